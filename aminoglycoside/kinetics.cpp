@@ -1,0 +1,98 @@
+#include "aminoglycoside/kinetics.h"
+
+#include <cmath>
+
+#include "core/dialogs.h"
+#include "core/numbers.h"
+
+namespace aminoglycoside {
+
+using dosing::RoundHundredths;
+using dosing::RoundTenths;
+using dosing::RoundWhole;
+
+const char* DrugName(float drugChoice) {
+  if (drugChoice == 1) return "GENTAMICIN";
+  if (drugChoice == 2) return "TOBRAMYCIN";
+  return "AMIKACIN";
+}
+
+void SetDefaultTargets(AminoglycosideConsultation& c) {
+  c.targetPeak = c.drugChoice == 3 ? 25.0f : 8.0f;
+  c.targetTrough = c.drugChoice == 3 ? 4.0f : 1.5f;
+}
+
+void ComputeDerivedValues(AminoglycosideConsultation& c) {
+  c.heightTerm = c.heightInches * 2.3f + (-138.0f);
+  c.leanBodyWeight = (c.maleFactor * 4.5f + c.heightTerm) + 45.5f;
+  if (c.leanBodyWeight > c.weightKg) c.leanBodyWeight = c.weightKg;
+  // Patients younger than 16 are dosed on their actual weight.
+  if (c.ageYears < 16) c.leanBodyWeight = c.weightKg;
+
+  // More than 30 % above lean weight: only 40 % of the excess distributes the drug.
+  c.dosingWeight = c.weightKg;
+  if (c.leanBodyWeight * 1.3f < c.weightKg) {
+    c.dosingWeight = (c.weightKg - c.leanBodyWeight) * 0.4f + c.leanBodyWeight;
+  }
+  c.distributionFactor = c.hydrationChoice == 1 ? 0.2f : c.hydrationChoice == 3 ? 0.3f : 0.25f;
+  c.distributionVolume = RoundTenths(c.dosingWeight * c.distributionFactor);
+
+  c.clearanceWeight = c.leanBodyWeight;
+  if (c.clearanceWeight * 1.9f < c.weightKg) {
+    c.clearanceWeight = c.leanBodyWeight + 0.2f * (c.weightKg - c.leanBodyWeight);
+  }
+  if (dosing::IsMale(c.sexAnswer)) {
+    c.creatinineExcretion = (29.3f - c.ageYears * 0.203f) * c.clearanceWeight;
+  } else {
+    c.creatinineExcretion = (25.3f - c.ageYears * 0.175f) * c.clearanceWeight;
+  }
+  if (dosing::IsYes(c.renalFailureAnswer)) {
+    c.creatinineExcretion = (1.035f - c.recentCreatinine * 0.0337f) * c.creatinineExcretion;
+  }
+  if (dosing::IsYes(c.risingAnswer)) {
+    // A rising creatinine means less is excreted than is made: the daily rise over the lean body.
+    c.creatinineExcretion = c.creatinineExcretion - ((c.recentCreatinine - c.earlierCreatinine) *
+                                                     4.0f * c.leanBodyWeight) / c.daysBetween;
+  }
+
+  c.heightCm = c.heightInches * 2.54f;
+  c.heightPower = std::pow(c.heightCm, 0.4226f);
+  c.weightPower = std::pow(c.weightKg, 0.51456f);
+  c.bodySurfaceArea = RoundHundredths((c.heightPower * c.weightPower) * 0.0235f);
+
+  // mg/day per mg/dL to mL/min, then normalised to 1.73 m2.
+  c.creatinineClearance = (c.creatinineExcretion * 0.06944445f) / c.recentCreatinine;
+  c.creatinineClearance = (c.creatinineClearance * 1.73f) / c.bodySurfaceArea;
+  c.creatinineClearance = RoundHundredths(c.creatinineClearance);
+  if (c.creatinineClearance > 100) c.creatinineClearance = 100;
+
+  // The addend works at the scale of 100 k, before the rounding to hundredths of k.
+  if (c.drugChoice == 1) {
+    c.eliminationRate = RoundWhole(c.creatinineClearance * 0.285f + 0.015f) / 100.0f;
+  } else if (c.drugChoice == 2) {
+    c.eliminationRate = RoundWhole(c.creatinineClearance * 0.31f + 0.01f) / 100.0f;
+  } else {
+    c.eliminationRate = RoundWhole(c.creatinineClearance * 0.326f) / 100.0f;
+  }
+  c.halfLife = RoundWhole(6.93f / c.eliminationRate) / 10.0f;
+}
+
+std::string DerivedValuesProblem(const AminoglycosideConsultation& c) {
+  if (!(c.bodySurfaceArea > 0)) return "HEIGHT AND WEIGHT MUST GIVE A BODY SURFACE AREA ABOVE ZERO";
+  if (c.distributionVolume == 0) return "WEIGHT GIVES A VOLUME OF DISTRIBUTION OF ZERO";
+  if (c.eliminationRate == 0) {
+    return "CREATININE CLEARANCE TOO LOW: ELIMINATION RATE CONSTANT IS ZERO";
+  }
+  for (const float value : {c.leanBodyWeight, c.dosingWeight, c.distributionVolume,
+                            c.creatinineExcretion, c.bodySurfaceArea, c.creatinineClearance,
+                            c.eliminationRate, c.halfLife}) {
+    if (!std::isfinite(value)) return "THESE VALUES ARE OUT OF RANGE FOR THE CALCULATION";
+  }
+  return "";
+}
+
+dosing::RegimenBasis Basis(const AminoglycosideConsultation& c) {
+  return {c.eliminationRate, c.distributionVolume, c.infusionHours, c.targetPeak, c.targetTrough};
+}
+
+}  // namespace aminoglycoside

@@ -1,0 +1,125 @@
+#include "core/console.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "core/numbers.h"
+#include "core/program.h"
+
+namespace dosing {
+namespace {
+
+Screen g_screen;
+Terminal* g_terminal = nullptr;
+
+// The longest answer a line holds: the typed text stays on the prompt's row.
+bool RoomForAnotherCharacter() { return g_screen.Col() < Screen::kCols; }
+
+std::string Trim(const std::string& text) {
+  const auto first = text.find_first_not_of(' ');
+  if (first == std::string::npos) return "";
+  const auto last = text.find_last_not_of(' ');
+  return text.substr(first, last - first + 1);
+}
+
+void Show() {
+  if (g_terminal) g_terminal->Show(g_screen);
+}
+
+int NextKey() {
+  const int key = g_terminal ? g_terminal->ReadKey() : kKeyInputEnded;
+  if (key == kKeyInputEnded) {
+    // No more keys will come: the consultation cannot go on.
+    throw ProgramExit{2, "", "input ended while the program was waiting for a key"};
+  }
+  return key;
+}
+
+// One typed line, echoed at the cursor. Backspace takes back the last character and its echo.
+std::string ReadLine() {
+  std::string line;
+  struct Echo {
+    int row, col;
+    std::uint64_t scrolls;
+  };
+  std::vector<Echo> echoes;
+  if (g_terminal) g_terminal->AwaitingInput(g_screen);
+  for (;;) {
+    const int key = NextKey();
+    if (key == kKeyEnter) break;
+    if (key == kKeyBackspace) {
+      if (line.empty()) continue;
+      const Echo echo = echoes.back();
+      echoes.pop_back();
+      line.pop_back();
+      const int row = echo.row - static_cast<int>(g_screen.ScrollCount() - echo.scrolls);
+      if (row >= 1) {
+        g_screen.Locate(row, echo.col);
+        g_screen.PutChar(' ');
+        g_screen.Locate(row, echo.col);
+      }
+      Show();
+      continue;
+    }
+    if (key < 32 || key > 126 || !RoomForAnotherCharacter()) continue;
+    echoes.push_back({g_screen.Row(), g_screen.Col(), g_screen.ScrollCount()});
+    line.push_back(static_cast<char>(key));
+    g_screen.PutChar(static_cast<char>(key));
+    Show();
+  }
+  g_screen.NewLine();
+  return line;
+}
+
+void WritePrompt(std::string_view prompt, bool questionMark) {
+  g_screen.Write(prompt);
+  if (questionMark) g_screen.Write("? ");
+}
+
+}  // namespace
+
+void BindConsole(Terminal* terminal) {
+  g_terminal = terminal;
+  g_screen = Screen();
+}
+
+Terminal* BoundTerminal() { return g_terminal; }
+Screen& ConsoleScreen() { return g_screen; }
+
+void ClearScreen() { g_screen.Clear(); }
+void Locate(int row, int col) { g_screen.Locate(row, col); }
+void PrintText(std::string_view text) { g_screen.Write(text); }
+void PrintNewLine() { g_screen.NewLine(); }
+void PrintTab(int column) { g_screen.Tab(column); }
+void PrintSpaces(int count) { g_screen.Spaces(count); }
+void PrintNumber(float value) { g_screen.Write(FreeFormNumber(value)); }
+void PrintPicture(std::string_view picture, float value) {
+  g_screen.Write(PictureNumber(picture, value));
+}
+
+std::string InputText(std::string_view prompt, bool questionMark) {
+  WritePrompt(prompt, questionMark);
+  return Trim(ReadLine());
+}
+
+float InputNumber(std::string_view prompt, bool questionMark) {
+  for (;;) {
+    WritePrompt(prompt, questionMark);
+    const ParsedNumber parsed = ParseNumber(ReadLine());
+    if (parsed.status == ParseStatus::kOk) return parsed.value;
+    g_screen.Write(parsed.status == ParseStatus::kOverflow ? "?Overflow" : "?Redo from start");
+    g_screen.NewLine();
+  }
+}
+
+void WaitKey() {
+  if (g_terminal) g_terminal->AwaitingInput(g_screen);
+  NextKey();
+}
+
+void SoundTone(int hertz, int ticks) {
+  if (g_terminal) g_terminal->Tone(hertz, ticks);
+}
+
+}  // namespace dosing

@@ -1,0 +1,58 @@
+#pragma once
+// Screen pieces the programs share: title line, key pause, answer checks, menus, refusals, and the
+// options menu that closes a calculation.
+
+#include <functional>
+#include <initializer_list>
+#include <string>
+#include <string_view>
+
+namespace dosing {
+
+inline constexpr std::string_view kPressAnyKey = "          Press any key to continue.....";
+inline constexpr std::string_view kPressAnyKeyShort = "          Press any key to continue....";
+// The maker's notice on the main menus, row 23 from column 25.
+inline constexpr std::string_view kMakerNotice = "(C) 2026 KVR HOSPITAL PHARMACY";
+
+// ClearScreen, PrintTab(column), the title, PrintNewLine: the title on row 1, cursor at row 2.
+void ShowTitle(int column, std::string_view title);
+// From the cursor: PrintSpaces(16), the text, PrintNewLine, WaitKey.
+void PauseForKey(std::string_view text);
+
+bool IsYes(std::string_view answer);  // "Y" or "y"
+bool IsNo(std::string_view answer);   // "N" or "n"
+bool IsMale(std::string_view answer);    // "M" or "m"
+bool IsFemale(std::string_view answer);  // "F" or "f"
+
+// Ask at (row, col) until the answer is exactly one of the accepted texts; nothing is blanked between
+// tries, the new answer is typed over the old one.
+std::string AskTextUntil(int row, int col, std::string_view prompt, bool questionMark,
+                         std::initializer_list<std::string_view> accepted);
+// The sex question shared by the patient screens: "SEX (M OR F) " until M, m, F or f.
+std::string AskSex(int row, int col);
+
+// A menu number at (row, col): asked again at the same place, nothing blanked, until it is a whole
+// number from low to high (a fraction inside the bounds matches no entry and is asked again too).
+int AskChoice(int row, int col, std::string_view prompt, bool questionMark, int low, int high);
+
+// A refusal stands on row 24 in one line until the next answer is accepted.
+void ShowRefusal(std::string_view message);
+void ClearRefusal();
+
+// Returns the reason a typed number cannot be used, or an empty text when it can.
+using NumberCheck = std::function<std::string(float)>;
+// A number typed at (row, col). When the check refuses it, the reason stands on row 24, the answer
+// is blanked to the end of the row and the question is asked again at the same place; the reason
+// goes once an answer is accepted.
+float AskNumber(int row, int col, std::string_view prompt, bool questionMark,
+                const NumberCheck& check = {});
+// Common checks.
+NumberCheck MustNotBeZero(std::string_view what);      // "<WHAT> MUST NOT BE ZERO"
+NumberCheck MustBeAboveZero(std::string_view what);    // "<WHAT> MUST BE GREATER THAN ZERO"
+NumberCheck MustNotBeNegative(std::string_view what);  // "<WHAT> MUST NOT BE NEGATIVE"
+
+// The options menu that ends a calculation, drawn on rows 18 to 21 over whatever the screen shows;
+// the answer at row 18, column 20. Returns 1, 2 or 3.
+int AskOption();
+
+}  // namespace dosing

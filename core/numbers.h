@@ -1,0 +1,39 @@
+#pragma once
+// Numbers as the pharmacist reads and types them: free-form text, pictures, parsing, rounding.
+// Every quantity is a 32-bit float; these functions take and give float.
+
+#include <string>
+#include <string_view>
+
+namespace dosing {
+
+// Free-form text: rounded to 7 significant digits, one sign position (blank or "-"), the digits in
+// fixed notation with no leading zero before the point and no trailing zeros, then one blank.
+// 70 -> " 70 ", 0.5 -> " .5 ", -0.5 -> "-.5 ", 0 -> " 0 ". Magnitudes below 0.01 or from 1E+07 up are
+// written with an exponent (" 5E-03 ", " 1.234568E+07 "). A value that is not finite never reaches
+// a screen; should one arrive it is written as " ? ".
+std::string FreeFormNumber(float value);
+
+// Picture text: "#" digit positions with at most one "." ("###.##", "#.###", "####"). The value is
+// rounded to the picture's decimals (halves away from zero), the whole part right-aligned with a
+// single 0 when it is zero, "-" directly before the first digit. When it does not fit: "%" followed
+// by the rounded value with no blanks ("##.#" and 123.45 give "%123.5").
+std::string PictureNumber(std::string_view picture, float value);
+
+enum class ParseStatus { kOk, kRedo, kOverflow };
+struct ParsedNumber {
+  ParseStatus status;
+  float value;  // 0 unless kOk
+};
+// A typed answer: blanks around, optional sign, digits with an optional point, optional exponent
+// ("E" or "D", either case, optional sign and digits). An empty line is 0. Anything else is kRedo;
+// a number beyond the float range is kOverflow.
+ParsedNumber ParseNumber(std::string_view line);
+
+// Rounding to whole numbers, tenths and hundredths: scaled in float, rounded halves away from zero,
+// scaled back. Values too large for the scaled form to carry any fraction are returned unchanged.
+float RoundWhole(float value);
+float RoundTenths(float value);
+float RoundHundredths(float value);
+
+}  // namespace dosing

@@ -1,0 +1,93 @@
+#include "core/report.h"
+
+#include "core/console.h"
+#include "core/dialogs.h"
+#include "core/printer.h"
+#include "core/program.h"
+
+namespace dosing {
+
+void AskReportIdentity(int titleColumn, std::string_view title, ReportIdentity& identity,
+                       std::string& yesNoAnswer) {
+  for (;;) {
+    ShowTitle(titleColumn, title);
+    Locate(4, 5);
+    identity.lastName = InputText("ENTER PATIENT LAST NAME= ", false);
+    Locate(6, 5);
+    identity.firstName = InputText("ENTER PATIENT FIRST NAME= ", false);
+    Locate(8, 5);
+    identity.admittingNumber = InputText("ENTER ADMITTING NUMBER= ", false);
+    Locate(10, 5);
+    identity.roomNumber = InputText("ENTER ROOM NUMBER= ", false);
+    Locate(12, 5);
+    identity.pharmacistName = InputText("ENTER PHARMACISTS' NAME= ", false);
+    Locate(14, 5);
+    yesNoAnswer = InputText("IS ABOVE CORRECT (Y OR N)", true);
+    if (!IsNo(yesNoAnswer)) return;
+  }
+}
+
+void PrintReportHead(std::string_view drugName, const ReportIdentity& identity) {
+  PrinterNewLine();
+  PrinterNewLine();
+  PrinterTab(23);
+  PrinterText("KVR HOSPITAL PHARMACY");
+  PrinterNewLine();
+  PrinterNewLine();
+  PrinterTab(25);
+  PrinterText(drugName);
+  PrinterText(" DOSING CONSULTATION");
+  PrinterNewLine();
+  PrinterNewLine();
+  PrinterTab(5);
+  PrinterText("PATIENT: ");
+  PrinterText(identity.lastName);
+  PrinterText(", ");
+  PrinterText(identity.firstName);
+  PrinterTab(45);
+  PrinterText("ADMITTING NUMBER: ");
+  PrinterText(identity.admittingNumber);
+  PrinterNewLine();
+  PrinterTab(5);
+  PrinterText("ROOM NUMBER: ");
+  PrinterText(identity.roomNumber);
+  PrinterTab(45);
+  PrinterText("DATE: ");
+  PrinterText(TodayText());
+  PrinterNewLine();
+}
+
+void PrintReportFoot(const ReportIdentity& identity) {
+  for (int rowIndex = 1; rowIndex <= 6; ++rowIndex) PrinterNewLine();
+  PrinterTab(5);
+  PrinterText("CONSULTATION PROVIDED BY: ");
+  PrinterText(identity.pharmacistName);
+  PrinterText(", RPH");
+  PrinterNewLine();
+  PrinterText("\x0c");
+  PrinterNewLine();
+}
+
+void PrintWithReprint(const std::function<void()>& printReport, std::string& reprintAnswer) {
+  for (;;) {
+    Locate(16, 5);
+    PrintText("MAKE SURE PRINTER IS READY AND ON LINE");
+    PrintNewLine();
+    PauseForKey(kPressAnyKey);
+    SoundTone(1180, 6);
+    printReport();
+    const std::string failure = PrinterEndReport();
+    Locate(16, 5);
+    PrintSpaces(60);
+    Locate(17, 5);
+    PrintSpaces(60);
+    // A report that did not reach the printer is said so plainly; answering Y prints it again.
+    if (!failure.empty()) ShowRefusal(failure);
+    Locate(16, 5);
+    reprintAnswer = InputText("DO YOU WANT TO REPRINT (Y OR N)", true);
+    ClearRefusal();
+    if (!IsYes(reprintAnswer)) return;
+  }
+}
+
+}  // namespace dosing

@@ -1,0 +1,34 @@
+#pragma once
+// The parts of a printed consultation that the programs share: the identity screen, the head and
+// foot of the report, and the printing loop with its printer-ready pause and reprint question.
+
+#include <functional>
+#include <string>
+#include <string_view>
+
+namespace dosing {
+
+struct ReportIdentity {
+  std::string lastName;
+  std::string firstName;
+  std::string admittingNumber;
+  std::string roomNumber;
+  std::string pharmacistName;
+};
+
+// Title at the given column, the five texts at rows 4 to 12 (column 5), "IS ABOVE CORRECT (Y OR N)"
+// at row 14; "N" or "n" asks all five again. The last confirmation answer is left in yesNoAnswer.
+void AskReportIdentity(int titleColumn, std::string_view title, ReportIdentity& identity,
+                       std::string& yesNoAnswer);
+
+// Lines 1 to 8: the pharmacy, "<drug> DOSING CONSULTATION", patient and admitting number, room and date.
+void PrintReportHead(std::string_view drugName, const ReportIdentity& identity);
+// Six empty lines, the signature, a form feed and a line end.
+void PrintReportFoot(const ReportIdentity& identity);
+
+// "MAKE SURE PRINTER IS READY AND ON LINE" at row 16, the key pause from row 17, the tone, the report,
+// its delivery (a failure stands on row 24), then "DO YOU WANT TO REPRINT (Y OR N)" at row 16; "Y" or
+// "y" prints the whole report again. The last answer is left in reprintAnswer.
+void PrintWithReprint(const std::function<void()>& printReport, std::string& reprintAnswer);
+
+}  // namespace dosing

@@ -1,0 +1,70 @@
+#include "core/steady_state.h"
+
+#include <cmath>
+
+#include "core/numbers.h"
+
+namespace dosing {
+
+float SteadyStatePeak(float dose, float k, float volume, float infusionHours, float intervalHours) {
+  const float a = 1.0f - std::exp(-k * infusionHours);
+  const float b = 1.0f - std::exp(-k * intervalHours);
+  const float peak = a / (((b * k) * volume) * infusionHours) * dose;
+  return RoundHundredths(peak);
+}
+
+float SteadyStateTrough(float peak, float k, float infusionHours, float intervalHours) {
+  // The level falls for the rest of the interval after the infusion ends.
+  const float trough = std::exp(-k * (intervalHours - infusionHours)) * peak;
+  return RoundHundredths(trough);
+}
+
+float DoseForTargetPeak(float targetPeak, float k, float volume, float infusionHours,
+                        float intervalHours) {
+  const float a = 1.0f - std::exp(-k * infusionHours);
+  const float b = 1.0f - std::exp(-k * intervalHours);
+  return (((b / a) * targetPeak) * volume) * k * infusionHours;
+}
+
+float IdealInterval(float targetPeak, float targetTrough, float k, float infusionHours) {
+  const float interval = std::log(targetPeak / targetTrough) / k + infusionHours;
+  return RoundHundredths(interval);
+}
+
+LevelKinetics KineticsFromLevels(const MeasuredLevels& m) {
+  LevelKinetics r;
+  r.eliminationRate = std::log(m.measuredPeak / m.troughAfter) / m.peakTroughHours;
+  const float k = r.eliminationRate;
+  r.halfLife = RoundWhole(0.693f / k);
+  // The peak is drawn after the infusion ends, so it is carried back to the end of the infusion.
+  r.truePeak = m.measuredPeak;
+  if (m.peakDelayHours > 0) r.truePeak = m.measuredPeak / std::exp(-k * m.peakDelayHours);
+  // The trough is drawn before the dose, so it is carried forward to the start of the infusion.
+  r.trueTrough = m.troughBefore;
+  if (m.troughLeadHours > 0) r.trueTrough = std::exp(-k * m.troughLeadHours) * m.troughBefore;
+  const float e = std::exp(-k * m.infusionHours);
+  const float a = 1.0f - e;
+  r.distributionVolume =
+      a / (((r.truePeak - e * r.trueTrough) * k) * m.infusionHours) * m.sampleDose;
+  return r;
+}
+
+std::string LevelsProblem(const MeasuredLevels& m) {
+  if (!(m.troughAfter > 0)) return "TROUGH AFTER THE DOSE MUST BE GREATER THAN ZERO";
+  if (m.peakTroughHours == 0) return "TIME BETWEEN PEAK AND TROUGH SAMPLES MUST NOT BE ZERO";
+  if (m.infusionHours == 0) return "INFUSION TIME MUST NOT BE ZERO";
+  if (!(m.measuredPeak > m.troughAfter)) return "PEAK LEVEL MUST BE ABOVE THE TROUGH AFTER THE DOSE";
+  const LevelKinetics r = KineticsFromLevels(m);
+  const float e = std::exp(-r.eliminationRate * m.infusionHours);
+  if ((r.truePeak - e * r.trueTrough) * r.eliminationRate * m.infusionHours == 0) {
+    return "TRUE PEAK AND TRUE TROUGH GIVE NO VOLUME OF DISTRIBUTION";
+  }
+  if (r.eliminationRate == 0 || !std::isfinite(r.eliminationRate) || !std::isfinite(r.halfLife) ||
+      !std::isfinite(r.truePeak) || !std::isfinite(r.trueTrough) ||
+      !std::isfinite(r.distributionVolume)) {
+    return "THESE LEVELS ARE OUT OF RANGE FOR THE CALCULATION";
+  }
+  return "";
+}
+
+}  // namespace dosing

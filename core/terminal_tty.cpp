@@ -1,0 +1,438 @@
+// The real terminal: raw keys without echo, the grid drawn in the top-left 80x25 with plain ANSI
+// sequences, only the cells that changed sent. The terminal is given back exactly as it was found on
+// every way out: Finish, a fatal signal, a stop (Ctrl-Z), and while a command file runs.
+
+#include <poll.h>
+#include <signal.h>
+#include <sys/ioctl.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <array>
+#include <cerrno>
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <string>
+
+#include "core/terminal.h"
+
+namespace dosing {
+namespace {
+
+// What the signal handlers need to give the terminal back. One real terminal runs in a process.
+volatile sig_atomic_t gActive = 0;     // the terminal is ours: raw keys, alternate screen
+volatile sig_atomic_t gCooked = 0;     // a command file runs: the saved settings stand meanwhile
+volatile sig_atomic_t gResized = 0;    // the window changed size
+volatile sig_atomic_t gRedrawAll = 0;  // back from a stop: the terminal was someone else's meanwhile
+int gInFd = -1;
+int gOutFd = -1;
+termios gSaved{};
+termios gRaw{};
+struct sigaction gStopAction{};
+
+constexpr char kTakeSequence[] = "\x1b[?1049h\x1b[0m\x1b[?25h\x1b[H\x1b[2J";
+constexpr char kGiveBackSequence[] = "\x1b[0m\x1b[?25h\x1b[?1049l";
+constexpr int kFatalSignals[] = {SIGINT, SIGTERM, SIGHUP};
+constexpr int kEscapeWaitMs = 50;
+
+// Only async-signal-safe calls: also used from the handlers.
+void WriteAll(int fd, const char* data, std::size_t size) {
+  while (size > 0) {
+    const ssize_t n = write(fd, data, size);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return;
+    data += n;
+    size -= static_cast<std::size_t>(n);
+  }
+}
+
+void GiveBackFromSignal() {
+  WriteAll(gOutFd, kGiveBackSequence, sizeof kGiveBackSequence - 1);
+  tcsetattr(gInFd, TCSANOW, &gSaved);
+}
+
+void OnFatalSignal(int sig) {
+  if (gActive) GiveBackFromSignal();
+  signal(sig, SIG_DFL);
+  // Still blocked inside the handler: it ends the process as soon as the handler returns.
+  raise(sig);
+}
+
+void OnStopSignal(int) {
+  const int savedErrno = errno;
+  if (gActive) GiveBackFromSignal();
+  signal(SIGTSTP, SIG_DFL);
+  sigset_t stop;
+  sigemptyset(&stop);
+  sigaddset(&stop, SIGTSTP);
+  sigprocmask(SIG_UNBLOCK, &stop, nullptr);
+  raise(SIGTSTP);
+  // Continued: take the terminal again; the next key read redraws the whole grid.
+  sigaction(SIGTSTP, &gStopAction, nullptr);
+  if (gActive) {
+    WriteAll(gOutFd, kTakeSequence, sizeof kTakeSequence - 1);
+    if (!gCooked) tcsetattr(gInFd, TCSANOW, &gRaw);
+    gRedrawAll = 1;
+  }
+  errno = savedErrno;
+}
+
+void OnResize(int) { gResized = 1; }
+
+// Cells are plain text; anything a terminal would take as a control code is not sent as such.
+char Displayable(char c) {
+  const auto u = static_cast<unsigned char>(c);
+  if (u >= 128) return '?';
+  if (u < 32 || u == 127) return ' ';
+  return c;
+}
+
+class RealTerminal final : public Terminal {
+ public:
+  RealTerminal(int inFd, int outFd) : in_(inFd), out_(outFd) {
+    for (auto& row : wanted_) row.fill(' ');
+    const char* term = std::getenv("TERM");
+    linuxConsole_ = term != nullptr && std::strncmp(term, "linux", 5) == 0;
+  }
+  ~RealTerminal() override { GiveBack(); }
+
+  bool Take(std::string* why);
+
+  void Show(const Screen& screen) override {
+    for (int row = 0; row < Screen::kRows; ++row) {
+      const std::string text = screen.RowText(row + 1);
+      for (int col = 0; col < Screen::kCols; ++col) wanted_[row][col] = Displayable(text[col]);
+    }
+    cursorRow_ = screen.Row() - 1;
+    cursorCol_ = screen.Col() - 1;
+    Draw();
+  }
+
+  void AwaitingInput(const Screen& screen) override { Show(screen); }
+
+  int ReadKey() override;
+
+  void Tone(int hertz, int ticks) override {
+    std::string out;
+    if (linuxConsole_ && hertz > 0 && ticks > 0) {
+      // The Linux console lets the bell take the tone's pitch and length; a tick is 1/18.2 second.
+      const long ms = std::lround(ticks * 1000 / 18.2);
+      out += "\x1b[10;" + std::to_string(hertz) + "]\x1b[11;" + std::to_string(ms) + "]";
+      bellChanged_ = true;
+    }
+    out += '\a';
+    WriteAll(out_, out.data(), out.size());
+  }
+
+  void Finish(const Screen&) override { GiveBack(); }
+
+  void Suspend() override {
+    if (!taken_) return;
+    gCooked = 1;
+    tcsetattr(in_, TCSADRAIN, &gSaved);
+  }
+
+  void Resume(const Screen& screen) override {
+    if (!taken_) return;
+    gCooked = 0;
+    tcsetattr(in_, TCSADRAIN, &gRaw);
+    RedrawAll();  // the command may have written on the terminal
+    Show(screen);
+  }
+
+ private:
+  using Grid = std::array<std::array<char, Screen::kCols>, Screen::kRows>;
+
+  void Draw();
+  // Forget what the terminal holds: the next Draw clears it and sends everything.
+  void RedrawAll() {
+    sentValid_ = false;
+    tooSmall_ = false;
+  }
+  void MoveTo(std::string& out, int row, int col);
+  void GiveBack();
+  int ReadByte(int timeoutMs);
+  void SkipEscape();
+
+  int in_;
+  int out_;
+  bool taken_ = false;
+  bool linuxConsole_ = false;
+  bool bellChanged_ = false;
+  Grid wanted_{};  // the grid the program last showed
+  int cursorRow_ = 0;
+  int cursorCol_ = 0;
+  Grid sent_{};  // what the terminal holds, valid only when sentValid_
+  bool sentValid_ = false;
+  int termRow_ = -1;  // where the terminal's cursor stands; -1 when not known
+  int termCol_ = -1;
+  int sizeRows_ = -1;
+  int sizeCols_ = -1;
+  bool tooSmall_ = false;
+  int pending_ = -1;  // a byte read ahead while taking an escape sequence apart
+  struct sigaction oldActions_[NSIG]{};
+  bool handled_[NSIG]{};
+};
+
+bool RealTerminal::Take(std::string* why) {
+  if (!isatty(in_)) {
+    *why = "the keyboard (standard input) is not a terminal";
+    return false;
+  }
+  if (!isatty(out_)) {
+    *why = "the screen (standard output) is not a terminal";
+    return false;
+  }
+  if (gActive) {
+    *why = "the terminal is already in use by this program";
+    return false;
+  }
+  termios saved{};
+  if (tcgetattr(in_, &saved) != 0) {
+    *why = std::string("the terminal settings cannot be read: ") + std::strerror(errno);
+    return false;
+  }
+  termios raw = saved;
+  // Keys one at a time, not echoed, exactly as typed; Ctrl-C and Ctrl-Z keep their meaning.
+  raw.c_lflag &= ~static_cast<tcflag_t>(ICANON | ECHO | IEXTEN);
+  raw.c_iflag &= ~static_cast<tcflag_t>(IXON | ICRNL | INLCR | IGNCR | ISTRIP);
+  raw.c_cc[VMIN] = 1;
+  raw.c_cc[VTIME] = 0;
+
+  sigset_t block, old;
+  sigemptyset(&block);
+  for (int sig : kFatalSignals) sigaddset(&block, sig);
+  sigaddset(&block, SIGTSTP);
+  sigprocmask(SIG_BLOCK, &block, &old);
+
+  gSaved = saved;
+  gRaw = raw;
+  gInFd = in_;
+  gOutFd = out_;
+  if (tcsetattr(in_, TCSADRAIN, &raw) != 0) {
+    *why = std::string("the terminal cannot be set up: ") + std::strerror(errno);
+    sigprocmask(SIG_SETMASK, &old, nullptr);
+    return false;
+  }
+  gCooked = 0;
+  gResized = 0;
+  gRedrawAll = 0;
+  gActive = 1;
+  taken_ = true;
+
+  struct sigaction action{};
+  sigemptyset(&action.sa_mask);
+  for (int sig : kFatalSignals) sigaddset(&action.sa_mask, sig);
+  sigaddset(&action.sa_mask, SIGTSTP);
+  sigaddset(&action.sa_mask, SIGWINCH);
+  auto install = [&](int sig, void (*handler)(int), bool keepIgnored) {
+    sigaction(sig, nullptr, &oldActions_[sig]);
+    // A signal the program was started with ignored (nohup, no job control) stays ignored.
+    if (keepIgnored && oldActions_[sig].sa_handler == SIG_IGN) return;
+    action.sa_handler = handler;
+    action.sa_flags = 0;  // no SA_RESTART: a waiting read returns so a resize is drawn at once
+    if (sig == SIGTSTP) gStopAction = action;
+    sigaction(sig, &action, nullptr);
+    handled_[sig] = true;
+  };
+  for (int sig : kFatalSignals) install(sig, OnFatalSignal, true);
+  install(SIGTSTP, OnStopSignal, true);
+  install(SIGWINCH, OnResize, false);
+
+  WriteAll(out_, kTakeSequence, sizeof kTakeSequence - 1);
+  sigprocmask(SIG_SETMASK, &old, nullptr);
+  return true;
+}
+
+void RealTerminal::GiveBack() {
+  if (!taken_) return;
+  sigset_t block, old;
+  sigfillset(&block);
+  sigprocmask(SIG_BLOCK, &block, &old);
+  std::string out;
+  if (bellChanged_) out += "\x1b[10]\x1b[11]";  // the console's own bell again
+  out += kGiveBackSequence;
+  WriteAll(out_, out.data(), out.size());
+  tcsetattr(in_, TCSADRAIN, &gSaved);
+  gActive = 0;
+  gCooked = 0;
+  for (int sig = 1; sig < NSIG; ++sig) {
+    if (handled_[sig]) sigaction(sig, &oldActions_[sig], nullptr);
+    handled_[sig] = false;
+  }
+  taken_ = false;
+  sigprocmask(SIG_SETMASK, &old, nullptr);
+}
+
+void RealTerminal::MoveTo(std::string& out, int row, int col) {
+  if (row == termRow_ && col == termCol_) return;
+  out += "\x1b[" + std::to_string(row + 1);
+  if (col > 0) out += ";" + std::to_string(col + 1);
+  out += 'H';
+  termRow_ = row;
+  termCol_ = col;
+}
+
+void RealTerminal::Draw() {
+  if (!taken_) return;
+  gResized = 0;
+  if (gRedrawAll) {
+    gRedrawAll = 0;
+    RedrawAll();
+  }
+  winsize size{};
+  int rows = 0, cols = 0;
+  if (ioctl(out_, TIOCGWINSZ, &size) == 0) {
+    rows = size.ws_row;
+    cols = size.ws_col;
+  }
+  if (rows != sizeRows_ || cols != sizeCols_) {
+    // A terminal that changed size may have moved or dropped what it held.
+    sizeRows_ = rows;
+    sizeCols_ = cols;
+    RedrawAll();
+  }
+  // A terminal that does not tell its size (0 x 0) is taken to be big enough.
+  const bool small = rows > 0 && cols > 0 && (rows < Screen::kRows || cols < Screen::kCols);
+  std::string out;
+  if (small) {
+    if (!tooSmall_) {
+      out = "\x1b[0m\x1b[H\x1b[2J"
+            "This program needs a terminal of\r\n"
+            "at least 80 columns and 25 rows;\r\n"
+            "please enlarge the window.\r\n"
+            "(It has " + std::to_string(cols) + " columns and " + std::to_string(rows) + " rows.)";
+      WriteAll(out_, out.data(), out.size());
+      tooSmall_ = true;
+      termRow_ = termCol_ = -1;
+    }
+    return;
+  }
+
+  if (!sentValid_) {
+    out = "\x1b[0m\x1b[H\x1b[2J";
+    for (auto& row : sent_) row.fill(' ');
+    sentValid_ = true;
+    termRow_ = termCol_ = 0;
+  }
+  // Runs of changed cells; a short stretch of unchanged cells between two changes is cheaper to
+  // send again than to jump over.
+  constexpr int kJoinGap = 5;
+  for (int row = 0; row < Screen::kRows; ++row) {
+    auto& want = wanted_[row];
+    auto& have = sent_[row];
+    int col = 0;
+    while (col < Screen::kCols) {
+      if (want[col] == have[col]) {
+        ++col;
+        continue;
+      }
+      int last = col;
+      for (int next = col + 1; next < Screen::kCols && next - last <= kJoinGap; ++next) {
+        if (want[next] != have[next]) last = next;
+      }
+      MoveTo(out, row, col);
+      out.append(want.data() + col, static_cast<std::size_t>(last - col + 1));
+      for (int c = col; c <= last; ++c) have[c] = want[c];
+      col = last + 1;
+      // After the last column the terminal's cursor waits to wrap; where it stands is not sure.
+      if (col == Screen::kCols) {
+        termRow_ = termCol_ = -1;
+      } else {
+        termCol_ = col;
+      }
+    }
+  }
+  MoveTo(out, cursorRow_, cursorCol_);
+  WriteAll(out_, out.data(), out.size());
+}
+
+// A byte from the keyboard: 0..255, -1 when the input has ended, -2 on a signal, -3 when timeoutMs
+// (if not negative) passed without one.
+int RealTerminal::ReadByte(int timeoutMs) {
+  if (pending_ >= 0) {
+    const int byte = pending_;
+    pending_ = -1;
+    return byte;
+  }
+  for (;;) {
+    if (timeoutMs >= 0) {
+      pollfd wait{in_, POLLIN, 0};
+      const int ready = poll(&wait, 1, timeoutMs);
+      if (ready == 0) return -3;
+      if (ready < 0 && errno == EINTR) continue;
+    }
+    unsigned char byte = 0;
+    const ssize_t n = read(in_, &byte, 1);
+    if (n == 1) return byte;
+    if (n == 0) return -1;
+    if (errno == EINTR) {
+      if (timeoutMs >= 0) continue;
+      return -2;
+    }
+    if (errno == EAGAIN || errno == EWOULDBLOCK) {
+      pollfd wait{in_, POLLIN, 0};
+      poll(&wait, 1, timeoutMs);
+      continue;
+    }
+    return -1;
+  }
+}
+
+// Keys without a character arrive as escape sequences: ESC [ parameters final, ESC O x, the Linux
+// console's ESC [ [ x, Alt with a key as ESC x, or ESC alone. All of it is dropped.
+void RealTerminal::SkipEscape() {
+  int byte = ReadByte(kEscapeWaitMs);
+  if (byte == 0x1b) {
+    pending_ = byte;
+    return;
+  }
+  if (byte == '[') {
+    byte = ReadByte(kEscapeWaitMs);
+    if (byte == '[') {
+      ReadByte(kEscapeWaitMs);
+      return;
+    }
+    while (byte >= 0x20 && byte < 0x40) byte = ReadByte(kEscapeWaitMs);
+    if (byte == 0x1b) pending_ = byte;
+    return;
+  }
+  if (byte == 'O') {
+    byte = ReadByte(kEscapeWaitMs);
+    if (byte == 0x1b) pending_ = byte;
+  }
+}
+
+int RealTerminal::ReadKey() {
+  for (;;) {
+    if (gResized || gRedrawAll) Draw();
+    const int byte = ReadByte(-1);
+    if (byte == -1) return kKeyInputEnded;
+    if (byte == -2) continue;
+    if (byte == 0x1b) {
+      SkipEscape();
+      continue;
+    }
+    // The pharmacist cannot see the screen: nothing typed now is taken as an answer.
+    if (tooSmall_) continue;
+    if (byte == '\r' || byte == '\n') return kKeyEnter;
+    if (byte == 8 || byte == 127) return kKeyBackspace;
+    if (byte >= 32 && byte < 127) return byte;
+  }
+}
+
+}  // namespace
+
+std::unique_ptr<Terminal> MakeRealTerminal(int inFd, int outFd, std::string* why) {
+  auto terminal = std::make_unique<RealTerminal>(inFd, outFd);
+  std::string reason;
+  if (!terminal->Take(&reason)) {
+    if (why != nullptr) *why = reason;
+    return nullptr;
+  }
+  return terminal;
+}
+
+}  // namespace dosing

@@ -1,0 +1,93 @@
+#include "tests/session.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <sstream>
+
+#include "core/console.h"
+#include "core/program.h"
+#include "core/terminal.h"
+
+namespace dosing::testing {
+
+std::string SessionResult::Dump(size_t index) const {
+  std::string text;
+  for (const auto& row : screens.at(index)) text += row + "\n";
+  return text;
+}
+
+SessionResult RunSession(void (*flow)(), std::string_view keys) {
+  namespace fs = std::filesystem;
+  char folder[] = "/tmp/dosing-session-XXXXXX";
+  if (mkdtemp(folder) == nullptr) std::abort();
+  const fs::path dir = folder;
+  const fs::path keyFile = dir / "keys";
+  const fs::path printerFile = dir / "printer";
+  std::ofstream(keyFile, std::ios::binary) << keys;
+
+  const char* oldPrinter = std::getenv("DOSING_PRINTER");
+  const std::string savedPrinter = oldPrinter ? oldPrinter : "";
+  setenv("DOSING_PRINTER", printerFile.c_str(), 1);
+
+  const int in = open(keyFile.c_str(), O_RDONLY);
+  std::FILE* out = std::tmpfile();
+  auto terminal = MakeScriptedTerminal(in, out);
+  BindConsole(terminal.get());
+  SessionResult result;
+  try {
+    flow();
+  } catch (const ProgramExit& end) {
+    result.status = end.status;
+    result.chainTo = end.chainTo;
+  }
+  terminal->Finish(ConsoleScreen());
+  BindConsole(nullptr);
+  close(in);
+
+  std::rewind(out);
+  std::string text;
+  char buffer[4096];
+  size_t n;
+  while ((n = std::fread(buffer, 1, sizeof buffer, out)) > 0) text.append(buffer, n);
+  std::fclose(out);
+  std::istringstream lines(text);
+  std::string line;
+  std::vector<std::string> screen;
+  while (std::getline(lines, line)) {
+    if (line == "\f") {
+      result.screens.push_back(screen);
+      screen.clear();
+    } else {
+      screen.push_back(line);
+    }
+  }
+  std::ifstream printed(printerFile, std::ios::binary);
+  result.printed.assign(std::istreambuf_iterator<char>(printed), {});
+
+  if (oldPrinter) {
+    setenv("DOSING_PRINTER", savedPrinter.c_str(), 1);
+  } else {
+    unsetenv("DOSING_PRINTER");
+  }
+  std::error_code ignored;
+  fs::remove_all(dir, ignored);
+  return result;
+}
+
+std::string RowAt(const std::vector<std::string>& screen, int row) {
+  std::string text = row >= 1 && row <= static_cast<int>(screen.size()) ? screen[row - 1] : "";
+  text.resize(80, ' ');
+  return text;
+}
+
+std::string TextAt(const std::vector<std::string>& screen, int row, int col, int length) {
+  return RowAt(screen, row).substr(col - 1, length);
+}
+
+}  // namespace dosing::testing

@@ -1,0 +1,30 @@
+#pragma once
+// Whole-program sessions in-process: a program's flow on the scripted backend, keys in, screens and
+// printer bytes out.
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace dosing::testing {
+
+struct SessionResult {
+  std::vector<std::vector<std::string>> screens;  // every snapshot: 25 rows, trailing blanks removed
+  int status = 0;                                 // exit status the program ended with
+  std::string chainTo;                            // program it asked to start in its place
+  std::string printed;                            // every byte that reached the printer file
+  const std::vector<std::string>& Last() const { return screens.back(); }
+  // The snapshot rows as one text, rows joined by line feeds (for messages on failure).
+  std::string Dump(size_t index) const;
+};
+
+// Runs the flow with these keys (one byte a key, "\n" is Enter). The printer goes to a fresh file of
+// the session's own. The flow ends by EndProgram, ChainProgram or by running out of keys.
+SessionResult RunSession(void (*flow)(), std::string_view keys);
+
+// Row r (1-based) of a snapshot, padded with blanks to 80 columns, so columns can be checked.
+std::string RowAt(const std::vector<std::string>& screen, int row);
+// The text at (row, col) of that length, 1-based.
+std::string TextAt(const std::vector<std::string>& screen, int row, int col, int length);
+
+}  // namespace dosing::testing

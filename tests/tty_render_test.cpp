@@ -1,0 +1,455 @@
+// The real terminal tested by effect: it runs on the slave side of a pseudo-terminal, what it writes
+// is read from the master side and replayed through libvterm, and the emulator's grid must be the
+// Screen's grid. Keys typed on the master side must come out of ReadKey as the console expects.
+
+#include <fcntl.h>
+#include <poll.h>
+#include <pthread.h>
+#include <pty.h>
+#include <signal.h>
+#include <sys/ioctl.h>
+#include <sys/wait.h>
+#include <termios.h>
+#include <unistd.h>
+#include <vterm.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <random>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "core/screen.h"
+#include "core/terminal.h"
+
+namespace dosing {
+namespace {
+
+using namespace std::chrono_literals;
+
+constexpr char kGiveBack[] = "\x1b[?1049l";
+
+bool SameSettings(const termios& a, const termios& b) {
+  return a.c_iflag == b.c_iflag && a.c_oflag == b.c_oflag && a.c_cflag == b.c_cflag &&
+         a.c_lflag == b.c_lflag && std::memcmp(a.c_cc, b.c_cc, sizeof a.c_cc) == 0 &&
+         cfgetispeed(&a) == cfgetispeed(&b) && cfgetospeed(&a) == cfgetospeed(&b);
+}
+
+termios SettingsOf(int fd) {
+  termios settings{};
+  EXPECT_EQ(tcgetattr(fd, &settings), 0);
+  return settings;
+}
+
+// A pseudo-terminal of a given size. The program side is the slave; the test plays the terminal.
+class Pty {
+ public:
+  Pty(int rows, int cols) {
+    winsize size{static_cast<unsigned short>(rows), static_cast<unsigned short>(cols), 0, 0};
+    if (openpty(&master_, &slave_, nullptr, nullptr, &size) != 0) master_ = slave_ = -1;
+  }
+  ~Pty() {
+    CloseMaster();
+    if (slave_ >= 0) close(slave_);
+  }
+  int slave() const { return slave_; }
+  void CloseMaster() {
+    if (master_ >= 0) close(master_);
+    master_ = -1;
+  }
+  void Resize(int rows, int cols) {
+    winsize size{static_cast<unsigned short>(rows), static_cast<unsigned short>(cols), 0, 0};
+    ioctl(master_, TIOCSWINSZ, &size);
+  }
+  void Type(std::string_view keys) { ASSERT_EQ(write(master_, keys.data(), keys.size()), ssize_t(keys.size())); }
+
+  // Everything written on the slave so far. A marker written on the slave after it arrives behind
+  // all of it, so there is no guessing how long to wait.
+  std::string Drain() {
+    static constexpr std::string_view kMarker = "\x01\x02\x03";
+    if (write(slave_, kMarker.data(), kMarker.size()) != ssize_t(kMarker.size())) return {};
+    std::string bytes;
+    while (!bytes.ends_with(kMarker)) {
+      pollfd ready{master_, POLLIN, 0};
+      if (poll(&ready, 1, 5000) <= 0) {
+        ADD_FAILURE() << "the terminal's output stopped short";
+        return bytes;
+      }
+      char chunk[4096];
+      const ssize_t n = read(master_, chunk, sizeof chunk);
+      if (n <= 0) break;
+      bytes.append(chunk, static_cast<std::size_t>(n));
+    }
+    bytes.resize(bytes.size() - kMarker.size());
+    return bytes;
+  }
+
+ private:
+  int master_ = -1;
+  int slave_ = -1;
+};
+
+// A terminal emulator fed with the bytes the backend wrote.
+class Emulator {
+ public:
+  Emulator(int rows, int cols) : vt_(vterm_new(rows, cols)) {
+    vterm_set_utf8(vt_, 1);
+    screen_ = vterm_obtain_screen(vt_);
+    vterm_screen_enable_altscreen(screen_, 1);
+    vterm_screen_reset(screen_, 1);
+  }
+  ~Emulator() { vterm_free(vt_); }
+  void Feed(const std::string& bytes) { vterm_input_write(vt_, bytes.data(), bytes.size()); }
+  void Resize(int rows, int cols) { vterm_set_size(vt_, rows, cols); }
+  std::string RowText(int row, int cols = Screen::kCols) const {
+    std::string text;
+    for (int col = 0; col < cols; ++col) {
+      VTermScreenCell cell{};
+      vterm_screen_get_cell(screen_, VTermPos{row - 1, col}, &cell);
+      const uint32_t c = cell.chars[0];
+      text += c == 0 ? ' ' : (c < 128 ? static_cast<char>(c) : '?');
+    }
+    return text;
+  }
+  std::string AllText(int rows, int cols) const {
+    std::string text;
+    for (int row = 1; row <= rows; ++row) text += RowText(row, cols) + "\n";
+    return text;
+  }
+  VTermPos Cursor() const {
+    VTermPos pos{};
+    vterm_state_get_cursorpos(vterm_obtain_state(vt_), &pos);
+    return pos;
+  }
+
+ private:
+  VTerm* vt_;
+  VTermScreen* screen_;
+};
+
+void ExpectSameGrid(const Emulator& term, const Screen& screen) {
+  for (int row = 1; row <= Screen::kRows; ++row) {
+    EXPECT_EQ(term.RowText(row), screen.RowText(row)) << "row " << row;
+  }
+  EXPECT_EQ(term.Cursor().row, screen.Row() - 1);
+  EXPECT_EQ(term.Cursor().col, screen.Col() - 1);
+}
+
+class TtyTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_GE(pty.slave(), 0) << "no pseudo-terminal: " << std::strerror(errno);
+    before = SettingsOf(pty.slave());
+    std::string why;
+    tty = MakeRealTerminal(pty.slave(), pty.slave(), &why);
+    ASSERT_TRUE(tty) << why;
+    term.Feed(pty.Drain());
+  }
+  // Show the screen; the bytes sent are replayed and returned.
+  std::string Show() {
+    tty->Show(screen);
+    std::string bytes = pty.Drain();
+    term.Feed(bytes);
+    return bytes;
+  }
+
+  Pty pty{25, 80};
+  Emulator term{25, 80};
+  termios before{};
+  Screen screen;
+  std::unique_ptr<Terminal> tty;
+};
+
+TEST_F(TtyTest, FullRedrawShowsTheGridAndCursor) {
+  screen.Locate(1, 22);
+  screen.Write("AMINOGLYCOSIDE DOSING PROGRAM");
+  screen.Locate(25, 72);
+  screen.Write("LASTCELL");  // the last cell of the grid; the grid then scrolls
+  screen.Locate(25, 80);
+  screen.Write("Z");
+  screen.Locate(20, 25);
+  screen.Write(" ENTER NUMBER OF OPTION? ");
+  Show();
+  ExpectSameGrid(term, screen);
+}
+
+TEST_F(TtyTest, SmallChangesSendFewBytes) {
+  screen.Locate(5, 10);
+  screen.Write("WEIGHT IN POUNDS ");
+  Show();
+  screen.Locate(5, 27);
+  EXPECT_LE(Show().size(), 8u) << "a cursor move alone";
+  EXPECT_EQ(Show(), "") << "nothing changed";
+  screen.Write("1");
+  const std::string oneCell = Show();
+  EXPECT_LE(oneCell.size(), 10u) << oneCell;
+  ExpectSameGrid(term, screen);
+  // Two changes a few cells apart on one row are sent as one run.
+  screen.Locate(12, 10);
+  screen.Write("A");
+  screen.Locate(12, 14);
+  screen.Write("B");
+  EXPECT_LE(Show().size(), 20u);
+  ExpectSameGrid(term, screen);
+}
+
+// Random edits of every kind the console makes, with the grid compared after each update: this is
+// where the difference between the last grid sent and the new one has to be exactly right.
+TEST_F(TtyTest, PartialUpdatesFollowTheGridThroughWrapsAndScrolls) {
+  std::mt19937 random(20240611);
+  auto pick = [&](int low, int high) { return std::uniform_int_distribution<int>(low, high)(random); };
+  const std::string letters = "ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789 .=-?%";
+  for (int step = 0; step < 300; ++step) {
+    const int edits = pick(1, 4);
+    for (int e = 0; e < edits; ++e) {
+      switch (pick(0, 9)) {
+        case 0:
+          if (pick(0, 5) == 0) screen.Clear();
+          break;
+        case 1:
+        case 2:
+          screen.Locate(pick(1, 25), pick(1, 80));
+          break;
+        case 3:
+          screen.Locate(25, pick(1, 80));
+          screen.NewLine();  // scroll
+          break;
+        case 4:
+          screen.Tab(pick(1, 81));
+          break;
+        case 5:
+          screen.Spaces(pick(0, 30));
+          break;
+        default: {
+          std::string text;
+          for (int n = pick(1, 120); n > 0; --n) text += letters[pick(0, int(letters.size()) - 1)];
+          screen.Write(text);  // long texts wrap, and scroll on the last row
+          break;
+        }
+      }
+    }
+    Show();
+    SCOPED_TRACE("step " + std::to_string(step));
+    ExpectSameGrid(term, screen);
+    if (HasFailure()) return;
+  }
+  EXPECT_GT(screen.ScrollCount(), 20u);
+}
+
+TEST_F(TtyTest, KeysComeOutWithoutEscapeSequences) {
+  // Arrows (normal and application mode), function keys of xterm and of the Linux console, Home,
+  // Delete, Alt with a key, a UTF-8 letter and control codes are all dropped.
+  pty.Type("a\x1b[A\x1bOB\x1b[15~\x1b[1;5C\x1b[[A\x1b[3~\x1bx" "b\xc3\xa9\x01\x04\t" "C \r\n\x7f\x08~");
+  const std::vector<int> expected = {'a', 'b', 'C', ' ', kKeyEnter, kKeyEnter, kKeyBackspace,
+                                     kKeyBackspace, '~'};
+  for (int key : expected) EXPECT_EQ(tty->ReadKey(), key);
+  // Escape alone, with nothing after it for a while, is dropped too.
+  pty.Type("\x1b");
+  std::thread later([&] {
+    std::this_thread::sleep_for(200ms);
+    pty.Type("z");
+  });
+  EXPECT_EQ(tty->ReadKey(), 'z');
+  later.join();
+}
+
+TEST_F(TtyTest, InputEndsWhenTheKeyboardGoesAway) {
+  pty.Type("q");
+  EXPECT_EQ(tty->ReadKey(), 'q');
+  pty.CloseMaster();
+  EXPECT_EQ(tty->ReadKey(), kKeyInputEnded);
+}
+
+TEST_F(TtyTest, FinishGivesTheTerminalBackOnce) {
+  const termios raw = SettingsOf(pty.slave());
+  EXPECT_EQ(raw.c_lflag & (ICANON | ECHO), 0u);
+  EXPECT_NE(raw.c_lflag & ISIG, 0u) << "Ctrl-C must still interrupt";
+  EXPECT_EQ(raw.c_iflag & (ICRNL | IXON), 0u);
+
+  screen.Write("SOMETHING");
+  Show();
+  tty->Finish(screen);
+  EXPECT_TRUE(SameSettings(SettingsOf(pty.slave()), before));
+  const std::string bytes = pty.Drain();
+  EXPECT_TRUE(bytes.ends_with(kGiveBack)) << bytes;
+  EXPECT_NE(bytes.find("\x1b[?25h"), std::string::npos) << "the cursor is shown again";
+  tty->Finish(screen);
+  EXPECT_EQ(pty.Drain(), "");
+  EXPECT_TRUE(SameSettings(SettingsOf(pty.slave()), before));
+}
+
+TEST_F(TtyTest, CommandFileRunsWithTheSavedSettingsThenEverythingIsRedrawn) {
+  screen.Locate(3, 5);
+  screen.Write("ENTER THE FOLLOWING PATIENT PARAMETERS");
+  Show();
+  tty->Suspend();
+  EXPECT_TRUE(SameSettings(SettingsOf(pty.slave()), before));
+  // The command scribbles on the terminal.
+  ASSERT_EQ(write(pty.slave(), "\x1b[2Jgarbage", 11), 11);
+  tty->Resume(screen);
+  EXPECT_EQ(SettingsOf(pty.slave()).c_lflag & (ICANON | ECHO), 0u);
+  term.Feed(pty.Drain());
+  ExpectSameGrid(term, screen);
+}
+
+TEST_F(TtyTest, SmallTerminalGetsAMessageUntilItIsBigEnough) {
+  screen.Locate(1, 22);
+  screen.Write("AMINOGLYCOSIDE DOSING PROGRAM");
+  Show();
+  pty.Resize(20, 60);
+  term.Resize(20, 60);
+  Show();
+  EXPECT_NE(term.AllText(20, 60).find("at least 80 columns and 25 rows"), std::string::npos)
+      << term.AllText(20, 60);
+  EXPECT_EQ(term.AllText(20, 60).find("AMINOGLYCOSIDE"), std::string::npos);
+  screen.Locate(8, 14);
+  screen.Write(" 1.  CALCULATE INITIAL DOSE");
+  EXPECT_EQ(Show(), "") << "the message stays";
+
+  pty.Resize(25, 80);
+  term.Resize(25, 80);
+  Show();
+  ExpectSameGrid(term, screen);
+}
+
+// While the program waits for a key, a resize is noticed at once: the message replaces the grid,
+// keys typed meanwhile are not taken (nobody can see what they answer), and the grid is back as
+// soon as the window is big enough.
+TEST_F(TtyTest, ResizeWhileWaitingForAKey) {
+  screen.Locate(20, 25);
+  screen.Write(" ENTER NUMBER OF OPTION? ");
+  Show();
+  const pthread_t reader = pthread_self();
+  pty.Resize(20, 60);
+  pthread_kill(reader, SIGWINCH);
+  pty.Type("k");
+  std::thread window([&] {
+    std::this_thread::sleep_for(200ms);
+    pty.Resize(25, 80);
+    pthread_kill(reader, SIGWINCH);
+    std::this_thread::sleep_for(200ms);
+    pty.Type("m");
+  });
+  EXPECT_EQ(tty->ReadKey(), 'm');
+  window.join();
+  const std::string bytes = pty.Drain();
+  EXPECT_NE(bytes.find("at least 80 columns and 25 rows"), std::string::npos);
+  term.Feed(bytes);
+  ExpectSameGrid(term, screen);
+}
+
+TEST(TtyStartTest, RefusesWhatIsNotATerminal) {
+  int pipeFds[2];
+  ASSERT_EQ(pipe(pipeFds), 0);
+  std::string why;
+  EXPECT_EQ(MakeRealTerminal(pipeFds[0], pipeFds[1], &why), nullptr);
+  EXPECT_FALSE(why.empty());
+  close(pipeFds[0]);
+  close(pipeFds[1]);
+}
+
+TEST(TtyToneTest, RingsTheBellAndSetsItsPitchOnTheLinuxConsole) {
+  struct Case {
+    const char* term;
+    const char* bytes;
+  };
+  for (const Case& c : {Case{"xterm", "\a"}, Case{"linux", "\x1b[10;1180]\x1b[11;330]\a"}}) {
+    SCOPED_TRACE(c.term);
+    setenv("TERM", c.term, 1);
+    Pty pty(25, 80);
+    std::string why;
+    auto tty = MakeRealTerminal(pty.slave(), pty.slave(), &why);
+    ASSERT_TRUE(tty) << why;
+    pty.Drain();
+    tty->Tone(1180, 6);
+    EXPECT_EQ(pty.Drain(), c.bytes);
+  }
+}
+
+// Wait for a child to stop or end, at most a few seconds.
+bool WaitForChild(pid_t child, int* status, int options) {
+  for (int i = 0; i < 500; ++i) {
+    const pid_t done = waitpid(child, status, options | WNOHANG);
+    if (done == child) return true;
+    std::this_thread::sleep_for(10ms);
+  }
+  kill(child, SIGKILL);
+  waitpid(child, status, 0);
+  return false;
+}
+
+class TtySignalTest : public ::testing::TestWithParam<int> {};
+
+TEST_P(TtySignalTest, FatalSignalGivesTheTerminalBack) {
+  const int sig = GetParam();
+  Pty pty(25, 80);
+  const termios before = SettingsOf(pty.slave());
+  const pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    std::string why;
+    auto tty = MakeRealTerminal(pty.slave(), pty.slave(), &why);
+    if (!tty) _exit(3);
+    Screen screen;
+    screen.Write("BEFORE THE SIGNAL");
+    tty->Show(screen);
+    raise(sig);
+    _exit(4);
+  }
+  int status = 0;
+  ASSERT_TRUE(WaitForChild(child, &status, 0));
+  ASSERT_TRUE(WIFSIGNALED(status)) << "exit status " << WEXITSTATUS(status);
+  EXPECT_EQ(WTERMSIG(status), sig) << "the signal is raised again once the terminal is back";
+  EXPECT_TRUE(SameSettings(SettingsOf(pty.slave()), before));
+  EXPECT_TRUE(pty.Drain().ends_with(kGiveBack));
+}
+
+INSTANTIATE_TEST_SUITE_P(Signals, TtySignalTest, ::testing::Values(SIGINT, SIGTERM, SIGHUP),
+                         [](const auto& info) { return std::string(sigabbrev_np(info.param)); });
+
+TEST(TtyStopTest, StopGivesTheTerminalBackAndContinueRedraws) {
+  Pty pty(25, 80);
+  const termios before = SettingsOf(pty.slave());
+  const pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    setpgid(0, 0);  // a group of its own, with a parent outside it, may stop
+    std::string why;
+    auto tty = MakeRealTerminal(pty.slave(), pty.slave(), &why);
+    if (!tty) _exit(3);
+    Screen screen;
+    screen.Locate(12, 30);
+    screen.Write("STOPPED AND BACK");
+    tty->Show(screen);
+    raise(SIGTSTP);
+    termios now{};
+    tcgetattr(pty.slave(), &now);
+    if (now.c_lflag & (ICANON | ECHO)) _exit(5);  // not raw again
+    const int key = tty->ReadKey();
+    tty->Finish(screen);
+    _exit(key == 'q' ? 0 : 6);
+  }
+  int status = 0;
+  ASSERT_TRUE(WaitForChild(child, &status, WUNTRACED));
+  ASSERT_TRUE(WIFSTOPPED(status));
+  EXPECT_TRUE(SameSettings(SettingsOf(pty.slave()), before));
+  const std::string whileStopped = pty.Drain();
+  EXPECT_TRUE(whileStopped.ends_with(kGiveBack)) << whileStopped;
+
+  kill(child, SIGCONT);
+  pty.Type("q");
+  ASSERT_TRUE(WaitForChild(child, &status, 0));
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0);
+  const std::string afterContinue = pty.Drain();
+  EXPECT_NE(afterContinue.find("STOPPED AND BACK"), std::string::npos) << "redrawn in full";
+  EXPECT_TRUE(SameSettings(SettingsOf(pty.slave()), before));
+}
+
+}  // namespace
+}  // namespace dosing
