@@ -2,6 +2,7 @@
 // sequences, only the cells that changed sent. The terminal is given back exactly as it was found on
 // every way out: Finish, a fatal signal, a stop (Ctrl-Z), and while a command file runs.
 
+#include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
 #include <sys/ioctl.h>
@@ -28,6 +29,7 @@ volatile sig_atomic_t gResized = 0;    // the window changed size
 volatile sig_atomic_t gRedrawAll = 0;  // back from a stop: the terminal was someone else's meanwhile
 int gInFd = -1;
 int gOutFd = -1;
+int gWakeFd = -1;  // a signal writes here so a waiting read notices it, however close the call
 termios gSaved{};
 termios gRaw{};
 struct sigaction gStopAction{};
@@ -45,6 +47,13 @@ void WriteAll(int fd, const char* data, std::size_t size) {
     if (n <= 0) return;
     data += n;
     size -= static_cast<std::size_t>(n);
+  }
+}
+
+void Wake() {
+  if (gWakeFd >= 0) {
+    const ssize_t ignored = write(gWakeFd, "", 1);
+    (void)ignored;
   }
 }
 
@@ -75,11 +84,17 @@ void OnStopSignal(int) {
     WriteAll(gOutFd, kTakeSequence, sizeof kTakeSequence - 1);
     if (!gCooked) tcsetattr(gInFd, TCSANOW, &gRaw);
     gRedrawAll = 1;
+    Wake();
   }
   errno = savedErrno;
 }
 
-void OnResize(int) { gResized = 1; }
+void OnResize(int) {
+  const int savedErrno = errno;
+  gResized = 1;
+  Wake();
+  errno = savedErrno;
+}
 
 // Cells are plain text; anything a terminal would take as a control code is not sent as such.
 char Displayable(char c) {
@@ -152,6 +167,12 @@ class RealTerminal final : public Terminal {
     tooSmall_ = false;
   }
   void MoveTo(std::string& out, int row, int col);
+  void CloseWake() {
+    for (int& fd : wake_) {
+      if (fd >= 0) close(fd);
+      fd = -1;
+    }
+  }
   void GiveBack();
   int ReadByte(int timeoutMs);
   void SkipEscape();
@@ -174,6 +195,7 @@ class RealTerminal final : public Terminal {
   int pending_ = -1;  // a byte read ahead while taking an escape sequence apart
   struct sigaction oldActions_[NSIG]{};
   bool handled_[NSIG]{};
+  int wake_[2] = {-1, -1};
 };
 
 bool RealTerminal::Take(std::string* why) {
@@ -192,6 +214,10 @@ bool RealTerminal::Take(std::string* why) {
   termios saved{};
   if (tcgetattr(in_, &saved) != 0) {
     *why = std::string("the terminal settings cannot be read: ") + std::strerror(errno);
+    return false;
+  }
+  if (pipe2(wake_, O_NONBLOCK | O_CLOEXEC) != 0) {
+    *why = std::string("the terminal cannot be set up: ") + std::strerror(errno);
     return false;
   }
   termios raw = saved;
@@ -214,8 +240,10 @@ bool RealTerminal::Take(std::string* why) {
   if (tcsetattr(in_, TCSADRAIN, &raw) != 0) {
     *why = std::string("the terminal cannot be set up: ") + std::strerror(errno);
     sigprocmask(SIG_SETMASK, &old, nullptr);
+    CloseWake();
     return false;
   }
+  gWakeFd = wake_[1];
   gCooked = 0;
   gResized = 0;
   gRedrawAll = 0;
@@ -258,6 +286,8 @@ void RealTerminal::GiveBack() {
   tcsetattr(in_, TCSADRAIN, &gSaved);
   gActive = 0;
   gCooked = 0;
+  gWakeFd = -1;
+  CloseWake();
   for (int sig = 1; sig < NSIG; ++sig) {
     if (handled_[sig]) sigaction(sig, &oldActions_[sig], nullptr);
     handled_[sig] = false;
@@ -358,25 +388,30 @@ int RealTerminal::ReadByte(int timeoutMs) {
     return byte;
   }
   for (;;) {
-    if (timeoutMs >= 0) {
-      pollfd wait{in_, POLLIN, 0};
-      const int ready = poll(&wait, 1, timeoutMs);
-      if (ready == 0) return -3;
-      if (ready < 0 && errno == EINTR) continue;
+    pollfd wait[2] = {{in_, POLLIN, 0}, {wake_[0], POLLIN, 0}};
+    const int ready = poll(wait, 2, timeoutMs);
+    if (ready == 0) return -3;
+    if (ready < 0) {
+      if (errno != EINTR) return -1;
+      if (timeoutMs < 0) return -2;
+      continue;
     }
+    if (wait[1].revents != 0) {
+      char drain[64];
+      while (read(wake_[0], drain, sizeof drain) > 0) {
+      }
+      if (timeoutMs < 0) return -2;
+    }
+    if (wait[0].revents == 0) continue;
     unsigned char byte = 0;
     const ssize_t n = read(in_, &byte, 1);
     if (n == 1) return byte;
     if (n == 0) return -1;
     if (errno == EINTR) {
-      if (timeoutMs >= 0) continue;
-      return -2;
-    }
-    if (errno == EAGAIN || errno == EWOULDBLOCK) {
-      pollfd wait{in_, POLLIN, 0};
-      poll(&wait, 1, timeoutMs);
+      if (timeoutMs < 0) return -2;
       continue;
     }
+    if (errno == EAGAIN || errno == EWOULDBLOCK) continue;
     return -1;
   }
 }
