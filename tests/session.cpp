@@ -22,7 +22,7 @@ std::string SessionResult::Dump(size_t index) const {
   return text;
 }
 
-SessionResult RunSession(void (*flow)(), std::string_view keys) {
+SessionResult RunSession(void (*flow)(), std::string_view keys, const std::string& printerSetting) {
   namespace fs = std::filesystem;
   char folder[] = "/tmp/dosing-session-XXXXXX";
   if (mkdtemp(folder) == nullptr) std::abort();
@@ -33,7 +33,7 @@ SessionResult RunSession(void (*flow)(), std::string_view keys) {
 
   const char* oldPrinter = std::getenv("DOSING_PRINTER");
   const std::string savedPrinter = oldPrinter ? oldPrinter : "";
-  setenv("DOSING_PRINTER", printerFile.c_str(), 1);
+  setenv("DOSING_PRINTER", printerSetting.empty() ? printerFile.c_str() : printerSetting.c_str(), 1);
 
   const int in = open(keyFile.c_str(), O_RDONLY);
   std::FILE* out = std::tmpfile();

@@ -19,8 +19,9 @@ struct SessionResult {
 };
 
 // Runs the flow with these keys (one byte a key, "\n" is Enter). The printer goes to a fresh file of
-// the session's own. The flow ends by EndProgram, ChainProgram or by running out of keys.
-SessionResult RunSession(void (*flow)(), std::string_view keys);
+// the session's own, or to printerSetting when one is given (then `printed` stays empty). The flow
+// ends by EndProgram, ChainProgram or by running out of keys.
+SessionResult RunSession(void (*flow)(), std::string_view keys, const std::string& printerSetting = "");
 
 // Row r (1-based) of a snapshot, padded with blanks to 80 columns, so columns can be checked.
 std::string RowAt(const std::vector<std::string>& screen, int row);

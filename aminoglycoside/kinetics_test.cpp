@@ -1,0 +1,226 @@
+#include "aminoglycoside/kinetics.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "core/numbers.h"
+#include "core/steady_state.h"
+
+namespace aminoglycoside {
+namespace {
+
+AminoglycosideConsultation Patient(const char* sex, float pounds, float inches, float age,
+                                   float creatinine, float drug = 1, float hydration = 2) {
+  AminoglycosideConsultation c;
+  c.sexAnswer = sex;
+  c.maleFactor = dosing::IsMale(sex) ? 1.0f : 0.0f;
+  c.weightPounds = pounds;
+  c.weightKg = pounds * 0.45454545f;
+  c.heightInches = inches;
+  c.ageYears = age;
+  c.renalFailureAnswer = "N";
+  c.risingAnswer = "N";
+  c.recentCreatinine = creatinine;
+  c.hydrationChoice = hydration;
+  c.drugChoice = drug;
+  c.infusionHours = 0.5f;
+  return c;
+}
+
+TEST(AminoglycosidePopulationTest, GentamicinWorkedExample) {
+  auto c = Patient("M", 154, 70, 40, 1.0f);
+  ComputeDerivedValues(c);
+  EXPECT_FLOAT_EQ(c.leanBodyWeight, 70);  // 73 by height, capped at the actual weight
+  EXPECT_FLOAT_EQ(c.dosingWeight, 70);
+  EXPECT_FLOAT_EQ(c.distributionVolume, 17.5f);
+  EXPECT_NEAR(c.creatinineExcretion, 1482.6f, 0.01f);
+  EXPECT_FLOAT_EQ(c.bodySurfaceArea, 1.87f);
+  EXPECT_FLOAT_EQ(c.creatinineClearance, 95.25f);
+  EXPECT_FLOAT_EQ(c.eliminationRate, 0.27f);
+  EXPECT_FLOAT_EQ(c.halfLife, 2.6f);
+  EXPECT_EQ(DerivedValuesProblem(c), "");
+}
+
+TEST(AminoglycosidePopulationTest, TobramycinWorkedExample) {
+  auto c = Patient("F", 132, 64, 70, 2.0f, 2);
+  ComputeDerivedValues(c);
+  EXPECT_NEAR(c.weightKg, 60, 1e-4);
+  EXPECT_NEAR(c.leanBodyWeight, 54.7f, 1e-4);
+  EXPECT_NEAR(c.dosingWeight, 60, 1e-4);  // 54.7 x 1.3 = 71.11 is not below 60
+  EXPECT_FLOAT_EQ(c.distributionVolume, 15);
+  EXPECT_NEAR(c.creatinineExcretion, 713.83f, 0.01f);
+  EXPECT_FLOAT_EQ(c.bodySurfaceArea, 1.66f);
+  EXPECT_FLOAT_EQ(c.creatinineClearance, 25.83f);
+  EXPECT_FLOAT_EQ(c.eliminationRate, 0.08f);
+  EXPECT_FLOAT_EQ(c.halfLife, 8.7f);
+  SetDefaultTargets(c);
+  EXPECT_FLOAT_EQ(c.targetPeak * c.distributionVolume, 120);
+}
+
+TEST(AminoglycosidePopulationTest, LeanWeightRules) {
+  // Under 16 the actual weight is used even when the height formula gives less.
+  auto young = Patient("M", 110, 72, 15, 1.0f);
+  ComputeDerivedValues(young);
+  EXPECT_FLOAT_EQ(young.leanBodyWeight, young.weightKg);
+  auto sixteen = Patient("M", 110, 50, 16, 1.0f);
+  ComputeDerivedValues(sixteen);
+  EXPECT_NEAR(sixteen.leanBodyWeight, 27, 1e-4);  // 50 + 2.3 x (50 - 60)
+
+  // Exactly 1.3 x lean keeps the actual weight; above it, lean + 0.4 x excess.
+  auto atEdge = Patient("M", 0, 70, 40, 1.0f);
+  atEdge.weightKg = 73 * 1.3f;
+  ComputeDerivedValues(atEdge);
+  EXPECT_FLOAT_EQ(atEdge.dosingWeight, atEdge.weightKg);
+  auto heavy = Patient("M", 0, 70, 40, 1.0f);
+  heavy.weightKg = 120;
+  ComputeDerivedValues(heavy);
+  EXPECT_NEAR(heavy.dosingWeight, 73 + 0.4f * 47, 1e-3);
+
+  EXPECT_FLOAT_EQ(dosing::RoundWhole(72.5f), 73);
+}
+
+TEST(AminoglycosidePopulationTest, CreatinineCorrections) {
+  auto plain = Patient("M", 154, 70, 40, 5.0f);
+  ComputeDerivedValues(plain);
+  auto failure = plain;
+  failure.renalFailureAnswer = "y";
+  ComputeDerivedValues(failure);
+  EXPECT_NEAR(failure.creatinineExcretion, plain.creatinineExcretion * 0.8665f, 0.01f);
+
+  auto steady = Patient("M", 154, 70, 40, 2.0f);
+  ComputeDerivedValues(steady);
+  auto rising = steady;
+  rising.risingAnswer = "Y";
+  rising.earlierCreatinine = 1.0f;
+  rising.daysBetween = 2;
+  ComputeDerivedValues(rising);
+  EXPECT_NEAR(steady.creatinineExcretion - rising.creatinineExcretion, 140, 0.01f);
+}
+
+TEST(AminoglycosidePopulationTest, ClearanceCapAndEliminationByDrug) {
+  auto young = Patient("M", 154, 70, 20, 0.5f);
+  ComputeDerivedValues(young);
+  EXPECT_FLOAT_EQ(young.creatinineClearance, 100);
+  EXPECT_FLOAT_EQ(young.eliminationRate, 0.29f);  // 28.515 rounds to 29
+  young.drugChoice = 3;
+  ComputeDerivedValues(young);
+  EXPECT_FLOAT_EQ(young.eliminationRate, 0.33f);  // 32.6
+  SetDefaultTargets(young);
+  EXPECT_FLOAT_EQ(young.targetPeak, 25);
+  EXPECT_FLOAT_EQ(young.targetTrough, 4);
+}
+
+TEST(AminoglycosidePopulationTest, UnusablePatientsAreNamed) {
+  struct Case {
+    float pounds, inches, creatinine;
+    const char* problem;
+  };
+  const Case cases[] = {
+      {154, 0, 1.0f, "HEIGHT AND WEIGHT MUST GIVE A BODY SURFACE AREA ABOVE ZERO"},
+      {-154, 70, 1.0f, "HEIGHT AND WEIGHT MUST GIVE A BODY SURFACE AREA ABOVE ZERO"},
+      {0.2f, 70, 1.0f, "WEIGHT GIVES A VOLUME OF DISTRIBUTION OF ZERO"},
+      {154, 70, 60.0f, "CREATININE CLEARANCE TOO LOW: ELIMINATION RATE CONSTANT IS ZERO"},
+      {3e38f, 70, 1.0f, "THESE VALUES ARE OUT OF RANGE FOR THE CALCULATION"},
+  };
+  for (const auto& k : cases) {
+    auto c = Patient("M", k.pounds, k.inches, 40, k.creatinine);
+    ComputeDerivedValues(c);
+    EXPECT_EQ(DerivedValuesProblem(c), k.problem) << k.pounds << " lb " << k.inches << " in";
+  }
+}
+
+// The gentamicin patient: k .27, V 17.5 L, infusion 0.5 h, targets 8 and 1.5.
+TEST(AminoglycosideRegimenTest, DosingTableOfTheWorkedExample) {
+  struct Row {
+    float interval, dose, peak, trough;
+  };
+  const Row rows[] = {{6, 120.04f, 8, 1.81f},
+                      {8, 132.4f, 8, 1.06f},
+                      {12, 143.8f, 8, 0.36f},
+                      {16, 147.67f, 8, 0.12f},
+                      {24, 149.43f, 8, 0.01f}};
+  for (const auto& r : rows) {
+    const float dose =
+        dosing::RoundHundredths(dosing::DoseForTargetPeak(8, 0.27f, 17.5f, 0.5f, r.interval));
+    const float peak = dosing::SteadyStatePeak(dose, 0.27f, 17.5f, 0.5f, r.interval);
+    EXPECT_FLOAT_EQ(dose, r.dose) << r.interval;
+    EXPECT_FLOAT_EQ(peak, r.peak) << r.interval;
+    EXPECT_FLOAT_EQ(dosing::SteadyStateTrough(peak, 0.27f, 0.5f, r.interval), r.trough)
+        << r.interval;
+  }
+  EXPECT_FLOAT_EQ(dosing::IdealInterval(8, 1.5f, 0.27f, 0.5f), 6.7f);
+  const float peak = dosing::SteadyStatePeak(130, 0.27f, 17.5f, 0.5f, 8);
+  EXPECT_FLOAT_EQ(peak, 7.85f);
+  EXPECT_FLOAT_EQ(dosing::SteadyStateTrough(peak, 0.27f, 0.5f, 8), 1.04f);
+  const float given = dosing::SteadyStatePeak(120, 0.27f, 17.5f, 0.5f, 8);
+  EXPECT_FLOAT_EQ(given, 7.25f);
+  EXPECT_FLOAT_EQ(dosing::SteadyStateTrough(given, 0.27f, 0.5f, 8), 0.96f);
+  EXPECT_FLOAT_EQ(dosing::SteadyStatePeak(0, 0.27f, 17.5f, 0.5f, 8), 0);
+}
+
+TEST(AminoglycosideRegimenTest, LargeDosesRoundToHundredthsInFloat) {
+  // Amikacin for a large patient: the dose passes 327.675 mg and is still rounded to hundredths.
+  const float dose = dosing::DoseForTargetPeak(25, 0.3f, 30, 0.5f, 12);
+  const float rounded = dosing::RoundHundredths(dose);
+  EXPECT_GT(rounded, 327.675f);
+  EXPECT_NEAR(rounded, dose, 0.005f);
+  EXPECT_FLOAT_EQ(rounded * 100, std::round(rounded * 100));
+}
+
+TEST(AminoglycosideLevelsTest, KineticsFromMeasuredLevels) {
+  dosing::MeasuredLevels m;
+  m.infusionHours = 0.5f;
+  m.sampleDose = 120;
+  m.measuredPeak = 8;
+  m.peakDelayHours = 0.5f;
+  m.troughAfter = 1;
+  m.peakTroughHours = 6;
+  const auto r = dosing::KineticsFromLevels(m);
+  EXPECT_NEAR(r.eliminationRate, 0.34657f, 1e-5);
+  EXPECT_FLOAT_EQ(r.halfLife, 2);  // 1.9996
+  EXPECT_NEAR(r.truePeak, 9.5137f, 1e-4);
+  EXPECT_FLOAT_EQ(r.trueTrough, 0);
+  EXPECT_NEAR(r.distributionVolume, 11.58f, 0.005f);
+  EXPECT_FLOAT_EQ(dosing::RoundTenths(r.distributionVolume), 11.6f);
+
+  m.peakDelayHours = 0;
+  EXPECT_FLOAT_EQ(dosing::KineticsFromLevels(m).truePeak, 8);
+  m.troughBefore = 1.2f;
+  m.troughLeadHours = 0.5f;
+  EXPECT_NEAR(dosing::KineticsFromLevels(m).trueTrough, 1.01f, 0.005f);
+}
+
+TEST(AminoglycosideLevelsTest, LevelsThatGiveNoKineticsAreNamed) {
+  dosing::MeasuredLevels good;
+  good.infusionHours = 0.5f;
+  good.sampleDose = 120;
+  good.measuredPeak = 8;
+  good.troughAfter = 1;
+  good.peakTroughHours = 6;
+  EXPECT_EQ(dosing::LevelsProblem(good), "");
+  struct Case {
+    float peak, troughAfter, hours, troughBefore;
+    const char* problem;
+  };
+  const Case cases[] = {
+      {8, 0, 6, 0, "TROUGH AFTER THE DOSE MUST BE GREATER THAN ZERO"},
+      {8, -1, 6, 0, "TROUGH AFTER THE DOSE MUST BE GREATER THAN ZERO"},
+      {8, 1, 0, 0, "TIME BETWEEN PEAK AND TROUGH SAMPLES MUST NOT BE ZERO"},
+      {1, 1, 6, 0, "PEAK LEVEL MUST BE ABOVE THE TROUGH AFTER THE DOSE"},
+      {0.5f, 1, 6, 0, "PEAK LEVEL MUST BE ABOVE THE TROUGH AFTER THE DOSE"},
+      // A true peak equal to what is left of the trough before: the volume divides by zero.
+      {8, 1, 6, 8 / std::exp(-std::log(8.0f) / 6 * 0.5f), "TRUE PEAK AND TRUE TROUGH GIVE NO VOLUME OF DISTRIBUTION"},
+  };
+  for (const auto& k : cases) {
+    auto m = good;
+    m.measuredPeak = k.peak;
+    m.troughAfter = k.troughAfter;
+    m.peakTroughHours = k.hours;
+    m.troughBefore = k.troughBefore;
+    EXPECT_EQ(dosing::LevelsProblem(m), k.problem) << k.peak << "/" << k.troughAfter;
+  }
+}
+
+}  // namespace
+}  // namespace aminoglycoside
