@@ -8,6 +8,12 @@
 namespace dosing {
 
 namespace {
+int g_nonFiniteWritten = 0;
+}  // namespace
+
+int NonFiniteNumbersWritten() { return g_nonFiniteWritten; }
+
+namespace {
 
 // A value as the pharmacist sees it: 7 significant decimal digits d.dddddd times 10^exponent.
 // Every number on a screen or a report starts from this form, so that a float such as 0.01f
@@ -52,7 +58,10 @@ float RoundScaled(float value, float scale) {
 }  // namespace
 
 std::string FreeFormNumber(float value) {
-  if (!std::isfinite(value)) return " ? ";
+  if (!std::isfinite(value)) {
+    ++g_nonFiniteWritten;
+    return " ? ";
+  }
   Decimal d = SevenDigits(value);
   if (AllZero(d.digits)) return " 0 ";
   d.digits.erase(d.digits.find_last_not_of('0') + 1);
@@ -89,7 +98,10 @@ std::string PictureNumber(std::string_view picture, float value) {
       ++(point ? decimals : wholePlaces);
     }
   }
-  if (!std::isfinite(value)) return "%?";
+  if (!std::isfinite(value)) {
+    ++g_nonFiniteWritten;
+    return "%?";
+  }
 
   // Lay the 7 digits out around the point, with room for one digit past the last decimal kept.
   const Decimal d = SevenDigits(value);

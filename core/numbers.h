@@ -13,6 +13,9 @@ namespace dosing {
 // written with an exponent (" 5E-03 ", " 1.234568E+07 "). A value that is not finite never reaches
 // a screen; should one arrive it is written as " ? ".
 std::string FreeFormNumber(float value);
+// How many values that were not finite have been formatted so far (a check for the tests: the
+// programs refuse such values before they would be shown).
+int NonFiniteNumbersWritten();
 
 // Picture text: "#" digit positions with at most one "." ("###.##", "#.###", "####"). The value is
 // rounded to the picture's decimals (halves away from zero), the whole part right-aligned with a

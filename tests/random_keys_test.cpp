@@ -1,0 +1,59 @@
+// Random answer streams through each program: whatever is typed, the program neither crashes nor
+// hangs nor formats a number that is not finite, and it ends only by running out of input or by
+// leaving for TRIAGE.
+
+#include <gtest/gtest.h>
+
+#include <random>
+#include <string>
+
+#include "aminoglycoside/flow.h"
+#include "core/numbers.h"
+#include "tests/session.h"
+
+namespace {
+
+// Answers a pharmacist might type, good and bad, with a bias toward the menus' own choices so that
+// the streams reach the deeper screens.
+const char* const kAnswers[] = {
+    "1",    "2",     "3",     "4",    "1",    "2",   "3",    "0",     "-1",   "2.5",  "y",
+    "n",    "Y",     "N",     "m",    "F",    "",    "0.5",  "8",     "30",   "120",  "70",
+    "154",  "40",    "1.5",   "6",    "1e30", "-1e30", "3e38", "1e-30", "1E-38", "abc", ".",
+    "1E",   "1e39",  "0.001", "200",  "-8",   "-0.5", "1000", "60",    "0.2",  "24",   "10",
+    " 7 ",  "99999", "1D2",   "y",    "n",    "2",   "1",    "0",     "160",  "-30",  "4.5"};
+
+std::string RandomStream(std::mt19937& random, int answers) {
+  std::uniform_int_distribution<size_t> pick(0, std::size(kAnswers) - 1);
+  std::uniform_int_distribution<int> noise(0, 40);
+  std::string keys;
+  for (int i = 0; i < answers; ++i) {
+    keys += kAnswers[pick(random)];
+    const int n = noise(random);
+    if (n == 0) keys += '\b';
+    if (n == 1) keys += "\x1b[A";
+    if (n == 2) keys += '\x7f';
+    keys += '\n';
+  }
+  return keys;
+}
+
+void Exercise(void (*flow)(), unsigned seed) {
+  std::mt19937 random(seed);
+  for (int run = 0; run < 150; ++run) {
+    const std::string keys = RandomStream(random, 120);
+    const int before = dosing::NonFiniteNumbersWritten();
+    const auto r = dosing::testing::RunSession(flow, keys);
+    ASSERT_EQ(dosing::NonFiniteNumbersWritten(), before) << "keys:\n" << keys;
+    ASSERT_TRUE(r.status == 2 || r.chainTo == "TRIAGE") << r.status << " keys:\n" << keys;
+    for (const auto& screen : r.screens) {
+      for (const auto& row : screen) {
+        ASSERT_EQ(row.find("nan"), std::string::npos) << row;
+        ASSERT_EQ(row.find("inf"), std::string::npos) << row;
+      }
+    }
+  }
+}
+
+TEST(RandomKeysTest, Aminodose) { Exercise(aminoglycoside::Run, 1988); }
+
+}  // namespace
