@@ -367,12 +367,9 @@ void RealTerminal::Draw() {
       out.append(want.data() + col, static_cast<std::size_t>(last - col + 1));
       for (int c = col; c <= last; ++c) have[c] = want[c];
       col = last + 1;
-      // After the last column the terminal's cursor waits to wrap; where it stands is not sure.
-      if (col == Screen::kCols) {
-        termRow_ = termCol_ = -1;
-      } else {
-        termCol_ = col;
-      }
+      // Past the last column (col 80) the terminal's cursor waits to wrap or has wrapped; no move
+      // ever targets that column, so the next one is always sent.
+      termCol_ = col;
     }
   }
   MoveTo(out, cursorRow_, cursorCol_);

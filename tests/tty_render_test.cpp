@@ -166,16 +166,17 @@ class TtyTest : public ::testing::Test {
 };
 
 TEST_F(TtyTest, FullRedrawShowsTheGridAndCursor) {
+  screen.Locate(25, 1);
+  screen.Write(std::string(79, '-') + "+");  // the whole last row: the grid scrolls up
   screen.Locate(1, 22);
   screen.Write("AMINOGLYCOSIDE DOSING PROGRAM");
-  screen.Locate(25, 72);
-  screen.Write("LASTCELL");  // the last cell of the grid; the grid then scrolls
-  screen.Locate(25, 80);
-  screen.Write("Z");
+  screen.Locate(24, 75);
+  screen.Write("RIGHT!");  // up to the last column
   screen.Locate(20, 25);
   screen.Write(" ENTER NUMBER OF OPTION? ");
   Show();
   ExpectSameGrid(term, screen);
+  EXPECT_EQ(term.RowText(24).substr(74), "RIGHT!");
 }
 
 TEST_F(TtyTest, SmallChangesSendFewBytes) {
@@ -194,7 +195,7 @@ TEST_F(TtyTest, SmallChangesSendFewBytes) {
   screen.Write("A");
   screen.Locate(12, 14);
   screen.Write("B");
-  EXPECT_LE(Show().size(), 20u);
+  EXPECT_LE(Show().size(), 14u);
   ExpectSameGrid(term, screen);
 }
 
@@ -358,6 +359,8 @@ TEST(TtyToneTest, RingsTheBellAndSetsItsPitchOnTheLinuxConsole) {
     const char* term;
     const char* bytes;
   };
+  const char* was = std::getenv("TERM");
+  const std::string saved = was != nullptr ? was : "";
   for (const Case& c : {Case{"xterm", "\a"}, Case{"linux", "\x1b[10;1180]\x1b[11;330]\a"}}) {
     SCOPED_TRACE(c.term);
     setenv("TERM", c.term, 1);
@@ -368,6 +371,11 @@ TEST(TtyToneTest, RingsTheBellAndSetsItsPitchOnTheLinuxConsole) {
     pty.Drain();
     tty->Tone(1180, 6);
     EXPECT_EQ(pty.Drain(), c.bytes);
+  }
+  if (was != nullptr) {
+    setenv("TERM", saved.c_str(), 1);
+  } else {
+    unsetenv("TERM");
   }
 }
 
@@ -392,6 +400,9 @@ TEST_P(TtySignalTest, FatalSignalGivesTheTerminalBack) {
   const pid_t child = fork();
   ASSERT_GE(child, 0);
   if (child == 0) {
+    // Started in the background, a process may come with SIGINT ignored, which the terminal leaves
+    // ignored; here it must be the signal's ordinary end.
+    signal(sig, SIG_DFL);
     std::string why;
     auto tty = MakeRealTerminal(pty.slave(), pty.slave(), &why);
     if (!tty) _exit(3);
@@ -419,6 +430,7 @@ TEST(TtyStopTest, StopGivesTheTerminalBackAndContinueRedraws) {
   ASSERT_GE(child, 0);
   if (child == 0) {
     setpgid(0, 0);  // a group of its own, with a parent outside it, may stop
+    signal(SIGTSTP, SIG_DFL);
     std::string why;
     auto tty = MakeRealTerminal(pty.slave(), pty.slave(), &why);
     if (!tty) _exit(3);

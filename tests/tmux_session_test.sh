@@ -1,0 +1,213 @@
+#!/usr/bin/env bash
+# aminodose in a real terminal: tmux, 80x25, TERM=xterm. Every screen it shows must be the one the
+# scripted mode writes for the same keys (keys without a character, typed in the terminal, change
+# nothing), and the terminal settings (stty -a) must be the same before it runs and after each way it
+# can end: the main menu's exit (a chain to TRIAGE), Ctrl-C, SIGTERM, and a stop with Ctrl-Z
+# followed by fg.
+#
+# Usage: tmux_session_test.sh SUITE_DIR
+set -u
+
+suite=${1:-}
+if [[ -z $suite ]]; then
+  echo "usage: $0 SUITE_DIR" >&2
+  exit 2
+fi
+program=$suite/aminodose
+if [[ ! -x $program ]]; then
+  echo "FAIL: $program does not exist or cannot be run; build the suite first" >&2
+  exit 1
+fi
+if ! command -v tmux >/dev/null; then
+  echo "FAIL: tmux is not installed" >&2
+  exit 1
+fi
+# The pane runs a plain interactive shell with job control that never touches the terminal
+# settings itself (bash would put them back after a job stops or dies, hiding what the program
+# left behind).
+shell=$(command -v dash || command -v sh)
+
+work=$(mktemp -d "${TMPDIR:-/tmp}/tmux_session.XXXXXX")
+socket="dosing-tty-$$-$RANDOM"
+failures=0
+
+tm() { tmux -L "$socket" -f /dev/null "$@"; }
+cleanup() {
+  tm kill-server >/dev/null 2>&1
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+fail() {
+  echo "FAIL: $*" >&2
+  failures=$((failures + 1))
+}
+
+# The pane as text: 25 lines, trailing blanks removed.
+capture() { tm capture-pane -p -t dose | sed 's/[[:space:]]*$//'; }
+
+# Poll until the pane shows a text, at most 10 seconds.
+wait_text() {
+  local i
+  for ((i = 0; i < 200; i++)); do
+    capture | grep -qF -- "$1" && return 0
+    sleep 0.05
+  done
+  fail "the pane never showed '$1'; it shows:"
+  capture >&2
+  return 1
+}
+
+# Poll until the pane is exactly a screen of the scripted mode, at most 10 seconds.
+wait_screen() {
+  local expected=$1 what=$2 i
+  for ((i = 0; i < 200; i++)); do
+    capture >"$work/pane"
+    cmp -s "$expected" "$work/pane" && return 0
+    sleep 0.05
+  done
+  fail "$what: the terminal does not show the scripted screen (- scripted, + terminal):"
+  diff -u "$expected" "$work/pane" >&2
+  return 1
+}
+
+wait_file() {
+  local i
+  for ((i = 0; i < 200; i++)); do
+    [[ -s $1 ]] && return 0
+    sleep 0.05
+  done
+  fail "$2"
+  return 1
+}
+
+# Poll until the program whose pid the launcher recorded has ended, at most 10 seconds.
+wait_ended() {
+  local pid i
+  pid=$(cat "$work/pid")
+  for ((i = 0; i < 200; i++)); do
+    kill -0 "$pid" 2>/dev/null || return 0
+    sleep 0.05
+  done
+  fail "the program did not end ($1)"
+  return 1
+}
+
+type_line() {
+  tm send-keys -t dose -l "$1"
+  tm send-keys -t dose Enter
+}
+
+# The terminal settings as the shell in the pane sees them now.
+record_settings() {
+  rm -f "$work/stty.$1"
+  type_line "stty -a > $work/stty.$1"
+  wait_file "$work/stty.$1" "stty -a did not run in the pane ($1)"
+}
+
+same_settings() {
+  if ! diff -u "$work/stty.before" "$work/stty.$1" >&2; then
+    fail "the terminal settings differ from those before the program ($1)"
+  fi
+}
+
+# A TRIAGE of its own, so the chain at the end is seen and the settings at that moment recorded.
+mkdir -p "$work/suite"
+cat >"$work/suite/TRIAGE" <<EOF
+#!/bin/sh
+stty -a > "$work/stty.chain"
+EOF
+chmod +x "$work/suite/TRIAGE"
+# Starts the program with its pid on record, for kill -TERM.
+cat >"$work/launch" <<EOF
+#!/bin/sh
+echo \$\$ > "$work/pid"
+exec "$program"
+EOF
+chmod +x "$work/launch"
+
+# The answers of one consultation, as tmux keys and as the bytes the scripted mode takes. The
+# arrows and function keys typed in the terminal must be swallowed; BSpace is the DEL byte, which
+# the program takes as Backspace just like byte 8.
+tmux_answers=("Down F5 1 Enter" "x Enter" "Left M Enter" "abc Enter" "155 BSpace 0 Enter"
+  "70 Enter" "45 Enter" "N Enter" "Up N Enter" "1.2 Enter" "2 Enter" "1 Enter" "N Enter"
+  "Y Enter")
+scripted_answers=('1\r' 'x\r' 'M\r' 'abc\r' '155\b0\r' '70\r' '45\r' 'N\r' 'N\r' '1.2\r' '2\r'
+  '1\r' 'N\r' 'Y\r')
+
+keys=$(printf '%s' "${scripted_answers[@]}")
+# shellcheck disable=SC2059  # the answers are printf escapes on purpose
+printf "$keys" | DOSING_SUITE_DIR="$work/suite" "$program" >"$work/scripted" 2>/dev/null
+awk -v dir="$work" 'BEGIN { n = 0 } $0 == "\f" { n++; next } { print > (dir "/snap." n) }' \
+  "$work/scripted"
+for ((i = 0; i <= ${#scripted_answers[@]}; i++)); do
+  if [[ ! -f $work/snap.$i ]]; then
+    echo "FAIL: the scripted mode wrote fewer than $((i + 1)) screens for the keys" >&2
+    exit 1
+  fi
+  sed -i 's/[[:space:]]*$//' "$work/snap.$i"
+done
+
+tm new-session -d -s dose -x 80 -y 25 \
+  "env TERM=xterm 'PS1=\$ ' DOSING_SUITE_DIR='$work/suite' $shell -i" \; set -g status off
+tm resize-window -t dose -x 80 -y 25
+size=$(tm display-message -p -t dose '#{pane_width}x#{pane_height}')
+if [[ $size != 80x25 ]]; then
+  echo "FAIL: the tmux pane is $size, not 80x25" >&2
+  exit 1
+fi
+wait_text '$' || exit 1
+record_settings before
+
+# One consultation, screen by screen, ended with Ctrl-C. (An interactive dash drops the rest of a
+# command line whose job Ctrl-C ended, so there is no exit status to see here.)
+rm -f "$work/pid"
+type_line "$work/launch"
+wait_screen "$work/snap.0" "main menu"
+wait_file "$work/pid" "the program's pid was not recorded"
+for ((i = 0; i < ${#tmux_answers[@]}; i++)); do
+  # shellcheck disable=SC2086  # one tmux key a word
+  tm send-keys -t dose ${tmux_answers[i]}
+  wait_screen "$work/snap.$((i + 1))" "after the keys '${tmux_answers[i]}'" || break
+done
+tm send-keys -t dose C-c
+if wait_ended "Ctrl-C"; then
+  record_settings after-ctrl-c
+  same_settings after-ctrl-c
+fi
+
+# SIGTERM while the program waits at its main menu.
+rm -f "$work/pid"
+type_line "$work/launch; echo ENDED-term \$?"
+wait_screen "$work/snap.0" "main menu before SIGTERM"
+wait_file "$work/pid" "the program's pid was not recorded"
+kill -TERM "$(cat "$work/pid")"
+if wait_text "ENDED-term 143"; then
+  record_settings after-sigterm
+  same_settings after-sigterm
+fi
+
+# Ctrl-Z gives the terminal back; fg takes it again and shows the whole screen once more; the
+# main menu's last entry then chains to TRIAGE with the terminal as it was.
+type_line "$work/launch"
+wait_screen "$work/snap.0" "main menu before Ctrl-Z"
+tm send-keys -t dose C-z
+if wait_text "Stopped"; then
+  record_settings stopped
+  same_settings stopped
+  type_line "fg"
+  wait_screen "$work/snap.0" "main menu after fg"
+  rm -f "$work/stty.chain"
+  tm send-keys -t dose 4 Enter
+  if wait_file "$work/stty.chain" "the main menu's answer 4 did not chain to TRIAGE"; then
+    same_settings chain
+    record_settings after-chain
+    same_settings after-chain
+  fi
+fi
+
+if ((failures > 0)); then
+  echo "$failures check(s) failed" >&2
+  exit 1
+fi
+echo "PASS: aminodose in tmux shows the scripted screens and gives the terminal back"
