@@ -13,8 +13,8 @@ namespace {
 Screen g_screen;
 Terminal* g_terminal = nullptr;
 
-// The longest answer a line holds: the typed text stays on the prompt's row.
-bool RoomForAnotherCharacter() { return g_screen.Col() < Screen::kCols; }
+// The longest answer one line takes; a longer answer wraps onto the next rows like any text.
+constexpr std::size_t kLongestAnswer = 255;
 
 std::string Trim(const std::string& text) {
   const auto first = text.find_first_not_of(' ');
@@ -62,7 +62,7 @@ std::string ReadLine() {
       Show();
       continue;
     }
-    if (key < 32 || key > 126 || !RoomForAnotherCharacter()) continue;
+    if (key < 32 || key > 126 || line.size() >= kLongestAnswer) continue;
     echoes.push_back({g_screen.Row(), g_screen.Col(), g_screen.ScrollCount()});
     line.push_back(static_cast<char>(key));
     g_screen.PutChar(static_cast<char>(key));

@@ -1,0 +1,384 @@
+#include "core/console.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "core/dialogs.h"
+#include "core/program.h"
+#include "core/terminal.h"
+
+namespace dosing {
+namespace {
+
+using Snapshot = std::vector<std::string>;
+
+// The console bound to the scripted backend: keys from a file of the test's own, snapshots into a
+// temporary file that the test reads back.
+class ConsoleTest : public ::testing::Test {
+ protected:
+  void TearDown() override {
+    BindConsole(nullptr);
+    terminal_.reset();
+    if (in_ >= 0) close(in_);
+    if (out_ != nullptr) std::fclose(out_);
+    in_ = -1;
+    out_ = nullptr;
+  }
+
+  void Start(std::string_view keys) {
+    char path[] = "/tmp/dosing-console-keys-XXXXXX";
+    const int fd = mkstemp(path);
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(write(fd, keys.data(), keys.size()), static_cast<ssize_t>(keys.size()));
+    close(fd);
+    in_ = open(path, O_RDONLY);
+    unlink(path);
+    ASSERT_GE(in_, 0);
+    out_ = std::tmpfile();
+    ASSERT_NE(out_, nullptr);
+    terminal_ = MakeScriptedTerminal(in_, out_);
+    BindConsole(terminal_.get());
+  }
+
+  void Finish() { terminal_->Finish(ConsoleScreen()); }
+
+  // Every byte the backend wrote.
+  std::string Written() {
+    std::fflush(out_);
+    std::rewind(out_);
+    std::string text;
+    char buffer[4096];
+    size_t n;
+    while ((n = std::fread(buffer, 1, sizeof buffer, out_)) > 0) text.append(buffer, n);
+    std::fseek(out_, 0, SEEK_END);
+    return text;
+  }
+
+  // The snapshots, each checked to be exactly 25 lines closed by a form-feed line.
+  std::vector<Snapshot> Snapshots() {
+    const std::string text = Written();
+    std::vector<Snapshot> screens;
+    Snapshot screen;
+    size_t start = 0;
+    while (start < text.size()) {
+      const size_t end = text.find('\n', start);
+      if (end == std::string::npos) {
+        ADD_FAILURE() << "output does not end with a line end";
+        break;
+      }
+      const std::string line = text.substr(start, end - start);
+      start = end + 1;
+      if (line == "\f") {
+        EXPECT_EQ(screen.size(), 25u) << "snapshot " << screens.size();
+        screens.push_back(screen);
+        screen.clear();
+      } else {
+        EXPECT_EQ(line.find('\f'), std::string::npos);
+        EXPECT_TRUE(line.empty() || line.back() != ' ') << "trailing blank kept: [" << line << "]";
+        EXPECT_LE(line.size(), 80u);
+        screen.push_back(line);
+      }
+    }
+    EXPECT_TRUE(screen.empty()) << "lines after the last form feed";
+    return screens;
+  }
+
+  static std::string Row(const Snapshot& screen, int row) {
+    std::string text = screen.at(row - 1);
+    text.resize(80, ' ');
+    return text;
+  }
+
+  static std::string GridRow(int row) { return ConsoleScreen().RowText(row); }
+
+  // The text placed at (row, col) on an otherwise blank row.
+  static std::string RowWith(int col, std::string_view text) {
+    std::string row(80, ' ');
+    row.replace(col - 1, text.size(), text);
+    return row;
+  }
+
+  int in_ = -1;
+  std::FILE* out_ = nullptr;
+  std::unique_ptr<Terminal> terminal_;
+};
+
+TEST_F(ConsoleTest, SnapshotIsTwentyFiveTrimmedRowsThenFormFeedLine) {
+  Start("x");
+  Locate(3, 5);
+  PrintText("AB  ");
+  Locate(10, 1);
+  PrintText(std::string(80, 'X'));
+  Locate(25, 1);
+  PrintText("LAST");
+  WaitKey();
+
+  std::string want;
+  for (int row = 1; row <= 25; ++row) {
+    if (row == 3) want += "    AB";
+    if (row == 10) want += std::string(80, 'X');
+    if (row == 25) want += "LAST";
+    want += '\n';
+  }
+  want += "\f\n";
+  EXPECT_EQ(Written(), want);
+}
+
+TEST_F(ConsoleTest, WaitKeyTakesOneKeyWithoutEchoAfterOneSnapshot) {
+  Start("ab\n");
+  Locate(5, 1);
+  PrintText("PRESS");
+  WaitKey();
+  EXPECT_EQ(GridRow(5), RowWith(1, "PRESS"));
+  // The second key is still there for the next question.
+  EXPECT_EQ(InputText("", false), "b");
+  const auto screens = Snapshots();
+  ASSERT_EQ(screens.size(), 2u);
+  EXPECT_EQ(Row(screens[0], 5), RowWith(1, "PRESS"));
+}
+
+TEST_F(ConsoleTest, AnswersAreTrimmedAndAnEmptyNumberIsZero) {
+  struct Case {
+    const char* keys;
+    float value;
+  };
+  const Case cases[] = {{"\n", 0}, {" 7 \n", 7}, {"-2.5\n", -2.5f}, {"  +.5E1  \r", 5}};
+  for (const auto& c : cases) {
+    Start(c.keys);
+    EXPECT_EQ(InputNumber("DOSE", true), c.value) << c.keys;
+    TearDown();
+  }
+  Start("  y \n");
+  EXPECT_EQ(InputText("CORRECT (Y OR N)", true), "y");
+  TearDown();
+  Start("   \n");
+  EXPECT_EQ(InputText("NAME= ", false), "");
+}
+
+TEST_F(ConsoleTest, PromptQuestionMarkAndEchoThenLineEnd) {
+  Start("Smith\n");
+  Locate(4, 5);
+  EXPECT_EQ(InputText("ENTER PATIENT LAST NAME= ", false), "Smith");
+  EXPECT_EQ(GridRow(4), RowWith(5, "ENTER PATIENT LAST NAME= Smith"));
+  EXPECT_EQ(ConsoleScreen().Row(), 5);
+  EXPECT_EQ(ConsoleScreen().Col(), 1);
+  TearDown();
+
+  Start("Y\n");
+  Locate(14, 5);
+  InputText("IS ABOVE CORRECT (Y OR N)", true);
+  EXPECT_EQ(GridRow(14), RowWith(5, "IS ABOVE CORRECT (Y OR N)? Y"));
+}
+
+TEST_F(ConsoleTest, UnreadableNumberSaysRedoAndAsksOnTheNextRow) {
+  Start("abc\n12\n");
+  Locate(5, 10);
+  EXPECT_EQ(InputNumber("WEIGHT", true), 12);
+  EXPECT_EQ(GridRow(5), RowWith(10, "WEIGHT? abc"));
+  EXPECT_EQ(GridRow(6), RowWith(1, "?Redo from start"));
+  EXPECT_EQ(GridRow(7), RowWith(1, "WEIGHT? 12"));
+
+  const auto screens = Snapshots();
+  ASSERT_EQ(screens.size(), 2u);
+  EXPECT_EQ(Row(screens[0], 5), RowWith(10, "WEIGHT?"));
+  EXPECT_EQ(Row(screens[0], 6), std::string(80, ' '));
+  EXPECT_EQ(Row(screens[1], 6), RowWith(1, "?Redo from start"));
+  EXPECT_EQ(Row(screens[1], 7), RowWith(1, "WEIGHT?"));
+}
+
+TEST_F(ConsoleTest, NumberBeyondFloatRangeSaysOverflowAndAsksAgain) {
+  for (const char* typed : {"1e39", "-1E39", "1D40"}) {
+    Start(std::string(typed) + "\n3\n");
+    Locate(2, 1);
+    EXPECT_EQ(InputNumber("DOSE= ", false), 3) << typed;
+    EXPECT_EQ(GridRow(2), RowWith(1, "DOSE= " + std::string(typed)));
+    EXPECT_EQ(GridRow(3), RowWith(1, "?Overflow"));
+    EXPECT_EQ(GridRow(4), RowWith(1, "DOSE= 3"));
+    TearDown();
+  }
+}
+
+TEST_F(ConsoleTest, RedoOnTheLastRowScrollsAndAsksOnTheLastRow) {
+  Start("x\n4\n");
+  Locate(24, 1);
+  PrintText("ABOVE");
+  Locate(25, 1);
+  EXPECT_EQ(InputNumber("AGE", true), 4);
+  // Answer, "?Redo from start" and the new answer each ended a line on row 25.
+  EXPECT_EQ(GridRow(21), RowWith(1, "ABOVE"));
+  EXPECT_EQ(GridRow(22), RowWith(1, "AGE? x"));
+  EXPECT_EQ(GridRow(23), RowWith(1, "?Redo from start"));
+  EXPECT_EQ(GridRow(24), RowWith(1, "AGE? 4"));
+  EXPECT_EQ(GridRow(25), std::string(80, ' '));
+}
+
+TEST_F(ConsoleTest, BackspaceTakesBackTheLastCharacterAndItsEcho) {
+  struct Case {
+    std::string keys;
+    float value;
+    const char* echo;
+  };
+  const Case cases[] = {
+      {"12\b3\n", 13, "DOSE? 13"},
+      {std::string("12\x7f") + "3\n", 13, "DOSE? 13"},
+      {"1.55\b\b\b\n", 1, "DOSE? 1"},
+      // Backspace on an empty answer leaves the prompt alone.
+      {"\b\b\x7f" "5\n", 5, "DOSE? 5"},
+      {"9\b\b\n", 0, "DOSE?"},
+  };
+  for (const auto& c : cases) {
+    Start(c.keys);
+    Locate(8, 3);
+    EXPECT_EQ(InputNumber("DOSE", true), c.value) << c.echo;
+    EXPECT_EQ(GridRow(8), RowWith(3, c.echo));
+    TearDown();
+  }
+  Start("Jonez\b\bes\n");
+  EXPECT_EQ(InputText("NAME= ", false), "Jones");
+  EXPECT_EQ(GridRow(1), RowWith(1, "NAME= Jones"));
+}
+
+TEST_F(ConsoleTest, AnswerLongerThanTheRestOfTheRowIsKeptWhole) {
+  // A dosage recommendation is typed after a prompt of ten blanks; every key of it counts, and its
+  // echo wraps at column 80 like any other text.
+  const std::string typed =
+      "GENTAMICIN 120 MG IV EVERY 12 HOURS. DRAW PEAK AND TROUGH AROUND THE FOURTH DOSE; RECHECK SCR";
+  ASSERT_GT(typed.size(), 70u);
+  Start(typed + "\n");
+  Locate(21, 1);
+  EXPECT_EQ(InputText("          ", false), typed);
+  EXPECT_EQ(GridRow(21), std::string(10, ' ') + typed.substr(0, 70));
+  EXPECT_EQ(GridRow(22), RowWith(1, typed.substr(70)));
+  EXPECT_EQ(ConsoleScreen().Row(), 23);
+  TearDown();
+
+  // Backspace goes back over the wrap to the last column of the prompt's row.
+  Start(typed.substr(0, 71) + "\b\bZ\n");
+  Locate(21, 1);
+  EXPECT_EQ(InputText("          ", false), typed.substr(0, 69) + "Z");
+  EXPECT_EQ(GridRow(21), std::string(10, ' ') + typed.substr(0, 69) + "Z");
+  EXPECT_EQ(GridRow(22), std::string(80, ' '));
+}
+
+TEST_F(ConsoleTest, OneSnapshotPerAnswerNotPerKey) {
+  Start("1234\b5\nSmith\n\n");
+  Locate(3, 1);
+  InputNumber("A", true);
+  Locate(4, 1);
+  InputText("B= ", false);
+  Locate(5, 1);
+  InputNumber("C", true);
+  // The end is written once, however often it is announced.
+  Finish();
+  Finish();
+  const auto screens = Snapshots();
+  ASSERT_EQ(screens.size(), 4u);
+  // Each is taken with its prompt on the screen and before the first key of the answer.
+  EXPECT_EQ(Row(screens[0], 3), RowWith(1, "A?"));
+  EXPECT_EQ(Row(screens[1], 3), RowWith(1, "A? 1235"));
+  EXPECT_EQ(Row(screens[1], 4), RowWith(1, "B="));
+  EXPECT_EQ(Row(screens[2], 4), RowWith(1, "B= Smith"));
+  EXPECT_EQ(Row(screens[2], 5), RowWith(1, "C?"));
+  EXPECT_EQ(Row(screens[3], 5), RowWith(1, "C?"));
+}
+
+TEST_F(ConsoleTest, InputEndingWhileWaitingEndsTheProgramWithFailure) {
+  struct Case {
+    const char* keys;
+    int what;  // 0 number, 1 text, 2 key
+  };
+  const Case cases[] = {{"", 0}, {"12", 0}, {"abc\n", 0}, {"Smi", 1}, {"", 2}};
+  for (const auto& c : cases) {
+    Start(c.keys);
+    try {
+      if (c.what == 0) InputNumber("DOSE", true);
+      if (c.what == 1) InputText("NAME= ", false);
+      if (c.what == 2) WaitKey();
+      ADD_FAILURE() << "returned although the input ended: [" << c.keys << "]";
+    } catch (const ProgramExit& exit) {
+      EXPECT_NE(exit.status, 0) << c.keys;
+      EXPECT_TRUE(exit.chainTo.empty()) << c.keys;
+      EXPECT_FALSE(exit.message.empty()) << c.keys;
+      EXPECT_EQ(exit.message.find('\n'), std::string::npos) << c.keys;
+    }
+    // The screen the program was waiting on was written before the input ran out.
+    EXPECT_GE(Snapshots().size(), 1u) << c.keys;
+    TearDown();
+  }
+}
+
+// Menus and checked numbers.
+
+class ConsoleDialogTest : public ConsoleTest {};
+
+TEST_F(ConsoleDialogTest, ChoiceOutOfRangeOrFractionalIsAskedAgainInPlace) {
+  Start("0\n5\n2.5\n3\n");
+  Locate(8, 14);
+  PrintText(" 1.  FIRST");
+  EXPECT_EQ(AskChoice(20, 25, " ENTER NUMBER OF OPTION", true, 1, 4), 3);
+  const auto screens = Snapshots();
+  ASSERT_EQ(screens.size(), 4u);
+  for (size_t i = 0; i < screens.size(); ++i) {
+    EXPECT_EQ(Row(screens[i], 20).substr(0, 49), RowWith(25, " ENTER NUMBER OF OPTION? ").substr(0, 49))
+        << i;
+    for (int row = 21; row <= 25; ++row) EXPECT_EQ(Row(screens[i], row), std::string(80, ' ')) << i;
+    EXPECT_EQ(Row(screens[i], 8), RowWith(14, " 1.  FIRST")) << i;
+  }
+  // The answers before the accepted one were refused where they stood.
+  EXPECT_EQ(Row(screens[1], 20), RowWith(25, " ENTER NUMBER OF OPTION? 0"));
+  EXPECT_EQ(Row(screens[2], 20), RowWith(25, " ENTER NUMBER OF OPTION? 5"));
+}
+
+TEST_F(ConsoleDialogTest, ChoiceAcceptsEachEntryOfTheMenu) {
+  for (int choice = 1; choice <= 4; ++choice) {
+    Start(std::to_string(choice) + "\n");
+    EXPECT_EQ(AskChoice(20, 25, "", true, 1, 4), choice);
+    TearDown();
+  }
+  Start("-1\n1.0\n");
+  EXPECT_EQ(AskChoice(18, 20, "", true, 1, 3), 1);
+}
+
+TEST_F(ConsoleDialogTest, RefusedNumberShowsWhyBlanksTheAnswerAndAsksInPlace) {
+  Start("0.000\n0\n8\n");
+  Locate(12, 5);
+  PrintText("BELOW THE QUESTION");
+  const float value =
+      AskNumber(10, 5, "ENTER DOSING INTERVAL= ", false, MustNotBeZero("DOSING INTERVAL"));
+  EXPECT_EQ(value, 8);
+
+  const auto screens = Snapshots();
+  ASSERT_EQ(screens.size(), 3u);
+  EXPECT_EQ(Row(screens[0], 24), std::string(80, ' '));
+  for (size_t i = 1; i < screens.size(); ++i) {
+    EXPECT_EQ(Row(screens[i], 24), RowWith(1, "DOSING INTERVAL MUST NOT BE ZERO")) << i;
+    // No digit of the refused answer is left beside the question.
+    EXPECT_EQ(Row(screens[i], 10), RowWith(5, "ENTER DOSING INTERVAL=")) << i;
+    EXPECT_EQ(Row(screens[i], 11), std::string(80, ' ')) << i;
+    EXPECT_EQ(Row(screens[i], 12), RowWith(5, "BELOW THE QUESTION")) << i;
+  }
+  // Accepted: the answer stands and the reason is gone.
+  EXPECT_EQ(GridRow(10), RowWith(5, "ENTER DOSING INTERVAL= 8"));
+  EXPECT_EQ(GridRow(24), std::string(80, ' '));
+  EXPECT_EQ(GridRow(12), RowWith(5, "BELOW THE QUESTION"));
+}
+
+TEST_F(ConsoleDialogTest, AcceptedAtOnceLeavesRowTwentyFourAlone) {
+  Start("5\n");
+  Locate(24, 1);
+  PrintText("FOOTNOTE");
+  EXPECT_EQ(AskNumber(10, 5, "DOSE= ", false, MustNotBeZero("DOSE")), 5);
+  EXPECT_EQ(GridRow(24), RowWith(1, "FOOTNOTE"));
+}
+
+}  // namespace
+}  // namespace dosing

@@ -1,0 +1,413 @@
+#include "core/printer.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+namespace dosing {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string ReadAll(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+void WriteScript(const fs::path& path, const std::string& body) {
+  std::ofstream(path, std::ios::binary) << "#!/bin/sh\n" << body;
+  fs::permissions(path, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec);
+}
+
+// Restores an environment variable as it was.
+class SavedSetting {
+ public:
+  explicit SavedSetting(const char* name) : name_(name) {
+    const char* value = std::getenv(name);
+    had_ = value != nullptr;
+    if (had_) value_ = value;
+  }
+  ~SavedSetting() {
+    if (had_) {
+      setenv(name_, value_.c_str(), 1);
+    } else {
+      unsetenv(name_);
+    }
+  }
+
+ private:
+  const char* name_;
+  bool had_ = false;
+  std::string value_;
+};
+
+// The printer goes to a file in a folder of the test's own.
+class PrinterTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    char folder[] = "/tmp/dosing-printer-XXXXXX";
+    ASSERT_NE(mkdtemp(folder), nullptr);
+    dir_ = folder;
+    file_ = dir_ / "report.prn";
+    // Whatever an earlier test left in the channel goes nowhere.
+    setenv("DOSING_PRINTER", "/dev/null", 1);
+    PrinterEndReport();
+    UseDestination(file_.string());
+  }
+  void TearDown() override {
+    setenv("DOSING_PRINTER", "/dev/null", 1);
+    PrinterEndReport();
+    std::error_code ignored;
+    fs::remove_all(dir_, ignored);
+  }
+
+  static void UseDestination(const std::string& setting) {
+    setenv("DOSING_PRINTER", setting.c_str(), 1);
+  }
+
+  // One line for the screen: not empty, no line end, not wider than the screen leaves room for.
+  static void ExpectOneLineMessage(const std::string& message) {
+    EXPECT_FALSE(message.empty());
+    EXPECT_EQ(message.find('\n'), std::string::npos) << message;
+    EXPECT_EQ(message.find('\r'), std::string::npos) << message;
+    EXPECT_LE(message.size(), 79u) << message;
+  }
+
+  SavedSetting savedPrinter_{"DOSING_PRINTER"};
+  fs::path dir_;
+  fs::path file_;
+};
+
+TEST_F(PrinterTest, LinesEndInCarriageReturnLineFeed) {
+  PrinterText("KVR HOSPITAL PHARMACY");
+  PrinterNewLine();
+  PrinterNewLine();
+  PrinterText("X");
+  EXPECT_EQ(PrinterColumn(), 2);
+  PrinterNewLine();
+  EXPECT_EQ(PrinterColumn(), 1);
+  EXPECT_EQ(PrinterEndReport(), "");
+  EXPECT_EQ(ReadAll(file_), "KVR HOSPITAL PHARMACY\r\n\r\nX\r\n");
+}
+
+TEST_F(PrinterTest, TabWritesBlanksUpToTheColumnOrStartsANewLine) {
+  struct Case {
+    std::string before;
+    int column;
+    std::string want;
+  };
+  const Case cases[] = {
+      {"", 45, std::string(44, ' ')},
+      {"ABCD", 5, "ABCD"},
+      {"ABCD", 8, "ABCD   "},
+      {std::string(50, 'P'), 45, std::string(50, 'P') + "\r\n" + std::string(44, ' ')},
+      {"ROOM NUMBER: 12", 5, "ROOM NUMBER: 12\r\n    "},
+  };
+  for (const auto& c : cases) {
+    PrinterText(c.before);
+    PrinterTab(c.column);
+    PrinterText("|");
+    PrinterNewLine();
+    EXPECT_EQ(PrinterEndReport(), "");
+    EXPECT_EQ(ReadAll(file_), c.want + "|\r\n") << c.before << " tab " << c.column;
+    fs::remove(file_);
+  }
+}
+
+TEST_F(PrinterTest, NumbersAndPicturesAsOnTheScreen) {
+  PrinterNumber(25);
+  PrinterText("|");
+  PrinterNumber(-0.5f);
+  PrinterText("|");
+  PrinterPicture("###.##", 95.254f);
+  PrinterText("|");
+  PrinterPicture("###", 1234);
+  PrinterNewLine();
+  EXPECT_EQ(PrinterEndReport(), "");
+  EXPECT_EQ(ReadAll(file_), " 25 |-.5 | 95.25|%1234\r\n");
+}
+
+TEST_F(PrinterTest, ControlCharactersAreSentUnchanged) {
+  PrinterText("\x1b\x49\x31");
+  PrinterWide();
+  PrinterText("TITLE");
+  PrinterNewLine();
+  PrinterText("\x0c");
+  PrinterNewLine();
+  EXPECT_EQ(PrinterEndReport(), "");
+  EXPECT_EQ(ReadAll(file_), std::string("\x1b\x49\x31\x0eTITLE\r\n\x0c\r\n"));
+}
+
+TEST_F(PrinterTest, NewFileIsReadableByItsOwnerOnly) {
+  const mode_t previous = umask(0);
+  PrinterText("PATIENT: DOE, JANE");
+  PrinterNewLine();
+  const std::string failure = PrinterEndReport();
+  umask(previous);
+  EXPECT_EQ(failure, "");
+  struct stat info {};
+  ASSERT_EQ(stat(file_.c_str(), &info), 0);
+  EXPECT_EQ(info.st_mode & 07777, 0600u);
+}
+
+TEST_F(PrinterTest, WithoutASettingReportsGoToTheFileInTheWorkingDirectory) {
+  const fs::path before = fs::current_path();
+  fs::current_path(dir_);
+  for (const bool empty : {false, true}) {
+    if (empty) {
+      setenv("DOSING_PRINTER", "", 1);
+    } else {
+      unsetenv("DOSING_PRINTER");
+    }
+    PrinterText(empty ? "SECOND" : "FIRST");
+    PrinterNewLine();
+    EXPECT_EQ(PrinterEndReport(), "");
+  }
+  fs::current_path(before);
+  EXPECT_EQ(ReadAll(dir_ / kDefaultPrinterFile), "FIRST\r\nSECOND\r\n");
+  EXPECT_EQ(std::string(kDefaultPrinterFile), "dosing-reports.prn");
+  struct stat info {};
+  ASSERT_EQ(stat((dir_ / kDefaultPrinterFile).c_str(), &info), 0);
+  EXPECT_EQ(info.st_mode & 077, 0u);
+}
+
+TEST_F(PrinterTest, ExistingFileIsAppendedTo) {
+  std::ofstream(file_, std::ios::binary) << "EARLIER REPORT\r\n\x0c\r\n";
+  PrinterText("TODAY");
+  PrinterNewLine();
+  EXPECT_EQ(PrinterEndReport(), "");
+  EXPECT_EQ(ReadAll(file_), "EARLIER REPORT\r\n\x0c\r\nTODAY\r\n");
+}
+
+TEST_F(PrinterTest, ReportPrintedTwiceAppearsTwice) {
+  const auto report = [] {
+    PrinterWide();
+    PrinterText("DOSING CONSULTATION");
+    PrinterNewLine();
+    PrinterTab(45);
+    PrinterNumber(25);
+    PrinterNewLine();
+    PrinterText("\x0c");
+    PrinterNewLine();
+  };
+  report();
+  EXPECT_EQ(PrinterEndReport(), "");
+  report();
+  EXPECT_EQ(PrinterEndReport(), "");
+  const std::string once = "\x0e" "DOSING CONSULTATION\r\n" + std::string(44, ' ') + " 25 \r\n\x0c\r\n";
+  EXPECT_EQ(ReadAll(file_), once + once);
+}
+
+TEST_F(PrinterTest, DestinationThatCannotBeOpenedIsSaidInOneLine) {
+  fs::create_directory(dir_ / "a-folder");
+  const std::string cases[] = {
+      (dir_ / "missing" / "report.prn").string(),
+      (dir_ / std::string(150, 'm') / "report.prn").string(),
+      (dir_ / "a-folder").string(),
+  };
+  for (const auto& path : cases) {
+    UseDestination(path);
+    PrinterText("LOST");
+    PrinterTab(30);
+    PrinterText("HALF A LINE");
+    const std::string failure = PrinterEndReport();
+    ExpectOneLineMessage(failure);
+
+    // Once the destination is right again the next report goes, and only it.
+    UseDestination(file_.string());
+    PrinterTab(5);
+    PrinterText("NEXT");
+    PrinterNewLine();
+    EXPECT_EQ(PrinterEndReport(), "") << path;
+    EXPECT_EQ(ReadAll(file_), "    NEXT\r\n") << path;
+    fs::remove(file_);
+  }
+  EXPECT_FALSE(fs::exists(dir_ / "missing"));
+}
+
+// The print queue: a fake lp of the test's own stands first on the search path and records what it
+// was given.
+class PrinterQueueTest : public PrinterTest {
+ protected:
+  void SetUp() override {
+    PrinterTest::SetUp();
+    bin_ = dir_ / "bin";
+    fs::create_directory(bin_);
+    const char* path = std::getenv("PATH");
+    setenv("PATH", (bin_.string() + ":" + (path ? path : "/usr/bin:/bin")).c_str(), 1);
+  }
+
+  void RecordingLp() {
+    WriteScript(bin_ / "lp",
+                "d=\"${0%/*}\"\n"
+                "for a in \"$@\"; do printf '%s\\n' \"$a\"; done >> \"$d/args\"\n"
+                "echo '--' >> \"$d/args\"\n"
+                "cat >> \"$d/input\"\n"
+                "echo job >> \"$d/jobs\"\n"
+                "echo 'request id is ward-1 (1 file(s))'\n");
+  }
+
+  // The arguments of each job, in order.
+  std::vector<std::vector<std::string>> Jobs() {
+    std::vector<std::vector<std::string>> jobs(1);
+    std::ifstream in(bin_ / "args");
+    std::string line;
+    while (std::getline(in, line)) {
+      if (line == "--") {
+        jobs.emplace_back();
+      } else {
+        jobs.back().push_back(line);
+      }
+    }
+    jobs.pop_back();
+    return jobs;
+  }
+
+  static std::string QueueOf(const std::vector<std::string>& args) {
+    std::string queue = "(default)";
+    for (size_t i = 0; i < args.size(); ++i) {
+      if (args[i] == "-d") {
+        EXPECT_LT(i + 1, args.size());
+        if (i + 1 < args.size()) queue = args[i + 1];
+      }
+    }
+    return queue;
+  }
+
+  static bool IsRaw(const std::vector<std::string>& args) {
+    for (size_t i = 0; i + 1 < args.size(); ++i) {
+      if (args[i] == "-o" && args[i + 1] == "raw") return true;
+    }
+    return false;
+  }
+
+  static void PrintSmallReport() {
+    PrinterText("PATIENT: DOE, JANE");
+    PrinterTab(45);
+    PrinterNumber(25);
+    PrinterNewLine();
+    PrinterWide();
+    PrinterText("DOSING CONSULTATION");
+    PrinterNewLine();
+    PrinterText("\x0c");
+    PrinterNewLine();
+  }
+  const std::string kSmallReport = "PATIENT: DOE, JANE" + std::string(26, ' ') +
+                                   " 25 \r\n\x0e" "DOSING CONSULTATION\r\n\x0c\r\n";
+
+  SavedSetting savedPath_{"PATH"};
+  fs::path bin_;
+};
+
+TEST_F(PrinterQueueTest, EachReportIsOneRawJobOnStandardInput) {
+  RecordingLp();
+  UseDestination("lp:");
+  PrintSmallReport();
+  EXPECT_EQ(PrinterEndReport(), "");
+  PrintSmallReport();
+  EXPECT_EQ(PrinterEndReport(), "");
+
+  EXPECT_EQ(ReadAll(bin_ / "jobs"), "job\njob\n");
+  EXPECT_EQ(ReadAll(bin_ / "input"), kSmallReport + kSmallReport);
+  const auto jobs = Jobs();
+  ASSERT_EQ(jobs.size(), 2u);
+  for (const auto& args : jobs) {
+    EXPECT_EQ(QueueOf(args), "(default)");
+    EXPECT_TRUE(IsRaw(args));
+  }
+  EXPECT_FALSE(fs::exists(file_));
+}
+
+TEST_F(PrinterQueueTest, QueueNameIsOneArgumentThatNoShellReads) {
+  RecordingLp();
+  const fs::path planted = dir_ / "planted";
+  const std::string queues[] = {
+      "PHARMACY",
+      "ward;touch " + planted.string(),
+      "$(touch " + planted.string() + ")",
+      "`touch " + planted.string() + "`",
+      "q && touch " + planted.string(),
+      "q | tee " + planted.string(),
+      "q > " + planted.string(),
+      "two words 'quoted' \"too\"",
+  };
+  for (const auto& queue : queues) {
+    fs::remove(bin_ / "args");
+    fs::remove(bin_ / "input");
+    UseDestination("lp:" + queue);
+    PrintSmallReport();
+    EXPECT_EQ(PrinterEndReport(), "") << queue;
+    const auto jobs = Jobs();
+    ASSERT_EQ(jobs.size(), 1u) << queue;
+    EXPECT_EQ(QueueOf(jobs[0]), queue);
+    EXPECT_TRUE(IsRaw(jobs[0])) << queue;
+    EXPECT_EQ(ReadAll(bin_ / "input"), kSmallReport) << queue;
+    EXPECT_FALSE(fs::exists(planted)) << queue;
+  }
+}
+
+TEST_F(PrinterQueueTest, WhatLpSaysOnItsOutputStaysOffTheScreen) {
+  // In scripted mode standard output carries the screens; lp's request id must not land there.
+  RecordingLp();
+  UseDestination("lp:PHARMACY");
+  std::FILE* capture = std::tmpfile();
+  ASSERT_NE(capture, nullptr);
+  std::fflush(stdout);
+  const int saved = dup(1);
+  dup2(fileno(capture), 1);
+  PrintSmallReport();
+  const std::string failure = PrinterEndReport();
+  std::fflush(stdout);
+  dup2(saved, 1);
+  close(saved);
+  EXPECT_EQ(failure, "");
+  EXPECT_EQ(std::ftell(capture), 0L);
+  std::fseek(capture, 0, SEEK_END);
+  EXPECT_EQ(std::ftell(capture), 0L);
+  std::fclose(capture);
+}
+
+TEST_F(PrinterQueueTest, RefusedJobIsSaidInOneLine) {
+  struct Case {
+    const char* name;
+    std::string lp;  // empty: no lp anywhere on the search path
+  };
+  const Case cases[] = {
+      {"complains", "cat > /dev/null\necho 'lp: The printer or class does not exist.' >&2\nexit 1\n"},
+      {"silent", "cat > /dev/null\nexit 2\n"},
+      {"long complaint", "cat > /dev/null\necho \"lp: $(printf '%0200d' 0)\" >&2\necho second >&2\nexit 1\n"},
+      // Gone before the report is written: the program must survive the broken pipe.
+      {"exits at once", "exit 1\n"},
+      {"killed", "kill -9 $$\n"},
+      {"missing", ""},
+  };
+  for (const auto& c : cases) {
+    fs::remove(bin_ / "lp");
+    if (c.lp.empty()) {
+      setenv("PATH", bin_.c_str(), 1);
+    } else {
+      WriteScript(bin_ / "lp", c.lp);
+    }
+    UseDestination("lp:PHARMACY");
+    // Large enough that a spooler that never reads fills the pipe.
+    for (int line = 0; line < 4000; ++line) {
+      PrinterText(std::string(70, 'R'));
+      PrinterNewLine();
+    }
+    const std::string failure = PrinterEndReport();
+    SCOPED_TRACE(c.name);
+    ExpectOneLineMessage(failure);
+  }
+}
+
+}  // namespace
+}  // namespace dosing

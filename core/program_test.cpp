@@ -1,0 +1,293 @@
+#include "core/program.h"
+
+#include <unistd.h>
+
+#include <cstdlib>
+#include <ctime>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "core/console.h"
+#include "core/printer.h"
+#include "core/terminal.h"
+
+namespace dosing {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string ReadAll(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+void WriteScript(const fs::path& path, const std::string& body) {
+  std::ofstream(path, std::ios::binary) << "#!/bin/sh\n" << body;
+  fs::permissions(path, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec);
+}
+
+class SavedSetting {
+ public:
+  explicit SavedSetting(const char* name) : name_(name) {
+    const char* value = std::getenv(name);
+    had_ = value != nullptr;
+    if (had_) value_ = value;
+  }
+  ~SavedSetting() {
+    if (had_) {
+      setenv(name_, value_.c_str(), 1);
+    } else {
+      unsetenv(name_);
+    }
+  }
+
+ private:
+  const char* name_;
+  bool had_ = false;
+  std::string value_;
+};
+
+std::string Blank() { return std::string(80, ' '); }
+std::string RowWith(int col, const std::string& text) {
+  std::string row(80, ' ');
+  row.replace(col - 1, text.size(), text);
+  return row;
+}
+
+TEST(ProgramTodayTest, MonthDayYearInLocalTime) {
+  SavedSetting savedZone("TZ");
+  struct Case {
+    const char* zone;
+    int year, month, day, hour, minute;
+    const char* want;
+  };
+  // The zones put local midnight on another UTC day, so a date read in UTC would show.
+  const Case cases[] = {
+      {"ABC+5", 1988, 3, 5, 12, 0, "03-05-1988"},
+      {"ABC+5", 1988, 3, 5, 23, 30, "03-05-1988"},
+      {"XYZ-10", 1988, 3, 5, 0, 30, "03-05-1988"},
+      {"XYZ-10", 2024, 12, 31, 9, 0, "12-31-2024"},
+      {"ABC+5", 2000, 1, 1, 0, 0, "01-01-2000"},
+  };
+  for (const auto& c : cases) {
+    setenv("TZ", c.zone, 1);
+    tzset();
+    std::tm local{};
+    local.tm_year = c.year - 1900;
+    local.tm_mon = c.month - 1;
+    local.tm_mday = c.day;
+    local.tm_hour = c.hour;
+    local.tm_min = c.minute;
+    local.tm_isdst = -1;
+    const std::time_t when = std::mktime(&local);
+    EXPECT_EQ(TodayText(when), c.want) << c.zone << " " << c.hour << ":" << c.minute;
+  }
+  unsetenv("TZ");
+  tzset();
+  EXPECT_EQ(TodayText().size(), 10u);
+  EXPECT_EQ(TodayText(), TodayText(std::time(nullptr)));
+}
+
+TEST(ProgramExitTest, EndAndChainUnwindWithWhatToDoNext) {
+  try {
+    EndProgram();
+  } catch (const ProgramExit& exit) {
+    EXPECT_EQ(exit.status, 0);
+    EXPECT_EQ(exit.chainTo, "");
+    EXPECT_EQ(exit.message, "");
+  }
+  try {
+    ChainProgram("TRIAGE");
+  } catch (const ProgramExit& exit) {
+    EXPECT_EQ(exit.status, 0);
+    EXPECT_EQ(exit.chainTo, "TRIAGE");
+    EXPECT_EQ(exit.message, "");
+  }
+  EXPECT_THROW(EndProgram(), ProgramExit);
+  EXPECT_THROW(ChainProgram("TRIAGE"), ProgramExit);
+}
+
+// A suite folder of the test's own holding small command files.
+class ProgramCommandTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    char folder[] = "/tmp/dosing-program-XXXXXX";
+    ASSERT_NE(mkdtemp(folder), nullptr);
+    dir_ = folder;
+    setenv("DOSING_SUITE_DIR", dir_.c_str(), 1);
+    // The argument count and the first argument, bracketed so blanks show.
+    WriteScript(dir_ / "CMD.BAT", "printf '%s:[%s]\\n' \"$#\" \"$1\"\n");
+    BindConsole(nullptr);
+    setenv("DOSING_PRINTER", "/dev/null", 1);
+    PrinterEndReport();
+  }
+  void TearDown() override {
+    setenv("DOSING_PRINTER", "/dev/null", 1);
+    PrinterEndReport();
+    BindConsole(nullptr);
+    std::error_code ignored;
+    fs::remove_all(dir_, ignored);
+  }
+
+  SavedSetting savedSuite_{"DOSING_SUITE_DIR"};
+  SavedSetting savedPrinter_{"DOSING_PRINTER"};
+  fs::path dir_;
+};
+
+TEST_F(ProgramCommandTest, CommandFileOutputLandsOnTheScreenAtTheCursor) {
+  Locate(19, 5);
+  PrintText("AB");
+  RunCommand("CMD.BAT 12", OutputSink::kScreen);
+  EXPECT_EQ(ConsoleScreen().RowText(19), RowWith(5, "AB1:[12]"));
+  EXPECT_EQ(ConsoleScreen().Row(), 20);
+  EXPECT_EQ(ConsoleScreen().Col(), 1);
+  for (int row = 1; row <= 25; ++row) {
+    if (row != 19) {
+      EXPECT_EQ(ConsoleScreen().RowText(row), Blank()) << row;
+    }
+  }
+}
+
+TEST_F(ProgramCommandTest, ArgumentArrivesWholeAndIsNeverRunAsCommands) {
+  const fs::path planted = dir_ / "planted";
+  const std::string p = planted.string();
+  struct Case {
+    std::string commandLine;
+    std::string shown;
+  };
+  const Case cases[] = {
+      {"CMD.BAT 12", "1:[12]"},
+      {"CMD.BAT ", "1:[]"},
+      {"CMD.BAT 1 2", "1:[1 2]"},
+      {"CMD.BAT  12 ", "1:[ 12 ]"},
+      {"CMD.BAT 12; touch " + p, "1:[12; touch " + p + "]"},
+      {"CMD.BAT 12 && touch " + p, "1:[12 && touch " + p + "]"},
+      {"CMD.BAT 12 | touch " + p, "1:[12 | touch " + p + "]"},
+      {"CMD.BAT $(touch " + p + ")", "1:[$(touch " + p + ")]"},
+      {"CMD.BAT `touch " + p + "`", "1:[`touch " + p + "`]"},
+      {"CMD.BAT 12 > " + p, "1:[12 > " + p + "]"},
+      {"CMD.BAT '12' \"x\" *", "1:['12' \"x\" *]"},
+  };
+  for (const auto& c : cases) {
+    ASSERT_LE(c.shown.size(), 80u);
+    BindConsole(nullptr);
+    RunCommand(c.commandLine, OutputSink::kScreen);
+    EXPECT_EQ(ConsoleScreen().RowText(1), RowWith(1, c.shown)) << c.commandLine;
+    EXPECT_EQ(ConsoleScreen().RowText(2), Blank()) << c.commandLine;
+    EXPECT_FALSE(fs::exists(planted)) << c.commandLine;
+  }
+}
+
+TEST_F(ProgramCommandTest, CommandFileOutputForThePrinterKeepsItsPlaceInTheReport) {
+  const fs::path printer = dir_ / "printer";
+  setenv("DOSING_PRINTER", printer.c_str(), 1);
+  WriteScript(dir_ / "LIST.BAT", "printf 'A\\r\\nB\\nC'\n");
+  PrinterText("HEAD");
+  PrinterNewLine();
+  RunCommand("CMD.BAT 12", OutputSink::kPrinter);
+  RunCommand("LIST.BAT 12", OutputSink::kPrinter);
+  // The command left the printer in column 2.
+  PrinterTab(5);
+  PrinterText("FOOT");
+  PrinterNewLine();
+  EXPECT_EQ(PrinterEndReport(), "");
+  EXPECT_EQ(ReadAll(printer), "HEAD\r\n1:[12]\r\nA\r\nB\r\nC   FOOT\r\n");
+  for (int row = 1; row <= 25; ++row) EXPECT_EQ(ConsoleScreen().RowText(row), Blank()) << row;
+}
+
+TEST_F(ProgramCommandTest, ErrorOutputAndFailureStatusOfACommandFile) {
+  WriteScript(dir_ / "FAIL.BAT", "echo \"NO MONOGRAPH ON FILE FOR $1\" >&2\nexit 3\n");
+  RunCommand("FAIL.BAT 99", OutputSink::kScreen);
+  EXPECT_EQ(ConsoleScreen().RowText(1), RowWith(1, "NO MONOGRAPH ON FILE FOR 99"));
+}
+
+TEST_F(ProgramCommandTest, CommandFileReadsNothingFromTheProgramsInput) {
+  // The program's keys stand on its standard input; the command file must not take them.
+  int keys[2];
+  ASSERT_EQ(pipe(keys), 0);
+  ASSERT_EQ(write(keys[1], "SECRET\n", 7), 7);
+  close(keys[1]);
+  const int saved = dup(0);
+  dup2(keys[0], 0);
+  close(keys[0]);
+  WriteScript(dir_ / "READ.BAT", "cat\necho \"END $1\"\n");
+  RunCommand("READ.BAT 7", OutputSink::kScreen);
+  char left[16] = {};
+  const ssize_t n = read(0, left, sizeof left);
+  dup2(saved, 0);
+  close(saved);
+  EXPECT_EQ(ConsoleScreen().RowText(1), RowWith(1, "END 7"));
+  EXPECT_EQ(std::string(left, n > 0 ? static_cast<size_t>(n) : 0), "SECRET\n");
+}
+
+TEST_F(ProgramCommandTest, OnlyCommandFilesOfTheSuiteFolderRun) {
+  const fs::path planted = dir_ / "planted";
+  const std::string mark = "echo ran > '" + planted.string() + "'\necho RAN\n";
+  fs::create_directory(dir_ / "sub");
+  WriteScript(dir_ / "sub" / "MARK.BAT", mark);
+  char elsewhere[] = "/tmp/dosing-elsewhere-XXXXXX";
+  ASSERT_NE(mkdtemp(elsewhere), nullptr);
+  WriteScript(fs::path(elsewhere) / "MARK.BAT", mark);
+  const std::string cases[] = {
+      "NOPE.BAT 12",
+      "sub/MARK.BAT 12",
+      "./sub/MARK.BAT 12",
+      std::string(elsewhere) + "/MARK.BAT 12",
+      "../" + fs::path(elsewhere).filename().string() + "/MARK.BAT 12",
+      "sub 12",
+  };
+  for (const auto& commandLine : cases) {
+    BindConsole(nullptr);
+    Locate(19, 1);
+    RunCommand(commandLine, OutputSink::kScreen);
+    EXPECT_EQ(ConsoleScreen().RowText(19), Blank()) << commandLine;
+    EXPECT_EQ(ConsoleScreen().Row(), 19) << commandLine;
+    EXPECT_FALSE(fs::exists(planted)) << commandLine;
+  }
+  std::error_code ignored;
+  fs::remove_all(elsewhere, ignored);
+}
+
+// Records the calls the console makes on its backend, and whether the command had run by then.
+class RecordingTerminal final : public Terminal {
+ public:
+  explicit RecordingTerminal(fs::path marker) : marker_(std::move(marker)) {}
+  void Show(const Screen&) override {}
+  void AwaitingInput(const Screen&) override {}
+  int ReadKey() override { return kKeyInputEnded; }
+  void Tone(int, int) override {}
+  void Finish(const Screen&) override {}
+  void Suspend() override { calls.push_back(fs::exists(marker_) ? "suspend after" : "suspend"); }
+  void Resume(const Screen&) override {
+    calls.push_back(fs::exists(marker_) ? "resume" : "resume before");
+  }
+  std::vector<std::string> calls;
+
+ private:
+  fs::path marker_;
+};
+
+TEST_F(ProgramCommandTest, TerminalIsGivenBackWhileTheCommandFileRuns) {
+  const fs::path marker = dir_ / "ran";
+  WriteScript(dir_ / "MARK.BAT", "touch '" + marker.string() + "'\necho SHOWN\n");
+  RecordingTerminal terminal(marker);
+  BindConsole(&terminal);
+  RunCommand("MARK.BAT 1", OutputSink::kScreen);
+  EXPECT_EQ(terminal.calls, (std::vector<std::string>{"suspend", "resume"}));
+  EXPECT_EQ(ConsoleScreen().RowText(1), RowWith(1, "SHOWN"));
+  BindConsole(nullptr);
+}
+
+TEST_F(ProgramCommandTest, SuiteFolderIsTheSettingOrTheProgramsOwnFolder) {
+  EXPECT_EQ(SuiteDir(), dir_);
+  unsetenv("DOSING_SUITE_DIR");
+  EXPECT_EQ(SuiteDir(), fs::read_symlink("/proc/self/exe").parent_path());
+}
+
+}  // namespace
+}  // namespace dosing

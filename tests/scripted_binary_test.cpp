@@ -1,0 +1,229 @@
+// The built aminodose run in scripted mode exactly as a user's script runs it: keys piped to its
+// standard input, screens read from its standard output, the exit status and standard error checked.
+
+#include <fcntl.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+extern char** environ;
+
+namespace {
+
+namespace fs = std::filesystem;
+
+const char* const kAminodose = DOSING_SUITE_BUILD_DIR "/aminodose";
+
+std::string ReadAll(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+struct Outcome {
+  bool exited = false;  // ended by itself, not by a signal or the time limit
+  int status = -1;
+  std::string out;
+  std::string err;
+};
+
+class ScriptedBinaryTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    char folder[] = "/tmp/dosing-binary-XXXXXX";
+    ASSERT_NE(mkdtemp(folder), nullptr);
+    work_ = folder;
+    suite_ = work_ / "suite";
+    fs::create_directory(suite_);
+  }
+  void TearDown() override {
+    std::error_code ignored;
+    fs::remove_all(work_, ignored);
+  }
+
+  // Runs aminodose with these keys piped in and the suite folder set to this test's own.
+  Outcome Run(const std::string& keys) {
+    Outcome outcome;
+    std::vector<std::string> settings;
+    for (char** entry = environ; *entry != nullptr; ++entry) {
+      const std::string text = *entry;
+      if (text.rfind("DOSING_", 0) != 0) settings.push_back(text);
+    }
+    settings.push_back("DOSING_SUITE_DIR=" + suite_.string());
+    settings.push_back("DOSING_PRINTER=" + (work_ / "printer").string());
+    std::vector<char*> env;
+    for (auto& text : settings) env.push_back(text.data());
+    env.push_back(nullptr);
+
+    const fs::path out = work_ / "stdout", err = work_ / "stderr";
+    int keysPipe[2];
+    if (pipe(keysPipe) != 0) {
+      ADD_FAILURE() << "pipe: " << std::strerror(errno);
+      return outcome;
+    }
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, keysPipe[0], 0);
+    posix_spawn_file_actions_addclose(&actions, keysPipe[0]);
+    posix_spawn_file_actions_addclose(&actions, keysPipe[1]);
+    posix_spawn_file_actions_addopen(&actions, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    posix_spawn_file_actions_addopen(&actions, 2, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    std::string program = kAminodose;
+    char* argv[] = {program.data(), nullptr};
+    pid_t pid = 0;
+    const int spawned = posix_spawn(&pid, kAminodose, &actions, nullptr, argv, env.data());
+    posix_spawn_file_actions_destroy(&actions);
+    close(keysPipe[0]);
+    if (spawned != 0) {
+      close(keysPipe[1]);
+      ADD_FAILURE() << "cannot start " << kAminodose << ": " << std::strerror(spawned);
+      return outcome;
+    }
+    // The keys are few: they fit the pipe, and closing it is the end of the input.
+    struct sigaction ignore {}, previous {};
+    ignore.sa_handler = SIG_IGN;
+    sigaction(SIGPIPE, &ignore, &previous);
+    const ssize_t written = write(keysPipe[1], keys.data(), keys.size());
+    close(keysPipe[1]);
+    sigaction(SIGPIPE, &previous, nullptr);
+    EXPECT_EQ(written, static_cast<ssize_t>(keys.size()));
+
+    int status = 0;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    for (;;) {
+      const pid_t done = waitpid(pid, &status, WNOHANG);
+      if (done == pid) break;
+      if (std::chrono::steady_clock::now() > deadline) {
+        kill(pid, SIGKILL);
+        waitpid(pid, &status, 0);
+        ADD_FAILURE() << "aminodose did not end with its input";
+        break;
+      }
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    outcome.exited = WIFEXITED(status);
+    outcome.status = outcome.exited ? WEXITSTATUS(status) : -1;
+    outcome.out = ReadAll(out);
+    outcome.err = ReadAll(err);
+    return outcome;
+  }
+
+  // The snapshots at the start of the output, each exactly 25 lines and a form-feed line; whatever
+  // follows the last form-feed line is left in *rest.
+  static std::vector<std::vector<std::string>> Snapshots(const std::string& out, std::string* rest) {
+    std::vector<std::vector<std::string>> screens;
+    std::vector<std::string> screen;
+    size_t start = 0, afterLast = 0;
+    while (start < out.size()) {
+      const size_t end = out.find('\n', start);
+      if (end == std::string::npos) break;
+      const std::string line = out.substr(start, end - start);
+      start = end + 1;
+      if (line == "\f") {
+        EXPECT_EQ(screen.size(), 25u) << "snapshot " << screens.size();
+        screens.push_back(screen);
+        screen.clear();
+        afterLast = start;
+      } else {
+        EXPECT_LE(line.size(), 80u);
+        EXPECT_TRUE(line.empty() || line.back() != ' ') << "[" << line << "]";
+        screen.push_back(line);
+      }
+    }
+    *rest = out.substr(afterLast);
+    return screens;
+  }
+
+  static std::string TextAt(const std::vector<std::string>& screen, int row, int col, size_t length) {
+    std::string text = screen.at(row - 1);
+    text.resize(80, ' ');
+    return text.substr(col - 1, length);
+  }
+
+  static int LineCount(const std::string& text) {
+    int lines = 0;
+    for (const char c : text) lines += c == '\n';
+    return lines;
+  }
+
+  fs::path work_;
+  fs::path suite_;
+};
+
+TEST_F(ScriptedBinaryTest, MainMenuIsTheFirstScreenAndInputEndingIsAFailure) {
+  const Outcome run = Run("4");
+  EXPECT_TRUE(run.exited);
+  EXPECT_NE(run.status, 0);
+  EXPECT_EQ(LineCount(run.err), 1) << run.err;
+  EXPECT_GT(run.err.size(), 1u);
+
+  std::string rest;
+  const auto screens = Snapshots(run.out, &rest);
+  EXPECT_EQ(rest, "");
+  // The menu as it waits for the answer, then the screen it was left on.
+  ASSERT_EQ(screens.size(), 2u) << run.out;
+  const auto& menu = screens[0];
+  const std::string title = "AMINOGLYCOSIDE DOSING PROGRAM";
+  EXPECT_EQ(TextAt(menu, 1, 1, 21 + title.size()), std::string(21, ' ') + title);
+  EXPECT_EQ(TextAt(menu, 8, 1, 13), std::string(13, ' '));
+  EXPECT_EQ(TextAt(menu, 8, 14, 27), " 1.  CALCULATE INITIAL DOSE");
+  EXPECT_EQ(TextAt(menu, 14, 14, 24), " 4.  RETURN TO MAIN MENU");
+  EXPECT_EQ(TextAt(menu, 20, 1, 24), std::string(24, ' '));
+  EXPECT_EQ(TextAt(menu, 20, 25, 56), " ENTER NUMBER OF OPTION? " + std::string(31, ' '));
+  EXPECT_EQ(TextAt(screens[1], 20, 25, 27), " ENTER NUMBER OF OPTION? 4 ");
+  EXPECT_FALSE(fs::exists(work_ / "printer"));
+}
+
+TEST_F(ScriptedBinaryTest, TriageThatCannotBeStartedIsNamedOnStandardError) {
+  const Outcome run = Run("4\n");
+  EXPECT_TRUE(run.exited);
+  EXPECT_NE(run.status, 0);
+  EXPECT_EQ(LineCount(run.err), 1) << run.err;
+  EXPECT_NE(run.err.find("TRIAGE"), std::string::npos) << run.err;
+
+  std::string rest;
+  const auto screens = Snapshots(run.out, &rest);
+  EXPECT_EQ(rest, "");
+  EXPECT_EQ(screens.size(), 2u);
+}
+
+TEST_F(ScriptedBinaryTest, ReturnToMainMenuStartsTriageInItsPlace) {
+  const fs::path ran = suite_ / "triage-ran";
+  std::ofstream(suite_ / "TRIAGE")
+      << "#!/bin/sh\n"
+         "d=\"${0%/*}\"\n"
+         "echo \"$#\" > \"$d/triage-ran\"\n"
+         "cat > \"$d/triage-keys\"\n"
+         "echo 'TRIAGE MENU'\n"
+         "exit 7\n";
+  fs::permissions(suite_ / "TRIAGE", fs::perms::owner_all);
+
+  const Outcome run = Run("4\n9\n");
+  EXPECT_TRUE(run.exited);
+  EXPECT_EQ(run.status, 7);
+  EXPECT_EQ(run.err, "");
+  ASSERT_TRUE(fs::exists(ran));
+  // Started with no arguments, and the keys after the answer are left for it.
+  EXPECT_EQ(ReadAll(ran), "0\n");
+  EXPECT_EQ(ReadAll(suite_ / "triage-keys"), "9\n");
+
+  // The program's screens are all out before TRIAGE writes anything.
+  std::string rest;
+  const auto screens = Snapshots(run.out, &rest);
+  EXPECT_EQ(screens.size(), 2u);
+  EXPECT_EQ(rest, "TRIAGE MENU\n");
+}
+
+}  // namespace

@@ -1,0 +1,7 @@
+#pragma once
+
+namespace vancomycin {
+// The whole program: main menu, the initial dose and the adjustment from measured levels, the
+// report; leaves for TRIAGE.
+void Run();
+}  // namespace vancomycin

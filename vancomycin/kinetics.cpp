@@ -1,0 +1,170 @@
+#include "vancomycin/kinetics.h"
+
+#include <cmath>
+#include <limits>
+
+#include "core/numbers.h"
+
+namespace vancomycin {
+namespace {
+
+using dosing::RoundHundredths;
+using dosing::RoundWhole;
+
+// Creatinine clearance from age, creatinine and lean weight, 0.88 of it for a woman; hundredths.
+float Clearance(float ageYears, float creatinine, float leanBodyWeight, float maleFactor) {
+  float clearance = ((140.0f - ageYears) / (creatinine * 72.0f)) * leanBodyWeight;
+  if (maleFactor == 0) clearance = clearance * 0.88f;
+  return RoundHundredths(clearance);
+}
+
+}  // namespace
+
+float WeightKg(float weightPounds) { return weightPounds * 0.45454545f; }
+
+BodyMeasures MeasureBody(float maleFactor, float heightInches, float weightKg, float ageYears) {
+  BodyMeasures b;
+  // 2.3 kg per inch above 60 inches, on 50 kg for a man and 45.5 kg for a woman.
+  b.heightTerm = heightInches * 2.3f + (-138.0f);
+  b.leanBodyWeight = (maleFactor * 4.5f + b.heightTerm) + 45.5f;
+  if (b.leanBodyWeight > weightKg) b.leanBodyWeight = weightKg;
+  // Patients younger than 16 are dosed on their actual weight.
+  if (ageYears < 16) b.leanBodyWeight = weightKg;
+  b.heightCm = heightInches * 2.54f;
+  b.heightPower = std::pow(b.heightCm, 0.4226f);
+  b.weightPower = std::pow(weightKg, 0.51456f);
+  b.bodySurfaceArea = RoundHundredths((b.heightPower * b.weightPower) * 0.0235f);
+  return b;
+}
+
+float CreatinineFloor(float recentCreatinine) {
+  return recentCreatinine < 1 ? 1.0f : recentCreatinine;
+}
+
+float PetersonLakeClearance(float ageYears, float creatinineFloor, float leanBodyWeight,
+                            float maleFactor) {
+  const float clearance = Clearance(ageYears, creatinineFloor, leanBodyWeight, maleFactor);
+  return clearance > 100 ? 100.0f : clearance;
+}
+
+bool HasPetersonLakeRegimen(float petersonLakeClearance) { return petersonLakeClearance >= 16; }
+
+float PetersonLakeDose(float leanBodyWeight) { return leanBodyWeight * 8.0f; }
+
+float PetersonLakeInterval(float petersonLakeClearance) {
+  if (petersonLakeClearance >= 90) return 6;
+  if (petersonLakeClearance >= 70) return 8;
+  if (petersonLakeClearance >= 46) return 12;
+  if (petersonLakeClearance >= 30) return 18;
+  return 24;
+}
+
+float MatzkeClearance(float ageYears, float recentCreatinine, float leanBodyWeight,
+                      float maleFactor) {
+  const float clearance = Clearance(ageYears, recentCreatinine, leanBodyWeight, maleFactor);
+  return clearance > 120 ? 120.0f : clearance;
+}
+
+float MatzkeLoadingDose(float weightKg) { return RoundWhole(weightKg * 25.0f); }
+float MatzkeMaintenanceDose(float weightKg) { return RoundWhole(weightKg * 19.0f); }
+
+float MatzkeInterval(float c) {
+  // Straight lines between the nomogram points (0, 288), (5, 144), (10, 96), (20, 60), (40, 36),
+  // (60, 24), (80, 18), (100, 16) and (120, 12).
+  if (c > 100) return 16.0f - (c * 4.0f - 400.0f) / 20.0f;
+  if (c > 80) return 18.0f - (c * 2.0f - 160.0f) / 20.0f;
+  if (c > 60) return 24.0f - (c * 6.0f - 360.0f) / 20.0f;
+  if (c > 40) return 36.0f - (c * 12.0f - 480.0f) / 20.0f;
+  if (c > 20) return 60.0f - (c * 24.0f - 480.0f) / 20.0f;
+  if (c > 10) return 96.0f - (c * 36.0f - 360.0f) / 10.0f;
+  if (c > 5) return 144.0f - (c * 48.0f - 240.0f) / 5.0f;
+  if (c > 0) return 288.0f - (c * 144.0f) / 5.0f;
+  if (c == 0) return 288;
+  return std::numeric_limits<float>::quiet_NaN();
+}
+
+float DosesPerDay(float intervalHours) { return 24.0f / intervalHours; }
+float DailyDose(float dosesPerDay, float maintenanceDose) { return dosesPerDay * maintenanceDose; }
+bool ExceedsDailyMaximum(float dailyDose) { return dailyDose > 2000; }
+
+void ComputeBodyMeasures(VancomycinConsultation& c) {
+  const BodyMeasures b = MeasureBody(c.maleFactor, c.heightInches, c.weightKg, c.ageYears);
+  c.heightTerm = b.heightTerm;
+  c.leanBodyWeight = b.leanBodyWeight;
+  c.heightCm = b.heightCm;
+  c.heightPower = b.heightPower;
+  c.weightPower = b.weightPower;
+  c.bodySurfaceArea = b.bodySurfaceArea;
+}
+
+void ComputeInitialDose(VancomycinConsultation& c) {
+  c.creatinineFloor = CreatinineFloor(c.recentCreatinine);
+  c.petersonLakeClearance =
+      PetersonLakeClearance(c.ageYears, c.creatinineFloor, c.leanBodyWeight, c.maleFactor);
+  if (HasPetersonLakeRegimen(c.petersonLakeClearance)) {
+    c.maintenanceDose = PetersonLakeDose(c.leanBodyWeight);
+    c.intervalHours = PetersonLakeInterval(c.petersonLakeClearance);
+  }
+  c.creatinineClearance =
+      MatzkeClearance(c.ageYears, c.recentCreatinine, c.leanBodyWeight, c.maleFactor);
+  c.loadingDose = MatzkeLoadingDose(c.weightKg);
+  c.matzkeMaintenanceDose = MatzkeMaintenanceDose(c.weightKg);
+  c.matzkeInterval = MatzkeInterval(c.creatinineClearance);
+}
+
+std::string PatientProblem(const VancomycinConsultation& entered) {
+  VancomycinConsultation c = entered;
+  ComputeBodyMeasures(c);
+  ComputeInitialDose(c);
+  if (!(c.bodySurfaceArea > 0)) return "HEIGHT AND WEIGHT MUST GIVE A BODY SURFACE AREA ABOVE ZERO";
+  if (c.creatinineClearance < 0) return "AGE, HEIGHT AND WEIGHT GIVE A CREATININE CLEARANCE BELOW ZERO";
+  for (const float value : {c.leanBodyWeight, c.bodySurfaceArea, c.petersonLakeClearance,
+                            PetersonLakeDose(c.leanBodyWeight), c.creatinineClearance,
+                            c.loadingDose, c.matzkeMaintenanceDose, c.matzkeInterval}) {
+    if (!std::isfinite(value)) return "THESE VALUES ARE OUT OF RANGE FOR THE CALCULATION";
+  }
+  return "";
+}
+
+std::string TargetsProblem(float targetPeak, float targetTrough) {
+  const float ratio = targetPeak / targetTrough;
+  if (!(ratio > 0)) return "TARGET PEAK / TARGET TROUGH MUST BE GREATER THAN ZERO";
+  if (!std::isfinite(std::log(ratio))) return "TARGET LEVELS ARE OUT OF RANGE FOR THE CALCULATION";
+  return "";
+}
+
+dosing::MeasuredLevels Levels(const VancomycinConsultation& c) {
+  dosing::MeasuredLevels m;
+  m.infusionHours = c.infusionHours;
+  m.troughBefore = c.troughBefore;
+  m.troughLeadHours = c.troughLeadHours;
+  m.sampleDose = c.sampleDose;
+  m.measuredPeak = c.measuredPeak;
+  m.peakDelayHours = c.peakDelayHours;
+  m.troughAfter = c.troughAfter;
+  m.peakTroughHours = c.peakTroughHours;
+  return m;
+}
+
+dosing::RegimenBasis Basis(const VancomycinConsultation& c) {
+  return {c.eliminationRate, c.distributionVolume, c.infusionHours, c.targetPeak, c.targetTrough};
+}
+
+std::string LevelsSetProblem(const VancomycinConsultation& entered) {
+  std::string problem = dosing::LevelsProblem(Levels(entered));
+  if (!problem.empty()) return problem;
+  VancomycinConsultation c = entered;
+  ComputeLevelKinetics(c);
+  return dosing::RegimenProblem(Basis(c));
+}
+
+void ComputeLevelKinetics(VancomycinConsultation& c) {
+  const dosing::LevelKinetics k = dosing::KineticsFromLevels(Levels(c));
+  c.eliminationRate = k.eliminationRate;
+  c.halfLife = k.halfLife;
+  c.truePeak = k.truePeak;
+  c.trueTrough = k.trueTrough;
+  c.distributionVolume = k.distributionVolume;
+}
+
+}  // namespace vancomycin

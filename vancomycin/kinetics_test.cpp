@@ -1,0 +1,222 @@
+#include "vancomycin/kinetics.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "core/numbers.h"
+#include "core/steady_state.h"
+
+namespace vancomycin {
+namespace {
+
+VancomycinConsultation Patient(float maleFactor, float pounds, float inches, float age,
+                               float creatinine) {
+  VancomycinConsultation c;
+  c.maleFactor = maleFactor;
+  c.weightPounds = pounds;
+  c.weightKg = WeightKg(pounds);
+  c.heightInches = inches;
+  c.ageYears = age;
+  c.recentCreatinine = creatinine;
+  ComputeBodyMeasures(c);
+  ComputeInitialDose(c);
+  return c;
+}
+
+TEST(VancomycinInitialDoseTest, MaleWorkedExample) {
+  const auto c = Patient(1, 154, 70, 40, 1.0f);
+  EXPECT_FLOAT_EQ(c.weightKg, 70);
+  EXPECT_FLOAT_EQ(c.heightTerm, 23);
+  EXPECT_FLOAT_EQ(c.leanBodyWeight, 70);  // 73 by height, capped at the actual weight
+  EXPECT_FLOAT_EQ(c.bodySurfaceArea, 1.87f);
+  EXPECT_FLOAT_EQ(c.petersonLakeClearance, 97.22f);
+  EXPECT_FLOAT_EQ(c.creatinineClearance, 97.22f);
+  EXPECT_FLOAT_EQ(c.maintenanceDose, 560);
+  EXPECT_FLOAT_EQ(c.intervalHours, 6);
+  EXPECT_FLOAT_EQ(c.loadingDose, 1750);
+  EXPECT_FLOAT_EQ(c.matzkeMaintenanceDose, 1330);
+  EXPECT_EQ(dosing::FreeFormNumber(c.matzkeInterval), " 16.278 ");
+  EXPECT_EQ(PatientProblem(c), "");
+}
+
+TEST(VancomycinInitialDoseTest, FemaleWorkedExample) {
+  const auto c = Patient(0, 132, 64, 70, 2.0f);
+  EXPECT_NEAR(c.weightKg, 60, 1e-5);
+  EXPECT_NEAR(c.leanBodyWeight, 54.7f, 1e-4);  // kept unrounded
+  EXPECT_EQ(dosing::RoundWhole(c.leanBodyWeight), 55);
+  EXPECT_FLOAT_EQ(c.bodySurfaceArea, 1.66f);
+  EXPECT_FLOAT_EQ(c.petersonLakeClearance, 23.4f);
+  EXPECT_FLOAT_EQ(c.creatinineClearance, 23.4f);
+  EXPECT_NEAR(c.maintenanceDose, 437.6f, 1e-3);
+  EXPECT_EQ(dosing::RoundWhole(c.maintenanceDose), 438);
+  EXPECT_FLOAT_EQ(c.intervalHours, 24);
+  EXPECT_FLOAT_EQ(c.loadingDose, 1500);
+  EXPECT_FLOAT_EQ(c.matzkeMaintenanceDose, 1140);
+  EXPECT_EQ(dosing::FreeFormNumber(c.matzkeInterval), " 55.92 ");
+}
+
+TEST(VancomycinInitialDoseTest, LeanWeightOfChildrenIsTheActualWeight) {
+  EXPECT_FLOAT_EQ(MeasureBody(1, 50, 40, 15).leanBodyWeight, 40);   // short: height gives less
+  EXPECT_FLOAT_EQ(MeasureBody(0, 72, 30, 15).leanBodyWeight, 30);   // tall: height gives more
+  EXPECT_FLOAT_EQ(MeasureBody(0, 72, 300, 16).leanBodyWeight, 73.1f);
+}
+
+TEST(VancomycinInitialDoseTest, ClearancesFloorsAndCaps) {
+  // A creatinine below 1 is raised to 1 for Peterson and Lake only: the two differ by 1 / 0.8.
+  auto c = Patient(1, 154, 70, 100, 0.8f);
+  EXPECT_FLOAT_EQ(c.creatinineFloor, 1);
+  EXPECT_FLOAT_EQ(c.petersonLakeClearance, 38.89f);
+  EXPECT_FLOAT_EQ(c.creatinineClearance, 48.61f);
+  // Young and a low creatinine: each clearance stops at its cap.
+  c = Patient(1, 154, 70, 20, 0.5f);
+  EXPECT_FLOAT_EQ(c.petersonLakeClearance, 100);
+  EXPECT_FLOAT_EQ(c.intervalHours, 6);
+  EXPECT_FLOAT_EQ(c.creatinineClearance, 120);
+  EXPECT_FLOAT_EQ(c.matzkeInterval, 12);
+}
+
+TEST(VancomycinInitialDoseTest, LowClearanceLeavesThePetersonLakeFieldsAlone) {
+  VancomycinConsultation c;
+  c.maleFactor = 1;
+  c.weightKg = 70;
+  c.heightInches = 70;
+  c.ageYears = 40;
+  c.recentCreatinine = 7;  // clearance 13.89
+  c.maintenanceDose = 1000;
+  c.intervalHours = 12;
+  ComputeBodyMeasures(c);
+  ComputeInitialDose(c);
+  EXPECT_FALSE(HasPetersonLakeRegimen(c.petersonLakeClearance));
+  EXPECT_FLOAT_EQ(c.maintenanceDose, 1000);
+  EXPECT_FLOAT_EQ(c.intervalHours, 12);
+  EXPECT_FLOAT_EQ(c.creatinineClearance, 13.89f);
+}
+
+TEST(VancomycinInitialDoseTest, PetersonLakeBandsIncludeTheirLowerEdges) {
+  const struct {
+    float clearance, hours;
+  } bands[] = {{100, 6},   {90.01f, 6}, {90, 6},      {89.99f, 8},  {70, 8},
+               {69.99f, 12}, {46, 12},  {45.99f, 18}, {30, 18},    {29.99f, 24}, {16, 24}};
+  for (const auto& b : bands) {
+    EXPECT_EQ(PetersonLakeInterval(b.clearance), b.hours) << b.clearance;
+  }
+  EXPECT_FALSE(HasPetersonLakeRegimen(15.99f));
+  EXPECT_TRUE(HasPetersonLakeRegimen(16));
+}
+
+TEST(VancomycinInitialDoseTest, MatzkeNomogramPointsAndLines) {
+  const struct {
+    float clearance, hours;
+  } points[] = {{0, 288},  {5, 144},  {10, 96},  {20, 60},   {40, 36},  {60, 24}, {80, 18},
+                {100, 16}, {120, 12}, {2.5f, 216}, {7.5f, 120}, {15, 78}, {30, 48}, {50, 30},
+                {70, 21},  {90, 17},  {110, 14}};
+  for (const auto& p : points) {
+    EXPECT_NEAR(MatzkeInterval(p.clearance), p.hours, 1e-4) << p.clearance;
+    // Continuous across each edge: just above a point the next line starts from the same value.
+    EXPECT_NEAR(MatzkeInterval(p.clearance + 0.001f), p.hours, 0.2) << p.clearance;
+  }
+  EXPECT_TRUE(std::isnan(MatzkeInterval(-0.01f)));
+}
+
+TEST(VancomycinInitialDoseTest, DailyDoseCaution) {
+  EXPECT_FALSE(ExceedsDailyMaximum(DailyDose(DosesPerDay(12), 1000)));  // exactly 2000
+  EXPECT_TRUE(ExceedsDailyMaximum(DailyDose(DosesPerDay(8), 1000)));
+  EXPECT_FLOAT_EQ(DailyDose(DosesPerDay(8), 1043), 3129);
+  EXPECT_FALSE(ExceedsDailyMaximum(DailyDose(DosesPerDay(24), 2000)));
+}
+
+TEST(VancomycinInitialDoseTest, PatientsThatCannotBeDosed) {
+  const struct {
+    float male, pounds, inches, age;
+    const char* problem;
+  } cases[] = {
+      {1, 154, 0, 40, "HEIGHT AND WEIGHT MUST GIVE A BODY SURFACE AREA ABOVE ZERO"},
+      {1, 0, 70, 40, "HEIGHT AND WEIGHT MUST GIVE A BODY SURFACE AREA ABOVE ZERO"},
+      {1, -154, 70, 40, "HEIGHT AND WEIGHT MUST GIVE A BODY SURFACE AREA ABOVE ZERO"},
+      {1, 154, -70, 40, "HEIGHT AND WEIGHT MUST GIVE A BODY SURFACE AREA ABOVE ZERO"},
+      {1, 154, 70, 141, "AGE, HEIGHT AND WEIGHT GIVE A CREATININE CLEARANCE BELOW ZERO"},
+      {0, 154, 30, 40, "AGE, HEIGHT AND WEIGHT GIVE A CREATININE CLEARANCE BELOW ZERO"},
+      {1, 3e38f, 70, 10, "THESE VALUES ARE OUT OF RANGE FOR THE CALCULATION"},
+      {1, 154, 70, 140, ""},  // a clearance of 0: 288 hours
+  };
+  for (const auto& k : cases) {
+    EXPECT_EQ(PatientProblem(Patient(k.male, k.pounds, k.inches, k.age, 1)), k.problem)
+        << k.pounds << " " << k.inches << " " << k.age;
+  }
+}
+
+TEST(VancomycinInitialDoseTest, TargetsThatGiveNoIdealInterval) {
+  EXPECT_EQ(TargetsProblem(30, 5), "");
+  EXPECT_EQ(TargetsProblem(-30, 5), "TARGET PEAK / TARGET TROUGH MUST BE GREATER THAN ZERO");
+  EXPECT_EQ(TargetsProblem(0, 5), "TARGET PEAK / TARGET TROUGH MUST BE GREATER THAN ZERO");
+  EXPECT_EQ(TargetsProblem(3e38f, 1e-3f), "TARGET LEVELS ARE OUT OF RANGE FOR THE CALCULATION");
+}
+
+// Infusion 1 h, targets 30 and 5; trough before 8 drawn 30 minutes before the start; 1000 mg;
+// peak 30 drawn 60 minutes after the end; trough after 10, 10 hours after the peak.
+VancomycinConsultation LevelsExample() {
+  VancomycinConsultation c;
+  c.infusionHours = 1;
+  c.targetPeak = 30;
+  c.targetTrough = 5;
+  c.troughBefore = 8;
+  c.troughLeadHours = 30 / 60.0f;
+  c.sampleDose = 1000;
+  c.measuredPeak = 30;
+  c.peakDelayHours = 60 / 60.0f;
+  c.troughAfter = 10;
+  c.peakTroughHours = 10;
+  return c;
+}
+
+TEST(VancomycinLevelsTest, WorkedExample) {
+  auto c = LevelsExample();
+  EXPECT_EQ(LevelsSetProblem(c), "");
+  ComputeLevelKinetics(c);
+  EXPECT_EQ(dosing::FreeFormNumber(c.eliminationRate), " .1098612 ");
+  EXPECT_FLOAT_EQ(c.halfLife, 6);
+  EXPECT_NEAR(c.truePeak, 33.4837f, 1e-4);
+  EXPECT_NEAR(c.trueTrough, 7.5724f, 1e-4);
+  EXPECT_NEAR(c.distributionVolume, 35.47f, 1e-2);
+
+  // The table's doses are whole mg; the levels are those of the rounded dose.
+  const struct {
+    float interval, dose, peak, trough;
+  } rows[] = {{6, 542, 29.98f, 17.31f},
+              {8, 657, 30, 13.9f},
+              {12, 823, 30, 8.96f},
+              {16, 930, 30, 5.77f},
+              {24, 1043, 29.99f, 2.4f}};
+  const float k = c.eliminationRate, v = c.distributionVolume;
+  for (const auto& r : rows) {
+    const float dose = dosing::RoundWhole(dosing::DoseForTargetPeak(30, k, v, 1, r.interval));
+    const float peak = dosing::SteadyStatePeak(dose, k, v, 1, r.interval);
+    EXPECT_EQ(dose, r.dose) << r.interval;
+    EXPECT_FLOAT_EQ(peak, r.peak) << r.interval;
+    EXPECT_FLOAT_EQ(dosing::SteadyStateTrough(peak, k, 1, r.interval), r.trough) << r.interval;
+  }
+  EXPECT_FLOAT_EQ(dosing::IdealInterval(30, 5, k, 1), 17.31f);
+}
+
+TEST(VancomycinLevelsTest, NoTroughBeforeAndNoPeakDelay) {
+  auto c = LevelsExample();
+  c.troughBefore = 0;
+  c.troughLeadHours = 0;
+  c.peakDelayHours = 0;
+  ComputeLevelKinetics(c);
+  EXPECT_EQ(c.trueTrough, 0);
+  EXPECT_EQ(c.truePeak, 30);
+}
+
+TEST(VancomycinLevelsTest, LevelsThatGiveNoRegimen) {
+  auto c = LevelsExample();
+  c.measuredPeak = 10;  // not above the trough after the dose
+  EXPECT_EQ(LevelsSetProblem(c), "PEAK LEVEL MUST BE ABOVE THE TROUGH AFTER THE DOSE");
+  c = LevelsExample();
+  c.sampleDose = 0;  // a volume of 0
+  EXPECT_EQ(LevelsSetProblem(c), "VOLUME OF DISTRIBUTION IS ZERO: NO REGIMEN CAN BE CALCULATED");
+}
+
+}  // namespace
+}  // namespace vancomycin

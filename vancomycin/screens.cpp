@@ -1,0 +1,325 @@
+// The screens of the vancomycin program and the flow between them. Each screen does its steps and
+// returns the next one; Run loops over them, so menus can be cycled all day in constant stack.
+
+#include <cmath>
+#include <string>
+#include <string_view>
+
+#include "core/console.h"
+#include "core/dialogs.h"
+#include "core/numbers.h"
+#include "core/program.h"
+#include "core/regimen_screen.h"
+#include "core/report.h"
+#include "core/steady_state.h"
+#include "vancomycin/consultation.h"
+#include "vancomycin/flow.h"
+#include "vancomycin/kinetics.h"
+#include "vancomycin/report.h"
+
+namespace vancomycin {
+namespace {
+
+using namespace dosing;
+using Record = VancomycinConsultation;
+
+enum class Next {
+  kMainMenu,
+  kPatientEntry,
+  kBodyMeasures,
+  kInitialDose,
+  kDailyDoseCheck,
+  kOptionMenu,
+  kAdjustSettings,
+  kLevelsEntry,
+  kRegimenTable,
+  kReport,
+};
+
+constexpr int kTitleColumn = 26;
+// The identity screen's title stands further left.
+constexpr int kReportTitleColumn = 22;
+
+void Title(const Record& c) { ShowTitle(kTitleColumn, c.programTitle); }
+
+void Line(int row, int col, std::string_view text) {
+  Locate(row, col);
+  PrintText(text);
+  PrintNewLine();
+}
+
+void ValueLine(int row, int col, std::string_view label, float value, std::string_view unit) {
+  Locate(row, col);
+  PrintText(label);
+  PrintNumber(value);
+  PrintText(unit);
+  PrintNewLine();
+}
+
+Next MainMenu(Record& c) {
+  c.programTitle = "VANCOMYCIN DOSING PROGRAM";
+  Title(c);
+  Line(8, 24, " 1.  CALCULATE INITIAL DOSE");
+  Line(10, 24, " 2.  ADJUST MAINTENANCE DOSE");
+  Line(12, 24, " 3.  RETURN TO MAIN MENU");
+  Line(23, 25, kMakerNotice);
+  c.menuChoice = static_cast<float>(AskChoice(20, 25, " ENTER NUMBER OF OPTION", true, 1, 3));
+  // The menu stays on the screen while TRIAGE starts.
+  if (c.menuChoice == 3) ChainProgram("TRIAGE");
+  return c.menuChoice == 2 ? Next::kAdjustSettings : Next::kPatientEntry;
+}
+
+Next EnterPatientParameters(Record& c) {
+  std::string problem;
+  for (;;) {
+    Title(c);
+    Line(3, 5, "ENTER THE FOLLOWING PATIENT PARAMETERS");
+    // A patient these values cannot dose is asked again, with the reason under the questions.
+    if (!problem.empty()) ShowRefusal(problem);
+    c.sexAnswer = AskSex(5, 10);
+    c.maleFactor = IsMale(c.sexAnswer) ? 1.0f : 0.0f;
+    c.weightPounds = AskNumber(6, 10, "WEIGHT IN POUNDS ", false);
+    c.weightKg = WeightKg(c.weightPounds);
+    c.heightInches = AskNumber(7, 10, "HEIGHT IN INCHES ", false);
+    c.ageYears = AskNumber(8, 10, "AGE IN YEARS ", false);
+    c.recentCreatinine = AskNumber(9, 10, "MOST RECENT SERUM CREATININE ", false,
+                                   MustBeAboveZero("SERUM CREATININE"));
+    Locate(11, 5);
+    c.yesNoAnswer = InputText("IS ABOVE CORRECT (Y OR N)", true);
+    problem = IsNo(c.yesNoAnswer) ? "" : PatientProblem(c);
+    if (!IsNo(c.yesNoAnswer) && problem.empty()) break;
+  }
+  ClearRefusal();
+  return Next::kBodyMeasures;
+}
+
+// Drawn under the patient entries, over the confirmation line.
+Next ShowBodyMeasures(Record& c) {
+  ComputeBodyMeasures(c);
+  Locate(11, 5);
+  PrintSpaces(60);
+  // Only the display is rounded; the calculations use the weight as computed.
+  ValueLine(11, 5, "LEAN BODY WEIGHT= ", RoundWhole(c.leanBodyWeight), " KG");
+  ValueLine(13, 5, "BODY SURFACE AREA= ", c.bodySurfaceArea, " M2");
+  PrintNewLine();
+  PrintNewLine();
+  PauseForKey(kPressAnyKey);
+  return Next::kInitialDose;
+}
+
+NumberCheck ActualIntervalCheck() {
+  const NumberCheck notZero = MustNotBeZero("INTERVAL");
+  return [notZero](float interval) -> std::string {
+    std::string why = notZero(interval);
+    if (why.empty() && !std::isfinite(DosesPerDay(interval))) {
+      why = "INTERVAL IS OUT OF RANGE FOR THE CALCULATION";
+    }
+    return why;
+  };
+}
+
+Next InitialDoseScreen(Record& c) {
+  Title(c);
+  ComputeInitialDose(c);
+  // Below a clearance of 16 the method has no recommendation, and its rows stay empty.
+  if (HasPetersonLakeRegimen(c.petersonLakeClearance)) {
+    Line(4, 5, "FROM THE METHOD OF PETERSON AND LAKE:");
+    ValueLine(5, 10, "IDEAL DOSE= ", RoundWhole(c.maintenanceDose), " MG");
+    ValueLine(6, 10, "IDEAL INTERVAL= ", c.intervalHours, " HOURS");
+  }
+  Line(8, 5, "FROM THE METHOD OF MATZKE:");
+  ValueLine(9, 10, "IDEAL LOADING DOSE= ", c.loadingDose, " MG");
+  ValueLine(10, 10, "IDEAL MAINTENANCE DOSE= ", c.matzkeMaintenanceDose, " MG");
+  ValueLine(11, 10, "IDEAL INTERVAL= ", c.matzkeInterval, " HOURS");
+  c.loadingDose = AskNumber(13, 5, "ENTER ACTUAL LOADING DOSE (MG)= ", false);
+  c.maintenanceDose = AskNumber(14, 5, "ENTER ACTUAL MAINTENANCE DOSE (MG)= ", false);
+  c.intervalHours = AskNumber(15, 5, "ENTER ACTUAL INTERVAL (HOURS)= ", true, ActualIntervalCheck());
+  return Next::kDailyDoseCheck;
+}
+
+// The caution does not reject the regimen: it stays, and can be printed.
+Next DailyDoseCheck(Record& c) {
+  c.dosesPerDay = DosesPerDay(c.intervalHours);
+  c.dailyDose = DailyDose(c.dosesPerDay, c.maintenanceDose);
+  if (ExceedsDailyMaximum(c.dailyDose)) {
+    SoundTone(1180, 18);
+    Title(c);
+    Line(10, 5, "C A U T I O N: ");
+    PrintTab(10);
+    PrintText("THE DOSE AND INTERVAL YOU HAVE SELECTED ");
+    PrintNewLine();
+    PrintTab(10);
+    PrintText("EXCEEDS THE MAXIMUM RECOMMENDED DAILY DOSE OF 2000MG/DAY");
+    PrintNewLine();
+  }
+  return Next::kOptionMenu;
+}
+
+// Drawn over whatever the screen shows: the dose screen, the caution, the regimen, the report.
+Next OptionMenu(Record& c) {
+  c.optionChoice = static_cast<float>(AskOption());
+  if (c.optionChoice == 1) return c.menuChoice == 1 ? Next::kInitialDose : Next::kRegimenTable;
+  if (c.optionChoice == 3) {
+    c = {};
+    return Next::kMainMenu;
+  }
+  return Next::kReport;
+}
+
+// The targets shown on rows 7 and 8; any answer but N or n opens the two inputs, asked until they
+// are confirmed and give an ideal interval.
+void AskTargets(Record& c) {
+  c.targetPeak = 30;
+  c.targetTrough = 5;
+  ValueLine(7, 10, "TARGET PEAK LEVEL IS SET AT ", c.targetPeak, " MCG/ML");
+  ValueLine(8, 10, "TARGET TROUGH LEVEL IS SET AT ", c.targetTrough, " MCG/ML");
+  Locate(9, 10);
+  c.targetAnswer = InputText("DO YOU WANT TO ADJUST TARGET LEVELS (Y OR N)", true);
+  if (IsNo(c.targetAnswer)) return;
+  for (;;) {
+    for (int row = 7; row <= 9; ++row) Line(row, 10, std::string(47, ' '));
+    c.targetPeak = AskNumber(7, 10, "ENTER TARGET PEAK LEVEL= ", false);
+    c.targetTrough = AskNumber(8, 10, "ENTER TARGET TROUGH LEVEL= ", false,
+                               MustNotBeZero("TARGET TROUGH LEVEL"));
+    Locate(9, 10);
+    c.yesNoAnswer = InputText("ARE TARGET LEVELS CORRECT (Y OR N)", true);
+    if (IsNo(c.yesNoAnswer)) continue;
+    const std::string problem = TargetsProblem(c.targetPeak, c.targetTrough);
+    if (problem.empty()) break;
+    ShowRefusal(problem);
+  }
+  ClearRefusal();
+}
+
+// Infusion time, targets and the trough drawn before the sample dose. "N" at the end starts the
+// screen again from the standard infusion time and targets. A reason from the levels screen stands
+// under the first pass.
+Next AdjustSettings(Record& c, std::string& refusal) {
+  for (;;) {
+    Title(c);
+    if (!refusal.empty()) ShowRefusal(refusal);
+    refusal.clear();
+    Line(4, 10, "STANDARD INFUSION TIME IS ONE HOUR");
+    c.infusionHours = 1;
+    Locate(5, 10);
+    c.yesNoAnswer = InputText("DO YOU WANT TO ADJUST INFUSION TIME (Y OR N)", true);
+    if (IsYes(c.yesNoAnswer)) {
+      Locate(4, 10);
+      PrintSpaces(60);
+      Locate(5, 10);
+      PrintSpaces(60);
+      c.infusionHours = AskNumber(5, 10, "ENTER NEW INFUSION TIME IN HOURS:", false,
+                                  MustNotBeZero("INFUSION TIME"));
+    }
+    AskTargets(c);
+    c.troughBefore = AskNumber(11, 10, "ENTER TROUGH LEVEL BEFORE DOSE= ", false);
+    // Without a trough before the dose there is no time to carry it over; none is kept from an
+    // earlier pass.
+    c.troughLeadHours = 0;
+    if (c.troughBefore > 0) {
+      Line(13, 10, "ENTER NUMBER OF MINUTES BETWEEN TIME TROUGH SAMPLE DRAWN");
+      c.troughLeadHours = AskNumber(14, 10, "AND THE START OF THE INFUSION= ", false,
+                                    MustNotBeNegative("NUMBER OF MINUTES")) /
+                          60.0f;
+    }
+    Locate(19, 5);
+    c.yesNoAnswer = InputText("IS ABOVE CORRECT (Y OR N) ", true);
+    if (!IsNo(c.yesNoAnswer)) return Next::kLevelsEntry;
+  }
+}
+
+// The sample dose and the levels around it, then the patient's own kinetics.
+Next LevelsEntry(Record& c, std::string& settingsRefusal) {
+  std::string problem;
+  for (;;) {
+    Title(c);
+    if (!problem.empty()) ShowRefusal(problem);
+    c.sampleDose = AskNumber(4, 5, "ENTER THE DOSE (MG) OF THE SAMPLE INFUSION ", false);
+    c.measuredPeak = AskNumber(6, 5, "ENTER THE PEAK LEVEL ", false);
+    Line(8, 5, "ENTER NUMBER OF MINUTES BETWEEN TIME PEAK DRAWN AND THE END");
+    c.peakDelayHours = AskNumber(9, 5, "OF THE SAMPLE INFUSION= ", false,
+                                 MustNotBeNegative("NUMBER OF MINUTES")) /
+                       60.0f;
+    c.troughAfter = AskNumber(11, 5, "ENTER THE TROUGH AFTER THE DOSE= ", false,
+                              MustBeAboveZero("TROUGH AFTER THE DOSE"));
+    c.peakTroughHours = AskNumber(13, 5, "ENTER THE TIME (HOURS) BETWEEN PEAK AND TROUGH SAMPLES= ",
+                                  false, MustNotBeZero("TIME BETWEEN PEAK AND TROUGH SAMPLES"));
+    Locate(15, 5);
+    c.yesNoAnswer = InputText("IS ABOVE CORRECT (Y OR N) ", true);
+    problem = IsNo(c.yesNoAnswer) ? "" : LevelsSetProblem(c);
+    if (!IsNo(c.yesNoAnswer) && problem.empty()) break;
+    // Levels that a standard infusion could use fail on the infusion time: no levels would do, so
+    // the settings are asked again rather than the levels.
+    Record standard = c;
+    standard.infusionHours = 1;
+    if (!problem.empty() && LevelsSetProblem(standard).empty()) {
+      settingsRefusal = "INFUSION TIME IS OUT OF RANGE FOR THESE LEVELS";
+      return Next::kAdjustSettings;
+    }
+  }
+  ClearRefusal();
+  Locate(15, 5);
+  PrintSpaces(60);
+  ComputeLevelKinetics(c);
+  ValueLine(15, 5, "TRUE PEAK= ", c.truePeak, "");
+  ValueLine(16, 5, "TRUE TROUGH= ", c.trueTrough, "");
+  ValueLine(18, 5, "ELIMINATION RATE CONSTANT= ", c.eliminationRate, "");
+  ValueLine(20, 5, "VOLUME OF DISTRIBUTION= ", c.distributionVolume, "");
+  Locate(23, 5);
+  PauseForKey(kPressAnyKeyShort);
+  return Next::kRegimenTable;
+}
+
+// Doses for the target peak at the standard intervals, the ideal interval, then the regimen the
+// pharmacist chooses and the levels it gives.
+Next RegimenTable(Record& c) {
+  Title(c);
+  const RegimenBasis basis = Basis(c);
+  ShowDosingTable(basis, RoundWhole);
+  c.intervalHours =
+      IdealInterval(c.targetPeak, c.targetTrough, c.eliminationRate, c.infusionHours);
+  ValueLine(8, 5, "IDEAL DOSING INTERVAL= ", c.intervalHours, " HOURS");
+  c.intervalHours = AskNumber(9, 5, "ENTER DOSING INTERVAL (HRS)= ", false, IntervalCheck(basis));
+  c.regimenDose = RoundWhole(DoseForTargetPeak(c.targetPeak, c.eliminationRate,
+                                               c.distributionVolume, c.infusionHours,
+                                               c.intervalHours));
+  ValueLine(11, 5, "IDEAL DOSE= ", c.regimenDose, " MG");
+  c.maintenanceDose =
+      AskNumber(12, 5, "ENTER DOSE (MG)= ", false, DoseCheck(basis, c.intervalHours));
+  c.projectedPeak = SteadyStatePeak(c.maintenanceDose, c.eliminationRate, c.distributionVolume,
+                                    c.infusionHours, c.intervalHours);
+  c.projectedTrough =
+      SteadyStateTrough(c.projectedPeak, c.eliminationRate, c.infusionHours, c.intervalHours);
+  ShowProjectedLevels(c.projectedPeak, c.projectedTrough);
+  return Next::kDailyDoseCheck;
+}
+
+Next Report(Record& c) {
+  AskReportIdentity(kReportTitleColumn, c.programTitle, c.identity, c.yesNoAnswer);
+  PrintWithReprint([&c] { PrintReport(c); }, c.reprintAnswer);
+  return Next::kOptionMenu;
+}
+
+}  // namespace
+
+void Run() {
+  Record c;
+  std::string settingsRefusal;
+  Next next = Next::kMainMenu;
+  for (;;) {
+    switch (next) {
+      case Next::kMainMenu: next = MainMenu(c); break;
+      case Next::kPatientEntry: next = EnterPatientParameters(c); break;
+      case Next::kBodyMeasures: next = ShowBodyMeasures(c); break;
+      case Next::kInitialDose: next = InitialDoseScreen(c); break;
+      case Next::kDailyDoseCheck: next = DailyDoseCheck(c); break;
+      case Next::kOptionMenu: next = OptionMenu(c); break;
+      case Next::kAdjustSettings: next = AdjustSettings(c, settingsRefusal); break;
+      case Next::kLevelsEntry: next = LevelsEntry(c, settingsRefusal); break;
+      case Next::kRegimenTable: next = RegimenTable(c); break;
+      case Next::kReport: next = Report(c); break;
+    }
+  }
+}
+
+}  // namespace vancomycin
