@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "core/body_measures.h"
 #include "core/dialogs.h"
 #include "core/numbers.h"
 
@@ -23,11 +24,9 @@ void SetDefaultTargets(AminoglycosideConsultation& c) {
 }
 
 void ComputeDerivedValues(AminoglycosideConsultation& c) {
-  c.heightTerm = c.heightInches * 2.3f + (-138.0f);
-  c.leanBodyWeight = (c.maleFactor * 4.5f + c.heightTerm) + 45.5f;
-  if (c.leanBodyWeight > c.weightKg) c.leanBodyWeight = c.weightKg;
-  // Patients younger than 16 are dosed on their actual weight.
-  if (c.ageYears < 16) c.leanBodyWeight = c.weightKg;
+  const dosing::BodyMeasures body =
+      dosing::MeasureBody(c.maleFactor, c.heightInches, c.weightKg, c.ageYears);
+  dosing::StoreBodyMeasures(c, body);
 
   // More than 30 % above lean weight: only 40 % of the excess distributes the drug.
   c.dosingWeight = c.weightKg;
@@ -55,11 +54,6 @@ void ComputeDerivedValues(AminoglycosideConsultation& c) {
                                                      4.0f * c.leanBodyWeight) / c.daysBetween;
   }
 
-  c.heightCm = c.heightInches * 2.54f;
-  c.heightPower = std::pow(c.heightCm, 0.4226f);
-  c.weightPower = std::pow(c.weightKg, 0.51456f);
-  c.bodySurfaceArea = RoundHundredths((c.heightPower * c.weightPower) * 0.0235f);
-
   // mg/day per mg/dL to mL/min, then normalised to 1.73 m2.
   c.creatinineClearance = (c.creatinineExcretion * 0.06944445f) / c.recentCreatinine;
   c.creatinineClearance = (c.creatinineClearance * 1.73f) / c.bodySurfaceArea;
@@ -78,7 +72,7 @@ void ComputeDerivedValues(AminoglycosideConsultation& c) {
 }
 
 std::string DerivedValuesProblem(const AminoglycosideConsultation& c) {
-  if (!(c.bodySurfaceArea > 0)) return "HEIGHT AND WEIGHT MUST GIVE A BODY SURFACE AREA ABOVE ZERO";
+  if (!(c.bodySurfaceArea > 0)) return dosing::kNoSurfaceArea;
   if (c.distributionVolume == 0) return "WEIGHT GIVES A VOLUME OF DISTRIBUTION OF ZERO";
   if (c.eliminationRate == 0) {
     return "CREATININE CLEARANCE TOO LOW: ELIMINATION RATE CONSTANT IS ZERO";
@@ -91,8 +85,5 @@ std::string DerivedValuesProblem(const AminoglycosideConsultation& c) {
   return "";
 }
 
-dosing::RegimenBasis Basis(const AminoglycosideConsultation& c) {
-  return {c.eliminationRate, c.distributionVolume, c.infusionHours, c.targetPeak, c.targetTrough};
-}
 
 }  // namespace aminoglycoside

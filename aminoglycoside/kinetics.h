@@ -4,7 +4,6 @@
 #include <string>
 
 #include "aminoglycoside/consultation.h"
-#include "core/regimen_screen.h"
 
 namespace aminoglycoside {
 
@@ -18,7 +17,5 @@ void SetDefaultTargets(AminoglycosideConsultation& c);
 void ComputeDerivedValues(AminoglycosideConsultation& c);
 // Why the derived values cannot carry a calculation, or an empty text.
 std::string DerivedValuesProblem(const AminoglycosideConsultation& c);
-
-dosing::RegimenBasis Basis(const AminoglycosideConsultation& c);
 
 }  // namespace aminoglycoside

@@ -4,6 +4,7 @@
 
 #include <cmath>
 
+#include "core/dialogs.h"
 #include "core/numbers.h"
 #include "core/steady_state.h"
 

@@ -2,6 +2,7 @@
 // and returns the next one; Run loops over them, so menus can be cycled all day in constant stack.
 
 #include <cmath>
+#include <functional>
 #include <string>
 
 #include "aminoglycoside/consultation.h"
@@ -9,6 +10,7 @@
 #include "aminoglycoside/kinetics.h"
 #include "aminoglycoside/report.h"
 #include "core/console.h"
+#include "core/consultation_fields.h"
 #include "core/dialogs.h"
 #include "core/numbers.h"
 #include "core/program.h"
@@ -44,21 +46,8 @@ void Pause() {
   SoundTone(1180, 6);
 }
 
-void Line(int row, int col, std::string_view text) {
-  Locate(row, col);
-  PrintText(text);
-  PrintNewLine();
-}
-
-void ValueLine(int row, int col, std::string_view label, float value, std::string_view unit) {
-  Locate(row, col);
-  PrintText(label);
-  PrintNumber(value);
-  PrintText(unit);
-  PrintNewLine();
-}
-
-void Blank(int row, int col, int count) { Line(row, col, std::string(count, ' ')); }
+void Line(int row, int col, std::string_view text) { PrintLineAt(row, col, text); }
+void Blank(int row, int col, int count) { PrintLineAt(row, col, std::string(count, ' ')); }
 
 void ChooseDrug(Record& c, int row, int answerCol) {
   c.drugChoice = static_cast<float>(AskChoice(row, answerCol, "", true, 1, 3));
@@ -79,30 +68,12 @@ void AskInfusionTime(Record& c, int row) {
                               MustNotBeZero("INFUSION TIME"));
 }
 
-// Target levels shown at rows peakRow and peakRow + 1, the question at questionRow. Any answer but N
-// or n opens the two inputs; they are asked until confirmed and usable.
-void AskTargets(Record& c, int col, int peakRow, int questionRow, std::string_view peakLabel) {
+// The target levels with the drug's defaults: 8 and 1.5, amikacin 25 and 4.
+void AskTargets(Record& c, int col, int peakRow, int questionRow, std::string_view peakLabel,
+                const std::function<std::string()>& check = {}) {
   SetDefaultTargets(c);
-  ValueLine(peakRow, col, peakLabel, c.targetPeak, " MCG/ML");
-  ValueLine(peakRow + 1, col, "TARGET TROUGH LEVEL IS SET AT ", c.targetTrough, " MCG/ML");
-  Locate(questionRow, col);
-  c.targetAnswer = InputText("DO YOU WANT TO ADJUST TARGET LEVELS (Y OR N)", true);
-  if (IsNo(c.targetAnswer)) return;
-  for (;;) {
-    Blank(peakRow, col, 47);
-    Blank(peakRow + 1, col, 47);
-    Blank(questionRow, col, 47);
-    c.targetPeak = AskNumber(peakRow, col, "ENTER TARGET PEAK LEVEL= ", false);
-    c.targetTrough = AskNumber(peakRow + 1, col, "ENTER TARGET TROUGH LEVEL= ", false,
-                               MustNotBeZero("TARGET TROUGH LEVEL"));
-    Locate(questionRow, col);
-    c.yesNoAnswer = InputText("ARE TARGET LEVELS CORRECT (Y OR N)", true);
-    if (IsNo(c.yesNoAnswer)) continue;
-    const std::string problem = RegimenProblem(Basis(c));
-    if (problem.empty()) break;
-    ShowRefusal(problem);
-  }
-  ClearRefusal();
+  AskTargetLevels({col, peakRow, questionRow, peakLabel, c.targetPeak, c.targetTrough},
+                  {c.targetPeak, c.targetTrough, c.targetAnswer, c.yesNoAnswer}, check);
 }
 
 Next MainMenu(Record& c) {
@@ -133,7 +104,7 @@ std::string PatientProblem(const Record& entered) {
   std::string problem = DerivedValuesProblem(c);
   if (problem.empty() && c.menuChoice == 1) {
     SetDefaultTargets(c);
-    problem = RegimenProblem(Basis(c));
+    problem = RegimenProblem(BasisOf(c));
     if (problem.empty() && !std::isfinite(c.targetPeak * c.distributionVolume)) {
       problem = "THESE VALUES ARE OUT OF RANGE FOR THE CALCULATION";
     }
@@ -195,18 +166,25 @@ Next PatientEntry(Record& c) {
 
 Next DerivedValues(Record& c) {
   ComputeDerivedValues(c);
-  ValueLine(2, 5, "LEAN BODY WEIGHT= ", RoundWhole(c.leanBodyWeight), " KG");
-  ValueLine(4, 5, "VOLUME OF DISTRIBUTION= ", c.distributionVolume, " L");
-  ValueLine(6, 5, "BODY SURFACE AREA= ", c.bodySurfaceArea, " M2");
-  ValueLine(8, 5, "CREATININE CLEARANCE= ", c.creatinineClearance, " ML/MIN/1.73 M2");
+  PrintValueAt(2, 5, "LEAN BODY WEIGHT= ", RoundWhole(c.leanBodyWeight), " KG");
+  PrintValueAt(4, 5, "VOLUME OF DISTRIBUTION= ", c.distributionVolume, " L");
+  PrintValueAt(6, 5, "BODY SURFACE AREA= ", c.bodySurfaceArea, " M2");
+  PrintValueAt(8, 5, "CREATININE CLEARANCE= ", c.creatinineClearance, " ML/MIN/1.73 M2");
   if (c.menuChoice == 1) {
-    AskTargets(c, 5, 10, 13, "TARGET PEAK LEVEL IS SET AT ");
+    // The population k and V are known here, so the targets must also give a whole table.
+    AskTargets(c, 5, 10, 13, "TARGET PEAK LEVEL IS SET AT ", [&c] {
+      std::string problem = RegimenProblem(BasisOf(c));
+      if (problem.empty() && !std::isfinite(c.targetPeak * c.distributionVolume)) {
+        problem = "TARGET LEVELS ARE OUT OF RANGE FOR THE CALCULATION";
+      }
+      return problem;
+    });
     c.loadingDose = c.targetPeak * c.distributionVolume;
-    ValueLine(15, 5, "IDEAL LOADING DOSE= ", RoundWhole(c.loadingDose), " MG");
+    PrintValueAt(15, 5, "IDEAL LOADING DOSE= ", RoundWhole(c.loadingDose), " MG");
     c.loadingDose = AskNumber(16, 5, "ENTER ACTUAL LOADING DOSE (MG) = ", false);
   }
-  ValueLine(18, 5, "ELIMINATION RATE CONSTANT= ", c.eliminationRate, " 1/HR");
-  ValueLine(19, 5, "ELIMINATION HALF-LIFE= ", c.halfLife, " HR");
+  PrintValueAt(18, 5, "ELIMINATION RATE CONSTANT= ", c.eliminationRate, " 1/HR");
+  PrintValueAt(19, 5, "ELIMINATION HALF-LIFE= ", c.halfLife, " HR");
   PrintNewLine();
   PrintNewLine();
   Pause();
@@ -214,36 +192,21 @@ Next DerivedValues(Record& c) {
   return c.menuChoice == 2 ? Next::kGivenDose : Next::kDosingTable;
 }
 
-void ProjectChosenRegimen(Record& c) {
-  c.projectedPeak = SteadyStatePeak(c.chosenDose, c.eliminationRate, c.distributionVolume,
-                                    c.infusionHours, c.intervalHours);
-  c.projectedTrough =
-      SteadyStateTrough(c.projectedPeak, c.eliminationRate, c.infusionHours, c.intervalHours);
-  ShowProjectedLevels(c.projectedPeak, c.projectedTrough);
-}
-
 Next GivenDose(Record& c) {
-  c.intervalHours = AskNumber(4, 5, "ENTER DOSING INTERVAL (HRS)= ", false, IntervalCheck(Basis(c)));
-  c.chosenDose =
-      AskNumber(8, 5, "ENTER DOSE (MG)= ", false, DoseCheck(Basis(c), c.intervalHours));
-  ProjectChosenRegimen(c);
+  const RegimenBasis basis = BasisOf(c);
+  c.intervalHours = AskNumber(4, 5, "ENTER DOSING INTERVAL (HRS)= ", false, IntervalCheck(basis));
+  c.chosenDose = AskNumber(8, 5, "ENTER DOSE (MG)= ", false, DoseCheck(basis, c.intervalHours));
+  ProjectAndShow(basis, c.chosenDose, c.intervalHours, c.projectedPeak, c.projectedTrough);
   return Next::kOptions;
 }
 
 Next DosingTable(Record& c) {
-  ShowDosingTable(Basis(c), RoundHundredths);
-  c.intervalHours =
-      IdealInterval(c.targetPeak, c.targetTrough, c.eliminationRate, c.infusionHours);
-  ValueLine(9, 5, "IDEAL DOSING INTERVAL= ", c.intervalHours, " HOURS");
-  c.intervalHours =
-      AskNumber(10, 5, "ENTER DOSING INTERVAL (HRS)= ", false, IntervalCheck(Basis(c)));
-  c.regimenDose = RoundHundredths(DoseForTargetPeak(c.targetPeak, c.eliminationRate,
-                                                    c.distributionVolume, c.infusionHours,
-                                                    c.intervalHours));
-  ValueLine(12, 5, "IDEAL DOSE= ", c.regimenDose, " MG");
-  c.chosenDose =
-      AskNumber(13, 5, "ENTER DOSE (MG)= ", false, DoseCheck(Basis(c), c.intervalHours));
-  ProjectChosenRegimen(c);
+  const ChosenRegimen r = AskRegimen(BasisOf(c), {9, 10, 12, 13, RoundHundredths});
+  c.intervalHours = r.intervalHours;
+  c.regimenDose = r.regimenDose;
+  c.chosenDose = r.dose;
+  c.projectedPeak = r.projectedPeak;
+  c.projectedTrough = r.projectedTrough;
   return Next::kOptions;
 }
 
@@ -260,8 +223,10 @@ Next Options(Record& c) {
 
 // First screen of the adjustment from measured levels: drug, infusion time, targets and the trough
 // drawn before the sample dose.
-Next LevelSettings(Record& c) {
+Next LevelSettings(Record& c, std::string& refusal) {
   for (;;) {
+    if (!refusal.empty()) ShowRefusal(refusal);
+    refusal.clear();
     Line(4, 10, "SELECT AMINOGLYCOSIDE:");
     Line(5, 15, "1.  GENTAMICIN");
     Line(6, 15, "2.  TOBRAMYCIN");
@@ -289,32 +254,8 @@ Next LevelSettings(Record& c) {
   return Next::kSampleDose;
 }
 
-MeasuredLevels Levels(const Record& c) {
-  MeasuredLevels m;
-  m.infusionHours = c.infusionHours;
-  m.troughBefore = c.troughBefore;
-  m.troughLeadHours = c.troughLeadHours;
-  m.sampleDose = c.sampleDose;
-  m.measuredPeak = c.measuredPeak;
-  m.peakDelayHours = c.peakDelayHours;
-  m.troughAfter = c.troughAfter;
-  m.peakTroughHours = c.peakTroughHours;
-  return m;
-}
-
-// Why these levels cannot give a regimen, or an empty text.
-std::string SampleProblem(const Record& c) {
-  std::string problem = LevelsProblem(Levels(c));
-  if (!problem.empty()) return problem;
-  const LevelKinetics r = KineticsFromLevels(Levels(c));
-  RegimenBasis basis = Basis(c);
-  basis.eliminationRate = r.eliminationRate;
-  basis.distributionVolume = r.distributionVolume;
-  return RegimenProblem(basis);
-}
-
 // Second screen: the sample dose and the levels around it, then the patient's own kinetics.
-Next SampleDose(Record& c) {
+Next SampleDose(Record& c, std::string& settingsRefusal) {
   for (;;) {
     c.sampleDose = AskNumber(4, 5, "ENTER THE DOSE (MG) OF THE SAMPLE INFUSION= ", false);
     c.measuredPeak = AskNumber(6, 5, "ENTER THE PEAK LEVEL= ", false);
@@ -328,36 +269,28 @@ Next SampleDose(Record& c) {
                                   false, MustNotBeZero("TIME BETWEEN PEAK AND TROUGH SAMPLES"));
     Locate(15, 5);
     c.yesNoAnswer = InputText("IS ABOVE CORRECT (Y OR N) ", true);
-    const std::string problem = IsNo(c.yesNoAnswer) ? "" : SampleProblem(c);
+    const std::string problem = IsNo(c.yesNoAnswer) ? "" : LevelsSetProblem(c);
     if (!IsNo(c.yesNoAnswer) && problem.empty()) break;
+    if (!problem.empty() && InfusionTimeIsTheProblem(c, 0.5f)) {
+      // No levels can pass with this infusion time: it is asked again with the first screen.
+      settingsRefusal = kInfusionTimeUnusable;
+      ClearScreen();
+      PrintTab(kTitleColumn);
+      PrintText(c.programTitle);
+      PrintNewLine();
+      return Next::kLevelSettings;
+    }
     Title(c.drugTitle);
     if (!problem.empty()) ShowRefusal(problem);
   }
   ClearRefusal();
   Locate(15, 5);
   PrintSpaces(60);
-  const LevelKinetics r = KineticsFromLevels(Levels(c));
-  c.eliminationRate = r.eliminationRate;
-  c.halfLife = r.halfLife;
-  c.truePeak = r.truePeak;
-  c.trueTrough = r.trueTrough;
-  c.distributionVolume = r.distributionVolume;
-  Locate(14, 5);
-  PrintText("TRUE PEAK= ");
-  PrintNumber(c.truePeak);
-  PrintNewLine();
-  Locate(15, 5);
-  PrintText("TRUE TROUGH= ");
-  PrintNumber(c.trueTrough);
-  PrintNewLine();
-  Locate(16, 5);
-  PrintText("ELIMINATION RATE CONSTANT= ");
-  PrintNumber(c.eliminationRate);
-  PrintNewLine();
-  Locate(17, 5);
-  PrintText("VOLUME OF DISTRIBUTION= ");
-  PrintNumber(c.distributionVolume);
-  PrintNewLine();
+  StoreLevelKinetics(c);
+  PrintValueAt(14, 5, "TRUE PEAK= ", c.truePeak, "");
+  PrintValueAt(15, 5, "TRUE TROUGH= ", c.trueTrough, "");
+  PrintValueAt(16, 5, "ELIMINATION RATE CONSTANT= ", c.eliminationRate, "");
+  PrintValueAt(17, 5, "VOLUME OF DISTRIBUTION= ", c.distributionVolume, "");
   Locate(20, 5);
   Pause();
   Title(c.drugTitle);
@@ -376,6 +309,7 @@ Next Report(Record& c) {
 
 void Run() {
   Record c;
+  std::string settingsRefusal;
   Next next = Next::kMainMenu;
   for (;;) {
     switch (next) {
@@ -385,8 +319,8 @@ void Run() {
       case Next::kGivenDose: next = GivenDose(c); break;
       case Next::kDosingTable: next = DosingTable(c); break;
       case Next::kOptions: next = Options(c); break;
-      case Next::kLevelSettings: next = LevelSettings(c); break;
-      case Next::kSampleDose: next = SampleDose(c); break;
+      case Next::kLevelSettings: next = LevelSettings(c, settingsRefusal); break;
+      case Next::kSampleDose: next = SampleDose(c, settingsRefusal); break;
       case Next::kReport: next = Report(c); break;
     }
   }

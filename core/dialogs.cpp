@@ -18,6 +18,20 @@ void ShowTitle(int column, std::string_view title) {
   PrintNewLine();
 }
 
+void PrintLineAt(int row, int col, std::string_view text) {
+  Locate(row, col);
+  PrintText(text);
+  PrintNewLine();
+}
+
+void PrintValueAt(int row, int col, std::string_view label, float value, std::string_view unit) {
+  Locate(row, col);
+  PrintText(label);
+  PrintNumber(value);
+  PrintText(unit);
+  PrintNewLine();
+}
+
 void PauseForKey(std::string_view text) {
   PrintSpaces(16);
   PrintText(text);
@@ -111,18 +125,10 @@ NumberCheck MustNotBeNegative(std::string_view what) {
 }
 
 int AskOption() {
-  Locate(18, 5);
-  PrintText("CHOOSE OPTION ");
-  PrintNewLine();
-  Locate(19, 10);
-  PrintText("1.  SELECT DIFFERENT DOSE FOR SAME PATIENT");
-  PrintNewLine();
-  Locate(20, 10);
-  PrintText("2.  PRINT-OUT CALCULATIONS");
-  PrintNewLine();
-  Locate(21, 10);
-  PrintText("3.  RETURN TO MENU");
-  PrintNewLine();
+  PrintLineAt(18, 5, "CHOOSE OPTION ");
+  PrintLineAt(19, 10, "1.  SELECT DIFFERENT DOSE FOR SAME PATIENT");
+  PrintLineAt(20, 10, "2.  PRINT-OUT CALCULATIONS");
+  PrintLineAt(21, 10, "3.  RETURN TO MENU");
   return AskChoice(18, 20, "", true, 1, 3);
 }
 

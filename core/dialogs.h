@@ -16,6 +16,10 @@ inline constexpr std::string_view kMakerNotice = "(C) 2026 KVR HOSPITAL PHARMACY
 
 // ClearScreen, PrintTab(column), the title, PrintNewLine: the title on row 1, cursor at row 2.
 void ShowTitle(int column, std::string_view title);
+// Locate, the text, PrintNewLine.
+void PrintLineAt(int row, int col, std::string_view text);
+// Locate, the label, the free-form number, the unit, PrintNewLine.
+void PrintValueAt(int row, int col, std::string_view label, float value, std::string_view unit);
 // From the cursor: PrintSpaces(16), the text, PrintNewLine, WaitKey.
 void PauseForKey(std::string_view text);
 

@@ -53,22 +53,75 @@ void ShowDosingTable(const RegimenBasis& b, DoseRounding roundDose) {
 }
 
 void ShowProjectedLevels(float projectedPeak, float projectedTrough) {
-  Locate(15, 5);
-  PrintText("PROJECTED PEAK AT STEADY STATE= ");
-  PrintNumber(projectedPeak);
-  PrintText(" MCG/ML");
-  PrintNewLine();
-  Locate(16, 5);
-  PrintText("PROJECTED TROUGH AT STEADY STATE= ");
-  PrintNumber(projectedTrough);
-  PrintText(" MCG/ML");
-  PrintNewLine();
+  PrintValueAt(15, 5, "PROJECTED PEAK AT STEADY STATE= ", projectedPeak, " MCG/ML");
+  PrintValueAt(16, 5, "PROJECTED TROUGH AT STEADY STATE= ", projectedTrough, " MCG/ML");
+}
+
+void ProjectAndShow(const RegimenBasis& b, float dose, float intervalHours, float& projectedPeak,
+                    float& projectedTrough) {
+  projectedPeak =
+      SteadyStatePeak(dose, b.eliminationRate, b.distributionVolume, b.infusionHours, intervalHours);
+  projectedTrough = SteadyStateTrough(projectedPeak, b.eliminationRate, b.infusionHours, intervalHours);
+  ShowProjectedLevels(projectedPeak, projectedTrough);
+}
+
+ChosenRegimen AskRegimen(const RegimenBasis& b, const RegimenLayout& layout) {
+  ChosenRegimen r;
+  ShowDosingTable(b, layout.roundDose);
+  const float ideal = IdealInterval(b.targetPeak, b.targetTrough, b.eliminationRate, b.infusionHours);
+  PrintValueAt(layout.idealIntervalRow, 5, "IDEAL DOSING INTERVAL= ", ideal, " HOURS");
+  r.intervalHours =
+      AskNumber(layout.intervalRow, 5, "ENTER DOSING INTERVAL (HRS)= ", false, IntervalCheck(b));
+  r.regimenDose = layout.roundDose(DoseForTargetPeak(b.targetPeak, b.eliminationRate,
+                                                     b.distributionVolume, b.infusionHours,
+                                                     r.intervalHours));
+  PrintValueAt(layout.idealDoseRow, 5, "IDEAL DOSE= ", r.regimenDose, " MG");
+  r.dose = AskNumber(layout.doseRow, 5, "ENTER DOSE (MG)= ", false, DoseCheck(b, r.intervalHours));
+  ProjectAndShow(b, r.dose, r.intervalHours, r.projectedPeak, r.projectedTrough);
+  return r;
+}
+
+void AskTargetLevels(const TargetLayout& layout, const TargetAnswers& a,
+                     const std::function<std::string()>& check) {
+  a.targetPeak = layout.defaultPeak;
+  a.targetTrough = layout.defaultTrough;
+  PrintValueAt(layout.peakRow, layout.col, layout.peakLabel, a.targetPeak, " MCG/ML");
+  PrintValueAt(layout.peakRow + 1, layout.col, "TARGET TROUGH LEVEL IS SET AT ", a.targetTrough,
+               " MCG/ML");
+  Locate(layout.questionRow, layout.col);
+  a.targetAnswer = InputText("DO YOU WANT TO ADJUST TARGET LEVELS (Y OR N)", true);
+  // Only N or n keeps the standard targets; any other answer opens them.
+  if (IsNo(a.targetAnswer)) return;
+  const std::string blank(47, ' ');
+  for (;;) {
+    PrintLineAt(layout.peakRow, layout.col, blank);
+    PrintLineAt(layout.peakRow + 1, layout.col, blank);
+    PrintLineAt(layout.questionRow, layout.col, blank);
+    a.targetPeak = AskNumber(layout.peakRow, layout.col, "ENTER TARGET PEAK LEVEL= ", false);
+    a.targetTrough = AskNumber(layout.peakRow + 1, layout.col, "ENTER TARGET TROUGH LEVEL= ", false,
+                               MustNotBeZero("TARGET TROUGH LEVEL"));
+    Locate(layout.questionRow, layout.col);
+    a.yesNoAnswer = InputText("ARE TARGET LEVELS CORRECT (Y OR N)", true);
+    if (IsNo(a.yesNoAnswer)) continue;
+    const std::string problem = check ? check() : TargetsProblem(a.targetPeak, a.targetTrough);
+    if (problem.empty()) break;
+    // Targets that give no ideal interval are asked again, with the reason under them.
+    ShowRefusal(problem);
+  }
+  ClearRefusal();
+}
+
+std::string TargetsProblem(float targetPeak, float targetTrough) {
+  if (targetTrough == 0) return "TARGET TROUGH LEVEL MUST NOT BE ZERO";
+  const float ratio = targetPeak / targetTrough;
+  if (!(ratio > 0)) return "TARGET PEAK / TARGET TROUGH MUST BE GREATER THAN ZERO";
+  if (!std::isfinite(std::log(ratio))) return "TARGET LEVELS ARE OUT OF RANGE FOR THE CALCULATION";
+  return "";
 }
 
 std::string RegimenProblem(const RegimenBasis& b) {
-  const float ratio = b.targetPeak / b.targetTrough;
-  if (b.targetTrough == 0) return "TARGET TROUGH LEVEL MUST NOT BE ZERO";
-  if (!(ratio > 0)) return "TARGET PEAK / TARGET TROUGH MUST BE GREATER THAN ZERO";
+  const std::string targets = TargetsProblem(b.targetPeak, b.targetTrough);
+  if (!targets.empty()) return targets;
   if (b.eliminationRate == 0) return "ELIMINATION RATE CONSTANT IS ZERO: NO REGIMEN CAN BE CALCULATED";
   if (b.infusionHours == 0) return "INFUSION TIME MUST NOT BE ZERO";
   if (b.distributionVolume == 0) return "VOLUME OF DISTRIBUTION IS ZERO: NO REGIMEN CAN BE CALCULATED";

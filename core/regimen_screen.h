@@ -3,7 +3,9 @@
 // intervals, the projected steady-state levels of a chosen regimen, and the checks that keep a
 // typed interval or dose inside what the formulas can compute.
 
+#include <functional>
 #include <string>
+#include <string_view>
 
 #include "core/dialogs.h"
 
@@ -31,6 +33,53 @@ void ShowDosingTable(const RegimenBasis& basis, DoseRounding roundDose);
 // "PROJECTED PEAK AT STEADY STATE= " on row 15 and "PROJECTED TROUGH AT STEADY STATE= " on row 16.
 void ShowProjectedLevels(float projectedPeak, float projectedTrough);
 
+// Computes the steady-state peak of the dose at the interval and the trough from that peak, and
+// shows both on rows 15 and 16.
+void ProjectAndShow(const RegimenBasis& basis, float dose, float intervalHours, float& projectedPeak,
+                    float& projectedTrough);
+
+// The regimen screen under the title: the dosing table, the ideal interval, the typed interval, the
+// ideal dose for it, the typed dose and its projected levels. The rows are each program's own.
+struct RegimenLayout {
+  int idealIntervalRow;
+  int intervalRow;
+  int idealDoseRow;
+  int doseRow;
+  DoseRounding roundDose;
+};
+struct ChosenRegimen {
+  float intervalHours = 0;  // as typed
+  float regimenDose = 0;    // the ideal dose for that interval
+  float dose = 0;           // as typed
+  float projectedPeak = 0;
+  float projectedTrough = 0;
+};
+ChosenRegimen AskRegimen(const RegimenBasis& basis, const RegimenLayout& layout);
+
+// The target levels: shown with their defaults at peakRow and peakRow + 1, the question at
+// questionRow. Any answer but N or n opens the two inputs (the three rows blanked with 47 spaces),
+// asked until they are confirmed and pass the check.
+struct TargetLayout {
+  int col;
+  int peakRow;
+  int questionRow;
+  std::string_view peakLabel;  // "TARGET PEAK LEVEL IS SET AT " or the program's own wording
+  float defaultPeak;
+  float defaultTrough;
+};
+struct TargetAnswers {
+  float& targetPeak;
+  float& targetTrough;
+  std::string& targetAnswer;
+  std::string& yesNoAnswer;
+};
+// The check sees the typed targets through the answers; by default TargetsProblem.
+void AskTargetLevels(const TargetLayout& layout, const TargetAnswers& answers,
+                     const std::function<std::string()>& check = {});
+
+// Why these target levels give no ideal interval (a zero trough, a ratio that is not above zero),
+// or an empty text.
+std::string TargetsProblem(float targetPeak, float targetTrough);
 // Why the table and the ideal interval cannot be computed from this basis, or an empty text.
 std::string RegimenProblem(const RegimenBasis& basis);
 // A typed dosing interval: not zero, and one the levels can be projected for.

@@ -2,6 +2,7 @@
 
 #include "core/console.h"
 #include "core/dialogs.h"
+#include "core/numbers.h"
 #include "core/printer.h"
 #include "core/program.h"
 
@@ -25,6 +26,42 @@ void AskReportIdentity(int titleColumn, std::string_view title, ReportIdentity& 
     yesNoAnswer = InputText("IS ABOVE CORRECT (Y OR N)", true);
     if (!IsNo(yesNoAnswer)) return;
   }
+}
+
+void PrinterValue(int tab, std::string_view label, float value, std::string_view unit) {
+  PrinterTab(tab);
+  PrinterText(label);
+  PrinterNumber(value);
+  PrinterText(unit);
+}
+
+void PrinterBlankLines(int count) {
+  for (int i = 0; i < count; ++i) PrinterNewLine();
+}
+
+void PrintPatientLines(const PatientReportLines& p) {
+  PrinterValue(5, "AGE: ", p.ageYears, " YEARS");
+  PrinterValue(45, "WEIGHT: ", p.weightPounds, " POUNDS");
+  PrinterNewLine();
+  PrinterValue(5, "HEIGHT: ", p.heightInches, " INCHES");
+  if (p.creatinineRising) {
+    // #1 is the earlier value, #2 the most recent.
+    PrinterValue(45, "SERUM CREATININE #1: ", p.earlierCreatinine, " MG/DL");
+    PrinterNewLine();
+    PrinterValue(45, "SERUM CREATININE #2: ", p.recentCreatinine, " MG/DL");
+  } else {
+    PrinterValue(45, "SERUM CREATININE: ", p.recentCreatinine, " MG/DL");
+  }
+  PrinterNewLine();
+  PrinterBlankLines(2);
+  PrinterValue(5, "CALCULATED LEAN BODY WEIGHT= ", RoundWhole(p.leanBodyWeight), " KG");
+  PrinterNewLine();
+  PrinterBlankLines(2);
+  PrinterValue(5, "CALCULATED BODY SURFACE AREA= ", p.bodySurfaceArea, " M 2");
+  PrinterNewLine();
+  PrinterBlankLines(2);
+  PrinterValue(5, "CALCULATED CREATININE CLEARANCE= ", p.creatinineClearance, p.clearanceUnit);
+  PrinterNewLine();
 }
 
 void PrintReportHead(std::string_view drugName, const ReportIdentity& identity) {
@@ -58,7 +95,7 @@ void PrintReportHead(std::string_view drugName, const ReportIdentity& identity) 
 }
 
 void PrintReportFoot(const ReportIdentity& identity) {
-  for (int rowIndex = 1; rowIndex <= 6; ++rowIndex) PrinterNewLine();
+  PrinterBlankLines(6);
   PrinterTab(5);
   PrinterText("CONSULTATION PROVIDED BY: ");
   PrinterText(identity.pharmacistName);

@@ -21,6 +21,29 @@ struct ReportIdentity {
 void AskReportIdentity(int titleColumn, std::string_view title, ReportIdentity& identity,
                        std::string& yesNoAnswer);
 
+// PrinterTab(tab), the label, the free-form number, the unit; no line end.
+void PrinterValue(int tab, std::string_view label, float value, std::string_view unit);
+
+// n empty lines.
+void PrinterBlankLines(int count);
+
+// The patient's parameters on a population-based report: age and weight, height and creatinine (the
+// earlier and the most recent when it is rising), then the calculated lean body weight (whole kg),
+// surface area and creatinine clearance, each after two empty lines; ends with the clearance line.
+struct PatientReportLines {
+  float ageYears;
+  float weightPounds;
+  float heightInches;
+  bool creatinineRising;
+  float earlierCreatinine;
+  float recentCreatinine;
+  float leanBodyWeight;
+  float bodySurfaceArea;
+  float creatinineClearance;
+  std::string_view clearanceUnit;  // " ML/MIN/1.73 M 2" or " ML/MIN"
+};
+void PrintPatientLines(const PatientReportLines& p);
+
 // Lines 1 to 8: the pharmacy, "<drug> DOSING CONSULTATION", patient and admitting number, room and date.
 void PrintReportHead(std::string_view drugName, const ReportIdentity& identity);
 // Six empty lines, the signature, a form feed and a line end.

@@ -15,6 +15,11 @@ using dosing::testing::RowAt;
 using dosing::testing::RunSession;
 using dosing::testing::SessionResult;
 using dosing::testing::TextAt;
+using dosing::testing::FindScreen;
+using dosing::testing::Lines;
+using dosing::testing::Pad;
+using dosing::testing::ReportFoot;
+using dosing::testing::ReportHead;
 using Snapshot = std::vector<std::string>;
 
 // The gentamicin patient: male, 154 lb, 70 in, 40 years, no renal failure, not rising, creatinine 1,
@@ -24,40 +29,8 @@ const std::string kIdentity = "DOE\nJOHN\n12345\n401\nSMITH\ny\n";
 
 SessionResult Amino(const std::string& keys) { return RunSession(aminoglycoside::Run, keys); }
 
-// The first snapshot whose row holds the text, or an empty one.
-Snapshot FindScreen(const SessionResult& r, int row, const std::string& text) {
-  for (const auto& s : r.screens) {
-    if (RowAt(s, row).find(text) != std::string::npos) return s;
-  }
-  return {};
-}
-
-std::string Pad(std::string text, size_t column) {
-  text.resize(column - 1, ' ');
-  return text;
-}
-
-// Report lines joined with the printer's CR LF.
-std::string Lines(const std::vector<std::string>& lines) {
-  std::string bytes;
-  for (const auto& line : lines) bytes += line + "\r\n";
-  return bytes;
-}
-
-std::vector<std::string> Head(const std::string& drug) {
-  return {"",
-          "",
-          Pad("", 23) + "KVR HOSPITAL PHARMACY",
-          "",
-          Pad("", 25) + drug + " DOSING CONSULTATION",
-          "",
-          Pad("    PATIENT: DOE, JOHN", 45) + "ADMITTING NUMBER: 12345",
-          Pad("    ROOM NUMBER: 401", 45) + "DATE: " + dosing::TodayText()};
-}
-
-std::vector<std::string> Foot() {
-  return {"", "", "", "", "", "", "    CONSULTATION PROVIDED BY: SMITH, RPH", "\f"};
-}
+std::vector<std::string> Head(const std::string& drug) { return ReportHead(drug); }
+std::vector<std::string> Foot() { return ReportFoot(); }
 
 std::vector<std::string> Join(std::vector<std::vector<std::string>> parts) {
   std::vector<std::string> all;
@@ -220,6 +193,28 @@ TEST(AminodoseSessionTest, AdjustmentFromMeasuredLevelsAndItsReport) {
                            "    SUGGESTED INTERVAL FOR MAINTENANCE=  8  HOURS\r\n"),
             std::string::npos);
   EXPECT_EQ(afterHead.find("LOADING"), std::string::npos);
+}
+
+TEST(AminodoseSessionTest, AdjustedTargetsCarryTheAdjustmentTable) {
+  // Targets typed on the first screen of the adjustment, before any k is known, are accepted and
+  // used by the table: 10 and 2 with k .3465736 give an ideal interval ln 5 / k + 0.5 = 5.14 h.
+  const auto r = Amino("3\n1\nn\ny\n10\n2\ny\n0\ny\n120\n8\n30\n1\n6\ny\n \n");
+  const auto first = FindScreen(r, 16, "ENTER TROUGH LEVEL BEFORE DOSE");
+  ASSERT_FALSE(first.empty()) << r.Dump(r.screens.size() - 1);
+  EXPECT_EQ(TextAt(first, 11, 10, 27), "ENTER TARGET PEAK LEVEL= 10");
+  EXPECT_EQ(TextAt(first, 12, 10, 28), "ENTER TARGET TROUGH LEVEL= 2");
+  EXPECT_EQ(TextAt(first, 14, 10, 37), "ARE TARGET LEVELS CORRECT (Y OR N)? y");
+  EXPECT_EQ(RowAt(first, 24), std::string(80, ' '));
+  EXPECT_EQ(RowAt(r.Last(), 9), Pad("    IDEAL DOSING INTERVAL=  5.14  HOURS", 81));
+  // (1 - e^-6k) / (1 - e^-0.5k) x 10 x 11.58 L x k x 0.5 h
+  EXPECT_EQ(TextAt(r.Last(), 3, 33, 8), " 110.37 ");
+}
+
+TEST(AminodoseSessionTest, AnInfusionTimeNoLevelsCanUseIsAskedAgainWithTheFirstScreen) {
+  const auto r = Amino("3\n1\ny\n-1000\nn\n0\ny\n120\n8\n30\n1\n6\ny\n");
+  EXPECT_EQ(RowAt(r.Last(), 24), Pad("INFUSION TIME IS OUT OF RANGE FOR THESE LEVELS", 81));
+  EXPECT_EQ(TextAt(r.Last(), 1, 22, 29), "AMINOGLYCOSIDE DOSING PROGRAM");
+  EXPECT_EQ(TextAt(r.Last(), 4, 10, 24), "SELECT AMINOGLYCOSIDE: ?");
 }
 
 TEST(AminodoseSessionTest, PatientEntryAnswers) {

@@ -10,6 +10,7 @@
 #include "aminoglycoside/flow.h"
 #include "core/numbers.h"
 #include "tests/session.h"
+#include "vancomycin/flow.h"
 
 namespace {
 
@@ -55,5 +56,6 @@ void Exercise(void (*flow)(), unsigned seed) {
 }
 
 TEST(RandomKeysTest, Aminodose) { Exercise(aminoglycoside::Run, 1988); }
+TEST(RandomKeysTest, Vancodose) { Exercise(vancomycin::Run, 1989); }
 
 }  // namespace

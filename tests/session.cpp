@@ -80,6 +80,39 @@ SessionResult RunSession(void (*flow)(), std::string_view keys, const std::strin
   return result;
 }
 
+std::vector<std::string> FindScreen(const SessionResult& result, int row, const std::string& text) {
+  for (const auto& screen : result.screens) {
+    if (RowAt(screen, row).find(text) != std::string::npos) return screen;
+  }
+  return {};
+}
+
+std::string Pad(std::string text, size_t column) {
+  text.resize(column - 1, ' ');
+  return text;
+}
+
+std::string Lines(const std::vector<std::string>& lines) {
+  std::string bytes;
+  for (const auto& line : lines) bytes += line + "\r\n";
+  return bytes;
+}
+
+std::vector<std::string> ReportHead(const std::string& drugName) {
+  return {"",
+          "",
+          Pad("", 23) + "KVR HOSPITAL PHARMACY",
+          "",
+          Pad("", 25) + drugName + " DOSING CONSULTATION",
+          "",
+          Pad("    PATIENT: DOE, JOHN", 45) + "ADMITTING NUMBER: 12345",
+          Pad("    ROOM NUMBER: 401", 45) + "DATE: " + TodayText()};
+}
+
+std::vector<std::string> ReportFoot() {
+  return {"", "", "", "", "", "", "    CONSULTATION PROVIDED BY: SMITH, RPH", "\f"};
+}
+
 std::string RowAt(const std::vector<std::string>& screen, int row) {
   std::string text = row >= 1 && row <= static_cast<int>(screen.size()) ? screen[row - 1] : "";
   text.resize(80, ' ');

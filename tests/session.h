@@ -23,6 +23,17 @@ struct SessionResult {
 // ends by EndProgram, ChainProgram or by running out of keys.
 SessionResult RunSession(void (*flow)(), std::string_view keys, const std::string& printerSetting = "");
 
+// The first snapshot whose row holds the text, or an empty one.
+std::vector<std::string> FindScreen(const SessionResult& result, int row, const std::string& text);
+// The text padded with blanks (or cut) so that what follows it starts at the given column.
+std::string Pad(std::string text, size_t column);
+// Printer lines joined with the printer's CR LF.
+std::string Lines(const std::vector<std::string>& lines);
+// The head every report starts with, for the patient DOE, JOHN, admitting number 12345, room 401,
+// dated today, and the foot signed by SMITH.
+std::vector<std::string> ReportHead(const std::string& drugName);
+std::vector<std::string> ReportFoot();
+
 // Row r (1-based) of a snapshot, padded with blanks to 80 columns, so columns can be checked.
 std::string RowAt(const std::vector<std::string>& screen, int row);
 // The text at (row, col) of that length, 1-based.

@@ -21,6 +21,11 @@ using dosing::testing::RowAt;
 using dosing::testing::RunSession;
 using dosing::testing::SessionResult;
 using dosing::testing::TextAt;
+using dosing::testing::FindScreen;
+using dosing::testing::Lines;
+using dosing::testing::Pad;
+using dosing::testing::ReportFoot;
+using dosing::testing::ReportHead;
 using Snapshot = std::vector<std::string>;
 
 // Male, 154 lb, 70 in, 40 years, creatinine 1.0, confirmed; then the key that ends the pause.
@@ -34,44 +39,17 @@ const std::string kIdentity = "DOE\nJOHN\n12345\n401\nSMITH\ny\n ";
 
 SessionResult Vanco(const std::string& keys) { return RunSession(vancomycin::Run, keys); }
 
-std::string Pad(std::string text, size_t column) {
-  text.resize(column - 1, ' ');
-  return text;
-}
 // A whole screen row: the text from column 1, blanks to column 80.
 std::string Row(const std::string& text) { return Pad(text, 81); }
 std::string Blank() { return std::string(80, ' '); }
 const std::string kTitle = Row(std::string(25, ' ') + "VANCOMYCIN DOSING PROGRAM");
 
-// The first snapshot whose row holds the text, or an empty one.
-Snapshot FindScreen(const SessionResult& r, int row, const std::string& text) {
-  for (const auto& s : r.screens) {
-    if (RowAt(s, row).find(text) != std::string::npos) return s;
-  }
-  return {};
-}
-
-// Report lines joined with the printer's CR LF.
-std::string Lines(const std::vector<std::string>& lines) {
-  std::string bytes;
-  for (const auto& line : lines) bytes += line + "\r\n";
-  return bytes;
-}
 
 std::string Report(const std::vector<std::string>& body) {
-  std::vector<std::string> all = {
-      "",
-      "",
-      Pad("", 23) + "KVR HOSPITAL PHARMACY",
-      "",
-      Pad("", 25) + "VANCOMYCIN DOSING CONSULTATION",
-      "",
-      Pad("    PATIENT: DOE, JOHN", 45) + "ADMITTING NUMBER: 12345",
-      Pad("    ROOM NUMBER: 401", 45) + "DATE: " + dosing::TodayText()};
+  std::vector<std::string> all = ReportHead("VANCOMYCIN");
   all.insert(all.end(), body.begin(), body.end());
-  for (const char* line : {"", "", "", "", "", "", "    CONSULTATION PROVIDED BY: SMITH, RPH", "\f"}) {
-    all.push_back(line);
-  }
+  const auto foot = ReportFoot();
+  all.insert(all.end(), foot.begin(), foot.end());
   return Lines(all);
 }
 

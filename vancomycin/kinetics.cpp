@@ -3,6 +3,7 @@
 #include <cmath>
 #include <limits>
 
+#include "core/body_measures.h"
 #include "core/numbers.h"
 
 namespace vancomycin {
@@ -19,23 +20,6 @@ float Clearance(float ageYears, float creatinine, float leanBodyWeight, float ma
 }
 
 }  // namespace
-
-float WeightKg(float weightPounds) { return weightPounds * 0.45454545f; }
-
-BodyMeasures MeasureBody(float maleFactor, float heightInches, float weightKg, float ageYears) {
-  BodyMeasures b;
-  // 2.3 kg per inch above 60 inches, on 50 kg for a man and 45.5 kg for a woman.
-  b.heightTerm = heightInches * 2.3f + (-138.0f);
-  b.leanBodyWeight = (maleFactor * 4.5f + b.heightTerm) + 45.5f;
-  if (b.leanBodyWeight > weightKg) b.leanBodyWeight = weightKg;
-  // Patients younger than 16 are dosed on their actual weight.
-  if (ageYears < 16) b.leanBodyWeight = weightKg;
-  b.heightCm = heightInches * 2.54f;
-  b.heightPower = std::pow(b.heightCm, 0.4226f);
-  b.weightPower = std::pow(weightKg, 0.51456f);
-  b.bodySurfaceArea = RoundHundredths((b.heightPower * b.weightPower) * 0.0235f);
-  return b;
-}
 
 float CreatinineFloor(float recentCreatinine) {
   return recentCreatinine < 1 ? 1.0f : recentCreatinine;
@@ -88,13 +72,8 @@ float DailyDose(float dosesPerDay, float maintenanceDose) { return dosesPerDay *
 bool ExceedsDailyMaximum(float dailyDose) { return dailyDose > 2000; }
 
 void ComputeBodyMeasures(VancomycinConsultation& c) {
-  const BodyMeasures b = MeasureBody(c.maleFactor, c.heightInches, c.weightKg, c.ageYears);
-  c.heightTerm = b.heightTerm;
-  c.leanBodyWeight = b.leanBodyWeight;
-  c.heightCm = b.heightCm;
-  c.heightPower = b.heightPower;
-  c.weightPower = b.weightPower;
-  c.bodySurfaceArea = b.bodySurfaceArea;
+  dosing::StoreBodyMeasures(c,
+                            dosing::MeasureBody(c.maleFactor, c.heightInches, c.weightKg, c.ageYears));
 }
 
 void ComputeInitialDose(VancomycinConsultation& c) {
@@ -116,7 +95,7 @@ std::string PatientProblem(const VancomycinConsultation& entered) {
   VancomycinConsultation c = entered;
   ComputeBodyMeasures(c);
   ComputeInitialDose(c);
-  if (!(c.bodySurfaceArea > 0)) return "HEIGHT AND WEIGHT MUST GIVE A BODY SURFACE AREA ABOVE ZERO";
+  if (!(c.bodySurfaceArea > 0)) return dosing::kNoSurfaceArea;
   if (c.creatinineClearance < 0) return "AGE, HEIGHT AND WEIGHT GIVE A CREATININE CLEARANCE BELOW ZERO";
   for (const float value : {c.leanBodyWeight, c.bodySurfaceArea, c.petersonLakeClearance,
                             PetersonLakeDose(c.leanBodyWeight), c.creatinineClearance,
@@ -124,47 +103,6 @@ std::string PatientProblem(const VancomycinConsultation& entered) {
     if (!std::isfinite(value)) return "THESE VALUES ARE OUT OF RANGE FOR THE CALCULATION";
   }
   return "";
-}
-
-std::string TargetsProblem(float targetPeak, float targetTrough) {
-  const float ratio = targetPeak / targetTrough;
-  if (!(ratio > 0)) return "TARGET PEAK / TARGET TROUGH MUST BE GREATER THAN ZERO";
-  if (!std::isfinite(std::log(ratio))) return "TARGET LEVELS ARE OUT OF RANGE FOR THE CALCULATION";
-  return "";
-}
-
-dosing::MeasuredLevels Levels(const VancomycinConsultation& c) {
-  dosing::MeasuredLevels m;
-  m.infusionHours = c.infusionHours;
-  m.troughBefore = c.troughBefore;
-  m.troughLeadHours = c.troughLeadHours;
-  m.sampleDose = c.sampleDose;
-  m.measuredPeak = c.measuredPeak;
-  m.peakDelayHours = c.peakDelayHours;
-  m.troughAfter = c.troughAfter;
-  m.peakTroughHours = c.peakTroughHours;
-  return m;
-}
-
-dosing::RegimenBasis Basis(const VancomycinConsultation& c) {
-  return {c.eliminationRate, c.distributionVolume, c.infusionHours, c.targetPeak, c.targetTrough};
-}
-
-std::string LevelsSetProblem(const VancomycinConsultation& entered) {
-  std::string problem = dosing::LevelsProblem(Levels(entered));
-  if (!problem.empty()) return problem;
-  VancomycinConsultation c = entered;
-  ComputeLevelKinetics(c);
-  return dosing::RegimenProblem(Basis(c));
-}
-
-void ComputeLevelKinetics(VancomycinConsultation& c) {
-  const dosing::LevelKinetics k = dosing::KineticsFromLevels(Levels(c));
-  c.eliminationRate = k.eliminationRate;
-  c.halfLife = k.halfLife;
-  c.truePeak = k.truePeak;
-  c.trueTrough = k.trueTrough;
-  c.distributionVolume = k.distributionVolume;
 }
 
 }  // namespace vancomycin

@@ -4,25 +4,9 @@
 
 #include <string>
 
-#include "core/regimen_screen.h"
-#include "core/steady_state.h"
 #include "vancomycin/consultation.h"
 
 namespace vancomycin {
-
-float WeightKg(float weightPounds);
-
-struct BodyMeasures {
-  float heightTerm = 0;
-  float leanBodyWeight = 0;  // unrounded
-  float heightCm = 0;
-  float heightPower = 0;
-  float weightPower = 0;
-  float bodySurfaceArea = 0;  // hundredths
-};
-// Lean body weight (capped at the actual weight, the actual weight under 16 years) and the surface
-// area from the actual weight.
-BodyMeasures MeasureBody(float maleFactor, float heightInches, float weightKg, float ageYears);
 
 // Peterson and Lake: the clearance from a creatinine of at least 1.0, hundredths, at most 100.
 float CreatinineFloor(float recentCreatinine);
@@ -56,15 +40,5 @@ void ComputeInitialDose(VancomycinConsultation& c);
 // Why a confirmed patient cannot be dosed (no surface area, a negative clearance, a value out of
 // range), or an empty text.
 std::string PatientProblem(const VancomycinConsultation& c);
-
-// Why the target levels give no ideal interval, or an empty text.
-std::string TargetsProblem(float targetPeak, float targetTrough);
-
-dosing::MeasuredLevels Levels(const VancomycinConsultation& c);
-dosing::RegimenBasis Basis(const VancomycinConsultation& c);
-// Why the measured levels give no kinetics or no regimen table, or an empty text.
-std::string LevelsSetProblem(const VancomycinConsultation& c);
-// Elimination rate, half-life, true peak and trough, volume, from the measured levels.
-void ComputeLevelKinetics(VancomycinConsultation& c);
 
 }  // namespace vancomycin

@@ -1,5 +1,9 @@
 #include "vancomycin/kinetics.h"
 
+#include "core/body_measures.h"
+#include "core/consultation_fields.h"
+#include "core/regimen_screen.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -15,7 +19,7 @@ VancomycinConsultation Patient(float maleFactor, float pounds, float inches, flo
   VancomycinConsultation c;
   c.maleFactor = maleFactor;
   c.weightPounds = pounds;
-  c.weightKg = WeightKg(pounds);
+  c.weightKg = dosing::WeightKg(pounds);
   c.heightInches = inches;
   c.ageYears = age;
   c.recentCreatinine = creatinine;
@@ -57,9 +61,9 @@ TEST(VancomycinInitialDoseTest, FemaleWorkedExample) {
 }
 
 TEST(VancomycinInitialDoseTest, LeanWeightOfChildrenIsTheActualWeight) {
-  EXPECT_FLOAT_EQ(MeasureBody(1, 50, 40, 15).leanBodyWeight, 40);   // short: height gives less
-  EXPECT_FLOAT_EQ(MeasureBody(0, 72, 30, 15).leanBodyWeight, 30);   // tall: height gives more
-  EXPECT_FLOAT_EQ(MeasureBody(0, 72, 300, 16).leanBodyWeight, 73.1f);
+  EXPECT_FLOAT_EQ(dosing::MeasureBody(1, 50, 40, 15).leanBodyWeight, 40);   // short: height gives less
+  EXPECT_FLOAT_EQ(dosing::MeasureBody(0, 72, 30, 15).leanBodyWeight, 30);   // tall: height gives more
+  EXPECT_FLOAT_EQ(dosing::MeasureBody(0, 72, 300, 16).leanBodyWeight, 73.1f);
 }
 
 TEST(VancomycinInitialDoseTest, ClearancesFloorsAndCaps) {
@@ -147,10 +151,10 @@ TEST(VancomycinInitialDoseTest, PatientsThatCannotBeDosed) {
 }
 
 TEST(VancomycinInitialDoseTest, TargetsThatGiveNoIdealInterval) {
-  EXPECT_EQ(TargetsProblem(30, 5), "");
-  EXPECT_EQ(TargetsProblem(-30, 5), "TARGET PEAK / TARGET TROUGH MUST BE GREATER THAN ZERO");
-  EXPECT_EQ(TargetsProblem(0, 5), "TARGET PEAK / TARGET TROUGH MUST BE GREATER THAN ZERO");
-  EXPECT_EQ(TargetsProblem(3e38f, 1e-3f), "TARGET LEVELS ARE OUT OF RANGE FOR THE CALCULATION");
+  EXPECT_EQ(dosing::TargetsProblem(30, 5), "");
+  EXPECT_EQ(dosing::TargetsProblem(-30, 5), "TARGET PEAK / TARGET TROUGH MUST BE GREATER THAN ZERO");
+  EXPECT_EQ(dosing::TargetsProblem(0, 5), "TARGET PEAK / TARGET TROUGH MUST BE GREATER THAN ZERO");
+  EXPECT_EQ(dosing::TargetsProblem(3e38f, 1e-3f), "TARGET LEVELS ARE OUT OF RANGE FOR THE CALCULATION");
 }
 
 // Infusion 1 h, targets 30 and 5; trough before 8 drawn 30 minutes before the start; 1000 mg;
@@ -172,8 +176,8 @@ VancomycinConsultation LevelsExample() {
 
 TEST(VancomycinLevelsTest, WorkedExample) {
   auto c = LevelsExample();
-  EXPECT_EQ(LevelsSetProblem(c), "");
-  ComputeLevelKinetics(c);
+  EXPECT_EQ(dosing::LevelsSetProblem(c), "");
+  dosing::StoreLevelKinetics(c);
   EXPECT_EQ(dosing::FreeFormNumber(c.eliminationRate), " .1098612 ");
   EXPECT_FLOAT_EQ(c.halfLife, 6);
   EXPECT_NEAR(c.truePeak, 33.4837f, 1e-4);
@@ -204,7 +208,7 @@ TEST(VancomycinLevelsTest, NoTroughBeforeAndNoPeakDelay) {
   c.troughBefore = 0;
   c.troughLeadHours = 0;
   c.peakDelayHours = 0;
-  ComputeLevelKinetics(c);
+  dosing::StoreLevelKinetics(c);
   EXPECT_EQ(c.trueTrough, 0);
   EXPECT_EQ(c.truePeak, 30);
 }
@@ -212,10 +216,10 @@ TEST(VancomycinLevelsTest, NoTroughBeforeAndNoPeakDelay) {
 TEST(VancomycinLevelsTest, LevelsThatGiveNoRegimen) {
   auto c = LevelsExample();
   c.measuredPeak = 10;  // not above the trough after the dose
-  EXPECT_EQ(LevelsSetProblem(c), "PEAK LEVEL MUST BE ABOVE THE TROUGH AFTER THE DOSE");
+  EXPECT_EQ(dosing::LevelsSetProblem(c), "PEAK LEVEL MUST BE ABOVE THE TROUGH AFTER THE DOSE");
   c = LevelsExample();
   c.sampleDose = 0;  // a volume of 0
-  EXPECT_EQ(LevelsSetProblem(c), "VOLUME OF DISTRIBUTION IS ZERO: NO REGIMEN CAN BE CALCULATED");
+  EXPECT_EQ(dosing::LevelsSetProblem(c), "VOLUME OF DISTRIBUTION IS ZERO: NO REGIMEN CAN BE CALCULATED");
 }
 
 }  // namespace

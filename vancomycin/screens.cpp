@@ -5,7 +5,9 @@
 #include <string>
 #include <string_view>
 
+#include "core/body_measures.h"
 #include "core/console.h"
+#include "core/consultation_fields.h"
 #include "core/dialogs.h"
 #include "core/numbers.h"
 #include "core/program.h"
@@ -42,19 +44,7 @@ constexpr int kReportTitleColumn = 22;
 
 void Title(const Record& c) { ShowTitle(kTitleColumn, c.programTitle); }
 
-void Line(int row, int col, std::string_view text) {
-  Locate(row, col);
-  PrintText(text);
-  PrintNewLine();
-}
-
-void ValueLine(int row, int col, std::string_view label, float value, std::string_view unit) {
-  Locate(row, col);
-  PrintText(label);
-  PrintNumber(value);
-  PrintText(unit);
-  PrintNewLine();
-}
+void Line(int row, int col, std::string_view text) { PrintLineAt(row, col, text); }
 
 Next MainMenu(Record& c) {
   c.programTitle = "VANCOMYCIN DOSING PROGRAM";
@@ -79,7 +69,7 @@ Next EnterPatientParameters(Record& c) {
     c.sexAnswer = AskSex(5, 10);
     c.maleFactor = IsMale(c.sexAnswer) ? 1.0f : 0.0f;
     c.weightPounds = AskNumber(6, 10, "WEIGHT IN POUNDS ", false);
-    c.weightKg = WeightKg(c.weightPounds);
+    c.weightKg = dosing::WeightKg(c.weightPounds);
     c.heightInches = AskNumber(7, 10, "HEIGHT IN INCHES ", false);
     c.ageYears = AskNumber(8, 10, "AGE IN YEARS ", false);
     c.recentCreatinine = AskNumber(9, 10, "MOST RECENT SERUM CREATININE ", false,
@@ -99,8 +89,8 @@ Next ShowBodyMeasures(Record& c) {
   Locate(11, 5);
   PrintSpaces(60);
   // Only the display is rounded; the calculations use the weight as computed.
-  ValueLine(11, 5, "LEAN BODY WEIGHT= ", RoundWhole(c.leanBodyWeight), " KG");
-  ValueLine(13, 5, "BODY SURFACE AREA= ", c.bodySurfaceArea, " M2");
+  PrintValueAt(11, 5, "LEAN BODY WEIGHT= ", RoundWhole(c.leanBodyWeight), " KG");
+  PrintValueAt(13, 5, "BODY SURFACE AREA= ", c.bodySurfaceArea, " M2");
   PrintNewLine();
   PrintNewLine();
   PauseForKey(kPressAnyKey);
@@ -124,13 +114,13 @@ Next InitialDoseScreen(Record& c) {
   // Below a clearance of 16 the method has no recommendation, and its rows stay empty.
   if (HasPetersonLakeRegimen(c.petersonLakeClearance)) {
     Line(4, 5, "FROM THE METHOD OF PETERSON AND LAKE:");
-    ValueLine(5, 10, "IDEAL DOSE= ", RoundWhole(c.maintenanceDose), " MG");
-    ValueLine(6, 10, "IDEAL INTERVAL= ", c.intervalHours, " HOURS");
+    PrintValueAt(5, 10, "IDEAL DOSE= ", RoundWhole(c.maintenanceDose), " MG");
+    PrintValueAt(6, 10, "IDEAL INTERVAL= ", c.intervalHours, " HOURS");
   }
   Line(8, 5, "FROM THE METHOD OF MATZKE:");
-  ValueLine(9, 10, "IDEAL LOADING DOSE= ", c.loadingDose, " MG");
-  ValueLine(10, 10, "IDEAL MAINTENANCE DOSE= ", c.matzkeMaintenanceDose, " MG");
-  ValueLine(11, 10, "IDEAL INTERVAL= ", c.matzkeInterval, " HOURS");
+  PrintValueAt(9, 10, "IDEAL LOADING DOSE= ", c.loadingDose, " MG");
+  PrintValueAt(10, 10, "IDEAL MAINTENANCE DOSE= ", c.matzkeMaintenanceDose, " MG");
+  PrintValueAt(11, 10, "IDEAL INTERVAL= ", c.matzkeInterval, " HOURS");
   c.loadingDose = AskNumber(13, 5, "ENTER ACTUAL LOADING DOSE (MG)= ", false);
   c.maintenanceDose = AskNumber(14, 5, "ENTER ACTUAL MAINTENANCE DOSE (MG)= ", false);
   c.intervalHours = AskNumber(15, 5, "ENTER ACTUAL INTERVAL (HOURS)= ", true, ActualIntervalCheck());
@@ -166,31 +156,6 @@ Next OptionMenu(Record& c) {
   return Next::kReport;
 }
 
-// The targets shown on rows 7 and 8; any answer but N or n opens the two inputs, asked until they
-// are confirmed and give an ideal interval.
-void AskTargets(Record& c) {
-  c.targetPeak = 30;
-  c.targetTrough = 5;
-  ValueLine(7, 10, "TARGET PEAK LEVEL IS SET AT ", c.targetPeak, " MCG/ML");
-  ValueLine(8, 10, "TARGET TROUGH LEVEL IS SET AT ", c.targetTrough, " MCG/ML");
-  Locate(9, 10);
-  c.targetAnswer = InputText("DO YOU WANT TO ADJUST TARGET LEVELS (Y OR N)", true);
-  if (IsNo(c.targetAnswer)) return;
-  for (;;) {
-    for (int row = 7; row <= 9; ++row) Line(row, 10, std::string(47, ' '));
-    c.targetPeak = AskNumber(7, 10, "ENTER TARGET PEAK LEVEL= ", false);
-    c.targetTrough = AskNumber(8, 10, "ENTER TARGET TROUGH LEVEL= ", false,
-                               MustNotBeZero("TARGET TROUGH LEVEL"));
-    Locate(9, 10);
-    c.yesNoAnswer = InputText("ARE TARGET LEVELS CORRECT (Y OR N)", true);
-    if (IsNo(c.yesNoAnswer)) continue;
-    const std::string problem = TargetsProblem(c.targetPeak, c.targetTrough);
-    if (problem.empty()) break;
-    ShowRefusal(problem);
-  }
-  ClearRefusal();
-}
-
 // Infusion time, targets and the trough drawn before the sample dose. "N" at the end starts the
 // screen again from the standard infusion time and targets. A reason from the levels screen stands
 // under the first pass.
@@ -211,7 +176,8 @@ Next AdjustSettings(Record& c, std::string& refusal) {
       c.infusionHours = AskNumber(5, 10, "ENTER NEW INFUSION TIME IN HOURS:", false,
                                   MustNotBeZero("INFUSION TIME"));
     }
-    AskTargets(c);
+    AskTargetLevels({10, 7, 9, "TARGET PEAK LEVEL IS SET AT ", 30, 5},
+                    {c.targetPeak, c.targetTrough, c.targetAnswer, c.yesNoAnswer});
     c.troughBefore = AskNumber(11, 10, "ENTER TROUGH LEVEL BEFORE DOSE= ", false);
     // Without a trough before the dose there is no time to carry it over; none is kept from an
     // earlier pass.
@@ -250,21 +216,19 @@ Next LevelsEntry(Record& c, std::string& settingsRefusal) {
     if (!IsNo(c.yesNoAnswer) && problem.empty()) break;
     // Levels that a standard infusion could use fail on the infusion time: no levels would do, so
     // the settings are asked again rather than the levels.
-    Record standard = c;
-    standard.infusionHours = 1;
-    if (!problem.empty() && LevelsSetProblem(standard).empty()) {
-      settingsRefusal = "INFUSION TIME IS OUT OF RANGE FOR THESE LEVELS";
+    if (!problem.empty() && InfusionTimeIsTheProblem(c, 1.0f)) {
+      settingsRefusal = kInfusionTimeUnusable;
       return Next::kAdjustSettings;
     }
   }
   ClearRefusal();
   Locate(15, 5);
   PrintSpaces(60);
-  ComputeLevelKinetics(c);
-  ValueLine(15, 5, "TRUE PEAK= ", c.truePeak, "");
-  ValueLine(16, 5, "TRUE TROUGH= ", c.trueTrough, "");
-  ValueLine(18, 5, "ELIMINATION RATE CONSTANT= ", c.eliminationRate, "");
-  ValueLine(20, 5, "VOLUME OF DISTRIBUTION= ", c.distributionVolume, "");
+  StoreLevelKinetics(c);
+  PrintValueAt(15, 5, "TRUE PEAK= ", c.truePeak, "");
+  PrintValueAt(16, 5, "TRUE TROUGH= ", c.trueTrough, "");
+  PrintValueAt(18, 5, "ELIMINATION RATE CONSTANT= ", c.eliminationRate, "");
+  PrintValueAt(20, 5, "VOLUME OF DISTRIBUTION= ", c.distributionVolume, "");
   Locate(23, 5);
   PauseForKey(kPressAnyKeyShort);
   return Next::kRegimenTable;
@@ -274,23 +238,12 @@ Next LevelsEntry(Record& c, std::string& settingsRefusal) {
 // pharmacist chooses and the levels it gives.
 Next RegimenTable(Record& c) {
   Title(c);
-  const RegimenBasis basis = Basis(c);
-  ShowDosingTable(basis, RoundWhole);
-  c.intervalHours =
-      IdealInterval(c.targetPeak, c.targetTrough, c.eliminationRate, c.infusionHours);
-  ValueLine(8, 5, "IDEAL DOSING INTERVAL= ", c.intervalHours, " HOURS");
-  c.intervalHours = AskNumber(9, 5, "ENTER DOSING INTERVAL (HRS)= ", false, IntervalCheck(basis));
-  c.regimenDose = RoundWhole(DoseForTargetPeak(c.targetPeak, c.eliminationRate,
-                                               c.distributionVolume, c.infusionHours,
-                                               c.intervalHours));
-  ValueLine(11, 5, "IDEAL DOSE= ", c.regimenDose, " MG");
-  c.maintenanceDose =
-      AskNumber(12, 5, "ENTER DOSE (MG)= ", false, DoseCheck(basis, c.intervalHours));
-  c.projectedPeak = SteadyStatePeak(c.maintenanceDose, c.eliminationRate, c.distributionVolume,
-                                    c.infusionHours, c.intervalHours);
-  c.projectedTrough =
-      SteadyStateTrough(c.projectedPeak, c.eliminationRate, c.infusionHours, c.intervalHours);
-  ShowProjectedLevels(c.projectedPeak, c.projectedTrough);
+  const ChosenRegimen r = AskRegimen(BasisOf(c), {8, 9, 11, 12, RoundWhole});
+  c.intervalHours = r.intervalHours;
+  c.regimenDose = r.regimenDose;
+  c.maintenanceDose = r.dose;
+  c.projectedPeak = r.projectedPeak;
+  c.projectedTrough = r.projectedTrough;
   return Next::kDailyDoseCheck;
 }
 
