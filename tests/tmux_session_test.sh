@@ -206,8 +206,41 @@ if wait_text "Stopped"; then
   fi
 fi
 
+# vancodose on the same backend: a consultation through the body measures, both methods and the
+# daily-dose caution shows the scripted screens too, and its exit chains to TRIAGE.
+vanco=$suite/vancodose
+if [[ -x $vanco ]]; then
+  vanco_tmux=("1 Enter" "m Enter" "154 Enter" "70 Enter" "40 Enter" "1 Enter" "y Enter" "Right x"
+    "1750 Enter" "1043 Enter" "8 Enter" "3 Enter")
+  vanco_scripted=('1\r' 'm\r' '154\r' '70\r' '40\r' '1\r' 'y\r' 'x' '1750\r' '1043\r' '8\r' '3\r')
+  keys=$(printf '%s' "${vanco_scripted[@]}")
+  # shellcheck disable=SC2059
+  printf "$keys" | DOSING_SUITE_DIR="$work/suite" "$vanco" >"$work/vscripted" 2>/dev/null
+  rm -f "$work"/snap.*
+  awk -v dir="$work" 'BEGIN { n = 0 } $0 == "\f" { n++; next } { print > (dir "/snap." n) }' \
+    "$work/vscripted"
+  for f in "$work"/snap.*; do sed -i 's/[[:space:]]*$//' "$f"; done
+  type_line "clear; $vanco"
+  wait_screen "$work/snap.0" "vancodose main menu"
+  for ((i = 0; i < ${#vanco_tmux[@]} - 1; i++)); do
+    # shellcheck disable=SC2086
+    tm send-keys -t dose ${vanco_tmux[i]}
+    wait_screen "$work/snap.$((i + 1))" "vancodose after the keys '${vanco_tmux[i]}'" || break
+  done
+  # Option 3 empties the consultation and shows the main menu again; its 3 leaves for TRIAGE.
+  tm send-keys -t dose 3 Enter
+  wait_screen "$work/snap.0" "vancodose main menu after option 3"
+  rm -f "$work/stty.chain"
+  tm send-keys -t dose 3 Enter
+  if wait_file "$work/stty.chain" "vancodose's option 3 then menu 3 did not chain to TRIAGE"; then
+    same_settings chain
+  fi
+else
+  fail "$vanco does not exist or cannot be run"
+fi
+
 if ((failures > 0)); then
   echo "$failures check(s) failed" >&2
   exit 1
 fi
-echo "PASS: aminodose in tmux shows the scripted screens and gives the terminal back"
+echo "PASS: aminodose and vancodose in tmux show the scripted screens and give the terminal back"
