@@ -12,6 +12,8 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/support.h"
+
 #include "core/console.h"
 #include "core/printer.h"
 #include "core/terminal.h"
@@ -19,38 +21,11 @@
 namespace dosing {
 namespace {
 
+using dosing::testing::ReadAll;
+using dosing::testing::SavedSetting;
+using dosing::testing::WriteScript;
+
 namespace fs = std::filesystem;
-
-std::string ReadAll(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
-void WriteScript(const fs::path& path, const std::string& body) {
-  std::ofstream(path, std::ios::binary) << "#!/bin/sh\n" << body;
-  fs::permissions(path, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec);
-}
-
-class SavedSetting {
- public:
-  explicit SavedSetting(const char* name) : name_(name) {
-    const char* value = std::getenv(name);
-    had_ = value != nullptr;
-    if (had_) value_ = value;
-  }
-  ~SavedSetting() {
-    if (had_) {
-      setenv(name_, value_.c_str(), 1);
-    } else {
-      unsetenv(name_);
-    }
-  }
-
- private:
-  const char* name_;
-  bool had_ = false;
-  std::string value_;
-};
 
 std::string Blank() { return std::string(80, ' '); }
 std::string RowWith(int col, const std::string& text) {

@@ -19,18 +19,19 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/support.h"
+
 extern char** environ;
 
 namespace {
 
+using dosing::testing::ReadAll;
+using dosing::testing::SavedSetting;
+using dosing::testing::WriteScript;
+
 namespace fs = std::filesystem;
 
 const char* const kAminodose = DOSING_SUITE_BUILD_DIR "/aminodose";
-
-std::string ReadAll(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), {});
-}
 
 struct Outcome {
   bool exited = false;  // ended by itself, not by a signal or the time limit
