@@ -65,10 +65,7 @@ void PrintReport(const AminoglycosideConsultation& c) {
     PrinterNewLine();
   }
   PrinterBlankLines(2);
-  PrinterValue(5, "PROJECTED STEADY STATE PEAK LEVEL= ", c.projectedPeak, " MCG/ML");
-  PrinterNewLine();
-  PrinterValue(5, "PROJECTED STEADY STATE TROUGH LEVEL= ", c.projectedTrough, " MCG/ML");
-  PrinterNewLine();
+  PrintProjectedLevelLines(c.projectedPeak, c.projectedTrough);
   PrintReportFoot(c.identity);
 }
 

@@ -115,12 +115,7 @@ std::string PatientProblem(const Record& entered) {
 Next PatientEntry(Record& c) {
   for (;;) {
     Line(3, 5, "ENTER THE FOLLOWING PATIENT PARAMETERS");
-    c.sexAnswer = AskSex(5, 10);
-    c.maleFactor = IsMale(c.sexAnswer) ? 1.0f : 0.0f;
-    c.weightPounds = AskNumber(6, 10, "WEIGHT IN POUNDS ", false);
-    c.weightKg = c.weightPounds * 0.45454545f;
-    c.heightInches = AskNumber(7, 10, "HEIGHT IN INCHES ", false);
-    c.ageYears = AskNumber(8, 10, "AGE IN YEARS ", false);
+    AskSexWeightHeightAge(c);
     c.renalFailureAnswer = AskTextUntil(10, 10, "DOES PATIENT HAVE CHRONIC RENAL FAILURE (Y OR N)",
                                         true, {"Y", "y", "n", "N"});
     c.risingAnswer = AskTextUntil(11, 10, "IS THE SERUM CREATININE RISING (Y OR N)", true,

@@ -2,10 +2,25 @@
 // Helpers over a consultation record whose level and regimen fields carry the shared names
 // (troughBefore, measuredPeak, eliminationRate, distributionVolume, targetPeak, ...).
 
+#include "core/body_measures.h"
+#include "core/console.h"
+#include "core/dialogs.h"
 #include "core/regimen_screen.h"
 #include "core/steady_state.h"
 
 namespace dosing {
+
+// The first questions of a patient screen: sex at row 5, weight, height and age at rows 6 to 8,
+// all from column 10.
+template <class Record>
+void AskSexWeightHeightAge(Record& c) {
+  c.sexAnswer = AskSex(5, 10);
+  c.maleFactor = IsMale(c.sexAnswer) ? 1.0f : 0.0f;
+  c.weightPounds = AskNumber(6, 10, "WEIGHT IN POUNDS ", false);
+  c.weightKg = WeightKg(c.weightPounds);
+  c.heightInches = AskNumber(7, 10, "HEIGHT IN INCHES ", false);
+  c.ageYears = AskNumber(8, 10, "AGE IN YEARS ", false);
+}
 
 template <class Record>
 MeasuredLevels LevelsOf(const Record& c) {

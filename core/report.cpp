@@ -64,6 +64,13 @@ void PrintPatientLines(const PatientReportLines& p) {
   PrinterNewLine();
 }
 
+void PrintProjectedLevelLines(float projectedPeak, float projectedTrough) {
+  PrinterValue(5, "PROJECTED STEADY STATE PEAK LEVEL= ", projectedPeak, " MCG/ML");
+  PrinterNewLine();
+  PrinterValue(5, "PROJECTED STEADY STATE TROUGH LEVEL= ", projectedTrough, " MCG/ML");
+  PrinterNewLine();
+}
+
 void PrintReportHead(std::string_view drugName, const ReportIdentity& identity) {
   PrinterNewLine();
   PrinterNewLine();

@@ -44,6 +44,9 @@ struct PatientReportLines {
 };
 void PrintPatientLines(const PatientReportLines& p);
 
+// "PROJECTED STEADY STATE PEAK LEVEL= " and "PROJECTED STEADY STATE TROUGH LEVEL= ", in MCG/ML.
+void PrintProjectedLevelLines(float projectedPeak, float projectedTrough);
+
 // Lines 1 to 8: the pharmacy, "<drug> DOSING CONSULTATION", patient and admitting number, room and date.
 void PrintReportHead(std::string_view drugName, const ReportIdentity& identity);
 // Six empty lines, the signature, a form feed and a line end.

@@ -49,10 +49,7 @@ void AdjustmentBody(const VancomycinConsultation& c) {
   PrinterValue(5, "SUGGESTED INTERVAL FOR MAINTENANCE= ", c.intervalHours, " HOURS");
   PrinterNewLine();
   PrinterBlankLines(2);
-  PrinterValue(5, "PROJECTED STEADY STATE PEAK LEVEL= ", c.projectedPeak, " MCG/ML");
-  PrinterNewLine();
-  PrinterValue(5, "PROJECTED STEADY STATE TROUGH LEVEL= ", c.projectedTrough, " MCG/ML");
-  PrinterNewLine();
+  PrintProjectedLevelLines(c.projectedPeak, c.projectedTrough);
 }
 
 }  // namespace

@@ -66,12 +66,7 @@ Next EnterPatientParameters(Record& c) {
     Line(3, 5, "ENTER THE FOLLOWING PATIENT PARAMETERS");
     // A patient these values cannot dose is asked again, with the reason under the questions.
     if (!problem.empty()) ShowRefusal(problem);
-    c.sexAnswer = AskSex(5, 10);
-    c.maleFactor = IsMale(c.sexAnswer) ? 1.0f : 0.0f;
-    c.weightPounds = AskNumber(6, 10, "WEIGHT IN POUNDS ", false);
-    c.weightKg = dosing::WeightKg(c.weightPounds);
-    c.heightInches = AskNumber(7, 10, "HEIGHT IN INCHES ", false);
-    c.ageYears = AskNumber(8, 10, "AGE IN YEARS ", false);
+    AskSexWeightHeightAge(c);
     c.recentCreatinine = AskNumber(9, 10, "MOST RECENT SERUM CREATININE ", false,
                                    MustBeAboveZero("SERUM CREATININE"));
     Locate(11, 5);
