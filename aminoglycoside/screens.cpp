@@ -16,7 +16,6 @@
 #include "core/program.h"
 #include "core/regimen_screen.h"
 #include "core/report.h"
-#include "core/steady_state.h"
 
 namespace aminoglycoside {
 namespace {
@@ -46,7 +45,6 @@ void Pause() {
   SoundTone(1180, 6);
 }
 
-void Line(int row, int col, std::string_view text) { PrintLineAt(row, col, text); }
 void Blank(int row, int col, int count) { PrintLineAt(row, col, std::string(count, ' ')); }
 
 void ChooseDrug(Record& c, int row, int answerCol) {
@@ -57,7 +55,7 @@ void ChooseDrug(Record& c, int row, int answerCol) {
 
 // The infusion time: 0.5 hours unless the answer is Y or y.
 void AskInfusionTime(Record& c, int row) {
-  Line(row, 10, "STANDARD INFUSION TIME IS 0.5 HOURS");
+  PrintLineAt(row, 10, "STANDARD INFUSION TIME IS 0.5 HOURS");
   c.infusionHours = 0.5f;
   Locate(row + 1, 10);
   c.yesNoAnswer = InputText("DO YOU WANT TO ADJUST INFUSION TIME (Y OR N)", true);
@@ -77,23 +75,27 @@ void AskTargets(Record& c, int col, int peakRow, int questionRow, std::string_vi
 }
 
 Next MainMenu(Record& c) {
-  ClearScreen();
   c.programTitle = "AMINOGLYCOSIDE DOSING PROGRAM";
-  PrintTab(kTitleColumn);
-  PrintText(c.programTitle);
-  PrintNewLine();
-  Line(8, 14, " 1.  CALCULATE INITIAL DOSE");
-  Line(10, 14, " 2.  ESTIMATE SERUM LEVELS FROM A GIVEN DOSE");
-  Line(12, 14, " 3.  ADJUST MAINTENANCE DOSE");
-  Line(14, 14, " 4.  RETURN TO MAIN MENU");
-  Line(23, 25, kMakerNotice);
+  Title(c.programTitle);
+  PrintLineAt(8, 14, " 1.  CALCULATE INITIAL DOSE");
+  PrintLineAt(10, 14, " 2.  ESTIMATE SERUM LEVELS FROM A GIVEN DOSE");
+  PrintLineAt(12, 14, " 3.  ADJUST MAINTENANCE DOSE");
+  PrintLineAt(14, 14, " 4.  RETURN TO MAIN MENU");
+  PrintLineAt(23, 25, kMakerNotice);
   c.menuChoice = static_cast<float>(AskChoice(20, 25, " ENTER NUMBER OF OPTION", true, 1, 4));
   ClearScreen();
+  // Leaving for TRIAGE prints no title.
   if (c.menuChoice == 4) ChainProgram("TRIAGE");
-  PrintTab(kTitleColumn);
-  PrintText(c.programTitle);
-  PrintNewLine();
+  Title(c.programTitle);
   return c.menuChoice == 3 ? Next::kLevelSettings : Next::kPatientEntry;
+}
+
+// Why the targets give no dosing table or no loading dose with the population k and V, or an empty
+// text; outOfRange names what is to blame when a value would not be finite.
+std::string InitialDoseProblem(const Record& c, const char* outOfRange) {
+  std::string problem = RegimenProblem(BasisOf(c));
+  if (problem.empty() && !std::isfinite(c.targetPeak * c.distributionVolume)) problem = outOfRange;
+  return problem;
 }
 
 // Why the confirmed patient cannot be dosed, or an empty text. The population values and, for an
@@ -104,17 +106,14 @@ std::string PatientProblem(const Record& entered) {
   std::string problem = DerivedValuesProblem(c);
   if (problem.empty() && c.menuChoice == 1) {
     SetDefaultTargets(c);
-    problem = RegimenProblem(BasisOf(c));
-    if (problem.empty() && !std::isfinite(c.targetPeak * c.distributionVolume)) {
-      problem = "THESE VALUES ARE OUT OF RANGE FOR THE CALCULATION";
-    }
+    problem = InitialDoseProblem(c, "THESE VALUES ARE OUT OF RANGE FOR THE CALCULATION");
   }
   return problem;
 }
 
 Next PatientEntry(Record& c) {
   for (;;) {
-    Line(3, 5, "ENTER THE FOLLOWING PATIENT PARAMETERS");
+    PrintLineAt(3, 5, "ENTER THE FOLLOWING PATIENT PARAMETERS");
     AskSexWeightHeightAge(c);
     c.renalFailureAnswer = AskTextUntil(10, 10, "DOES PATIENT HAVE CHRONIC RENAL FAILURE (Y OR N)",
                                         true, {"Y", "y", "n", "N"});
@@ -128,21 +127,21 @@ Next PatientEntry(Record& c) {
                                 MustNotBeZero("NUMBER OF DAYS BETWEEN CREATININE LEVELS"));
     }
 
-    Line(16, 10, "CHOOSE HYDRATION STATUS OF PATIENT:");
-    Line(17, 15, "1.  DEHYDRATED");
-    Line(18, 15, "2.  NORMAL");
-    Line(19, 15, "3.  EDEMATOUS");
+    PrintLineAt(16, 10, "CHOOSE HYDRATION STATUS OF PATIENT:");
+    PrintLineAt(17, 15, "1.  DEHYDRATED");
+    PrintLineAt(18, 15, "2.  NORMAL");
+    PrintLineAt(19, 15, "3.  EDEMATOUS");
     c.hydrationChoice = static_cast<float>(AskChoice(16, 46, "", true, 1, 3));
-    Line(16, 46,
+    PrintLineAt(16, 46,
          c.hydrationChoice == 1 ? "DEHYDRATED" : c.hydrationChoice == 2 ? "NORMAL" : "EDEMATOUS");
     for (int row = 17; row <= 19; ++row) Blank(row, 15, 14);
 
-    Line(18, 10, "SELECT AMINOGLYCOSIDE:");
-    Line(19, 15, "1.  GENTAMICIN");
-    Line(20, 15, "2.  TOBRAMYCIN");
-    Line(21, 15, "3.  AMIKACIN");
+    PrintLineAt(18, 10, "SELECT AMINOGLYCOSIDE:");
+    PrintLineAt(19, 15, "1.  GENTAMICIN");
+    PrintLineAt(20, 15, "2.  TOBRAMYCIN");
+    PrintLineAt(21, 15, "3.  AMIKACIN");
     ChooseDrug(c, 18, 33);
-    Line(18, 33, c.drugName);
+    PrintLineAt(18, 33, c.drugName);
     for (int row = 19; row <= 21; ++row) Blank(row, 15, 28);
 
     AskInfusionTime(c, 20);
@@ -168,11 +167,7 @@ Next DerivedValues(Record& c) {
   if (c.menuChoice == 1) {
     // The population k and V are known here, so the targets must also give a whole table.
     AskTargets(c, 5, 10, 13, "TARGET PEAK LEVEL IS SET AT ", [&c] {
-      std::string problem = RegimenProblem(BasisOf(c));
-      if (problem.empty() && !std::isfinite(c.targetPeak * c.distributionVolume)) {
-        problem = "TARGET LEVELS ARE OUT OF RANGE FOR THE CALCULATION";
-      }
-      return problem;
+      return InitialDoseProblem(c, "TARGET LEVELS ARE OUT OF RANGE FOR THE CALCULATION");
     });
     c.loadingDose = c.targetPeak * c.distributionVolume;
     PrintValueAt(15, 5, "IDEAL LOADING DOSE= ", RoundWhole(c.loadingDose), " MG");
@@ -222,10 +217,10 @@ Next LevelSettings(Record& c, std::string& refusal) {
   for (;;) {
     if (!refusal.empty()) ShowRefusal(refusal);
     refusal.clear();
-    Line(4, 10, "SELECT AMINOGLYCOSIDE:");
-    Line(5, 15, "1.  GENTAMICIN");
-    Line(6, 15, "2.  TOBRAMYCIN");
-    Line(7, 15, "3.  AMIKACIN");
+    PrintLineAt(4, 10, "SELECT AMINOGLYCOSIDE:");
+    PrintLineAt(5, 15, "1.  GENTAMICIN");
+    PrintLineAt(6, 15, "2.  TOBRAMYCIN");
+    PrintLineAt(7, 15, "3.  AMIKACIN");
     ChooseDrug(c, 4, 33);
     for (int row = 5; row <= 7; ++row) Blank(row, 15, 28);
     AskInfusionTime(c, 6);
@@ -235,7 +230,7 @@ Next LevelSettings(Record& c, std::string& refusal) {
     // earlier pass.
     c.troughLeadHours = 0;
     if (c.troughBefore > 0) {
-      Line(18, 10, "ENTER NUMBER OF MINUTES BETWEEN TIME TROUGH SAMPLE DRAWN");
+      PrintLineAt(18, 10, "ENTER NUMBER OF MINUTES BETWEEN TIME TROUGH SAMPLE DRAWN");
       c.troughLeadHours = AskNumber(19, 10, "AND THE START OF THE INFUSION= ", false,
                                     MustNotBeNegative("NUMBER OF MINUTES")) /
                           60.0f;
@@ -254,7 +249,7 @@ Next SampleDose(Record& c, std::string& settingsRefusal) {
   for (;;) {
     c.sampleDose = AskNumber(4, 5, "ENTER THE DOSE (MG) OF THE SAMPLE INFUSION= ", false);
     c.measuredPeak = AskNumber(6, 5, "ENTER THE PEAK LEVEL= ", false);
-    Line(8, 5, "ENTER NUMBER OF MINUTES BETWEEN TIME PEAK DRAWN AND THE END");
+    PrintLineAt(8, 5, "ENTER NUMBER OF MINUTES BETWEEN TIME PEAK DRAWN AND THE END");
     c.peakDelayHours = AskNumber(9, 5, "OF THE SAMPLE INFUSION= ", false,
                                  MustNotBeNegative("NUMBER OF MINUTES")) /
                        60.0f;
@@ -269,10 +264,7 @@ Next SampleDose(Record& c, std::string& settingsRefusal) {
     if (!problem.empty() && InfusionTimeIsTheProblem(c, 0.5f)) {
       // No levels can pass with this infusion time: it is asked again with the first screen.
       settingsRefusal = kInfusionTimeUnusable;
-      ClearScreen();
-      PrintTab(kTitleColumn);
-      PrintText(c.programTitle);
-      PrintNewLine();
+      Title(c.programTitle);
       return Next::kLevelSettings;
     }
     Title(c.drugTitle);

@@ -42,7 +42,6 @@ void PauseForKey(std::string_view text) {
 bool IsYes(std::string_view answer) { return answer == "Y" || answer == "y"; }
 bool IsNo(std::string_view answer) { return answer == "N" || answer == "n"; }
 bool IsMale(std::string_view answer) { return answer == "M" || answer == "m"; }
-bool IsFemale(std::string_view answer) { return answer == "F" || answer == "f"; }
 
 std::string AskTextUntil(int row, int col, std::string_view prompt, bool questionMark,
                          std::initializer_list<std::string_view> accepted) {

@@ -26,7 +26,6 @@ void PauseForKey(std::string_view text);
 bool IsYes(std::string_view answer);  // "Y" or "y"
 bool IsNo(std::string_view answer);   // "N" or "n"
 bool IsMale(std::string_view answer);    // "M" or "m"
-bool IsFemale(std::string_view answer);  // "F" or "f"
 
 // Ask at (row, col) until the answer is exactly one of the accepted texts; nothing is blanked between
 // tries, the new answer is typed over the old one.

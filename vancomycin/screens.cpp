@@ -13,7 +13,6 @@
 #include "core/program.h"
 #include "core/regimen_screen.h"
 #include "core/report.h"
-#include "core/steady_state.h"
 #include "vancomycin/consultation.h"
 #include "vancomycin/flow.h"
 #include "vancomycin/kinetics.h"
@@ -44,15 +43,13 @@ constexpr int kReportTitleColumn = 22;
 
 void Title(const Record& c) { ShowTitle(kTitleColumn, c.programTitle); }
 
-void Line(int row, int col, std::string_view text) { PrintLineAt(row, col, text); }
-
 Next MainMenu(Record& c) {
   c.programTitle = "VANCOMYCIN DOSING PROGRAM";
   Title(c);
-  Line(8, 24, " 1.  CALCULATE INITIAL DOSE");
-  Line(10, 24, " 2.  ADJUST MAINTENANCE DOSE");
-  Line(12, 24, " 3.  RETURN TO MAIN MENU");
-  Line(23, 25, kMakerNotice);
+  PrintLineAt(8, 24, " 1.  CALCULATE INITIAL DOSE");
+  PrintLineAt(10, 24, " 2.  ADJUST MAINTENANCE DOSE");
+  PrintLineAt(12, 24, " 3.  RETURN TO MAIN MENU");
+  PrintLineAt(23, 25, kMakerNotice);
   c.menuChoice = static_cast<float>(AskChoice(20, 25, " ENTER NUMBER OF OPTION", true, 1, 3));
   // The menu stays on the screen while TRIAGE starts.
   if (c.menuChoice == 3) ChainProgram("TRIAGE");
@@ -63,7 +60,7 @@ Next EnterPatientParameters(Record& c) {
   std::string problem;
   for (;;) {
     Title(c);
-    Line(3, 5, "ENTER THE FOLLOWING PATIENT PARAMETERS");
+    PrintLineAt(3, 5, "ENTER THE FOLLOWING PATIENT PARAMETERS");
     // A patient these values cannot dose is asked again, with the reason under the questions.
     if (!problem.empty()) ShowRefusal(problem);
     AskSexWeightHeightAge(c);
@@ -108,11 +105,11 @@ Next InitialDoseScreen(Record& c) {
   ComputeInitialDose(c);
   // Below a clearance of 16 the method has no recommendation, and its rows stay empty.
   if (HasPetersonLakeRegimen(c.petersonLakeClearance)) {
-    Line(4, 5, "FROM THE METHOD OF PETERSON AND LAKE:");
+    PrintLineAt(4, 5, "FROM THE METHOD OF PETERSON AND LAKE:");
     PrintValueAt(5, 10, "IDEAL DOSE= ", RoundWhole(c.maintenanceDose), " MG");
     PrintValueAt(6, 10, "IDEAL INTERVAL= ", c.intervalHours, " HOURS");
   }
-  Line(8, 5, "FROM THE METHOD OF MATZKE:");
+  PrintLineAt(8, 5, "FROM THE METHOD OF MATZKE:");
   PrintValueAt(9, 10, "IDEAL LOADING DOSE= ", c.loadingDose, " MG");
   PrintValueAt(10, 10, "IDEAL MAINTENANCE DOSE= ", c.matzkeMaintenanceDose, " MG");
   PrintValueAt(11, 10, "IDEAL INTERVAL= ", c.matzkeInterval, " HOURS");
@@ -129,7 +126,7 @@ Next DailyDoseCheck(Record& c) {
   if (ExceedsDailyMaximum(c.dailyDose)) {
     SoundTone(1180, 18);
     Title(c);
-    Line(10, 5, "C A U T I O N: ");
+    PrintLineAt(10, 5, "C A U T I O N: ");
     PrintTab(10);
     PrintText("THE DOSE AND INTERVAL YOU HAVE SELECTED ");
     PrintNewLine();
@@ -159,7 +156,7 @@ Next AdjustSettings(Record& c, std::string& refusal) {
     Title(c);
     if (!refusal.empty()) ShowRefusal(refusal);
     refusal.clear();
-    Line(4, 10, "STANDARD INFUSION TIME IS ONE HOUR");
+    PrintLineAt(4, 10, "STANDARD INFUSION TIME IS ONE HOUR");
     c.infusionHours = 1;
     Locate(5, 10);
     c.yesNoAnswer = InputText("DO YOU WANT TO ADJUST INFUSION TIME (Y OR N)", true);
@@ -178,7 +175,7 @@ Next AdjustSettings(Record& c, std::string& refusal) {
     // earlier pass.
     c.troughLeadHours = 0;
     if (c.troughBefore > 0) {
-      Line(13, 10, "ENTER NUMBER OF MINUTES BETWEEN TIME TROUGH SAMPLE DRAWN");
+      PrintLineAt(13, 10, "ENTER NUMBER OF MINUTES BETWEEN TIME TROUGH SAMPLE DRAWN");
       c.troughLeadHours = AskNumber(14, 10, "AND THE START OF THE INFUSION= ", false,
                                     MustNotBeNegative("NUMBER OF MINUTES")) /
                           60.0f;
@@ -197,7 +194,7 @@ Next LevelsEntry(Record& c, std::string& settingsRefusal) {
     if (!problem.empty()) ShowRefusal(problem);
     c.sampleDose = AskNumber(4, 5, "ENTER THE DOSE (MG) OF THE SAMPLE INFUSION ", false);
     c.measuredPeak = AskNumber(6, 5, "ENTER THE PEAK LEVEL ", false);
-    Line(8, 5, "ENTER NUMBER OF MINUTES BETWEEN TIME PEAK DRAWN AND THE END");
+    PrintLineAt(8, 5, "ENTER NUMBER OF MINUTES BETWEEN TIME PEAK DRAWN AND THE END");
     c.peakDelayHours = AskNumber(9, 5, "OF THE SAMPLE INFUSION= ", false,
                                  MustNotBeNegative("NUMBER OF MINUTES")) /
                        60.0f;
