@@ -30,10 +30,16 @@ struct MenuAnswer {
   int choice;   // the entry it names
 };
 
+// What stands of a refused answer when the menu asks again.
+enum class RefusedAnswer {
+  kBlanked,    // blanked to the end of the row first
+  kTypedOver,  // left, the new answer typed over it (the aminodose and vancodose menus)
+};
+
 // The answer of a menu at (row, col). A number below low or above high (and, with kAskAgain, a
-// fraction) is asked again at the same place, the old answer blanked to the end of the row first.
+// fraction) is asked again at the same place.
 MenuAnswer AskMenu(int row, int col, std::string_view prompt, bool questionMark, int low, int high,
-                   MenuFraction fraction);
+                   MenuFraction fraction, RefusedAnswer refused = RefusedAnswer::kBlanked);
 
 // The nearest whole number, halves to the even neighbour.
 float RoundHalfEven(float value);

@@ -322,7 +322,9 @@ TEST(AminodoseSessionTest, APrinterThatCannotBeOpenedIsReportedAndTheConsultatio
                             "1\n" + kGentamicinPatient + "n\n140\n \n8\n130\n2\n" + kIdentity + " ",
                             "/nonexistent-folder/report.prn");
   const auto& s = r.Last();
-  EXPECT_EQ(RowAt(s, 24).substr(0, 58), "REPORT NOT PRINTED: CANNOT OPEN /nonexistent-folder/report");
+  // The path is shortened from its start so that the reason stands whole on the one row.
+  EXPECT_EQ(RowAt(s, 24),
+            Pad("REPORT NOT PRINTED: CANNOT OPEN ...folder/report.prn: No such file or directory", 81));
   EXPECT_EQ(TextAt(s, 16, 5, 33), "DO YOU WANT TO REPRINT (Y OR N)? ");
 }
 
