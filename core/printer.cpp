@@ -18,6 +18,7 @@ namespace {
 
 std::string g_report;  // what has been written since the last report was delivered
 int g_column = 1;
+int g_escapeLeft = 0;  // characters of an escape command still to come
 std::string g_delivered;  // where the last report went, empty when it went nowhere
 // A message stands on one row without reaching the last column.
 constexpr size_t kMessageWidth = 79;
@@ -104,14 +105,22 @@ std::string DeliverToQueue(const std::string& queue, const std::string& report) 
 void PrinterText(std::string_view text) {
   g_report.append(text);
   for (const char c : text) {
-    // Control codes (form feed, double width) take no place on the line.
-    if (static_cast<unsigned char>(c) >= 32) ++g_column;
+    // Control codes (form feed, double width) take no place on the line, nor does an escape
+    // command: the escape and the two characters after it (codes 27, 73, 49).
+    if (g_escapeLeft > 0) {
+      --g_escapeLeft;
+    } else if (c == '\x1b') {
+      g_escapeLeft = 2;
+    } else if (static_cast<unsigned char>(c) >= 32) {
+      ++g_column;
+    }
   }
 }
 
 void PrinterNewLine() {
   g_report.append("\r\n");
   g_column = 1;
+  g_escapeLeft = 0;
 }
 
 void PrinterTab(int column) {
@@ -133,6 +142,7 @@ std::string PrinterEndReport() {
   std::string report;
   report.swap(g_report);
   g_column = 1;
+  g_escapeLeft = 0;
   const std::string destination = Destination();
   g_delivered.clear();
   std::string failure;

@@ -8,9 +8,10 @@
 // kDefaultPrinterFile in the working directory. The bare "lp" (the colon forgotten) is refused rather
 // than taken as a file named lp.
 //
-// Column rule: a control character (any code below 32: form feed, double width, escape) is sent but
-// takes no place on the line, so it does not advance the printer column; the report lines' tab
-// columns count printed characters only.
+// Column rule: a control is sent but takes no place on the line, so it does not advance the printer
+// column: a character of code below 32 (form feed, double width), and an escape command, which is
+// the escape and the two characters after it (theodose's 27, 73, 49). The report lines' tab columns
+// count printed characters only.
 
 #include <string>
 #include <string_view>
