@@ -155,7 +155,7 @@ ChildOutcome ChildProcess::Wait(std::optional<std::chrono::milliseconds> timeLim
     if (input_ >= 0) fds[count++] = {input_, POLLOUT, 0};
     // Woken now and then to see whether the child has ended: something it left running in the
     // background may hold the output open long after.
-    const int wait = static_cast<int>(std::min<long long>(left.count(), 100));
+    const int wait = static_cast<int>(std::min<long long>(left.count(), count > 0 ? 100 : 5));
     const int ready = poll(fds, static_cast<nfds_t>(count), wait);
     if (ready < 0 && errno != EINTR) break;
     for (int i = 0; ready > 0 && i < count; ++i) {
