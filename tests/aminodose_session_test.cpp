@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -315,6 +317,22 @@ TEST(AminodoseSessionTest, ReprintSendsTheWholeReportAgain) {
   const auto once = r.printed.substr(0, r.printed.size() / 2);
   EXPECT_EQ(r.printed, once + once);
   EXPECT_EQ(once.substr(once.size() - 3), "\f\r\n");
+}
+
+TEST(AminodoseSessionTest, RowTwentyFourSaysWhereTheReportWentUntilTheAnswer) {
+  char folder[] = "/tmp/dosing-where-XXXXXX";
+  ASSERT_NE(mkdtemp(folder), nullptr);
+  const std::string file = std::string(folder) + "/ward.prn";
+  const auto r = RunSession(aminoglycoside::Run,
+                            "1\n" + kGentamicinPatient + "n\n140\n \n8\n130\n2\n" + kIdentity + " n\n",
+                            file);
+  const auto reprint = FindScreen(r, 16, "DO YOU WANT TO REPRINT (Y OR N)? ");
+  ASSERT_FALSE(reprint.empty());
+  EXPECT_EQ(RowAt(reprint, 24), Pad("REPORT WRITTEN TO " + file, 81));
+  // Answered: the options menu stands, and the line is gone.
+  EXPECT_EQ(TextAt(r.Last(), 18, 5, 14), "CHOOSE OPTION ");
+  EXPECT_EQ(RowAt(r.Last(), 24), std::string(80, ' '));
+  std::filesystem::remove_all(folder);
 }
 
 TEST(AminodoseSessionTest, APrinterThatCannotBeOpenedIsReportedAndTheConsultationGoesOn) {
