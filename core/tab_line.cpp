@@ -29,28 +29,37 @@ TabItem TabPicture(int tab, std::string_view picture, float value) {
   return item;
 }
 
-void PrintTabLine(const TabLine& line) {
+namespace {
+
+// The channel a line is written to: the console or the printer.
+struct Channel {
+  void (*tab)(int);
+  void (*text)(std::string_view);
+  void (*number)(float);
+  void (*picture)(std::string_view, float);
+  void (*newLine)();
+};
+
+void WriteTabLine(const TabLine& line, const Channel& to) {
   for (const TabItem& item : line) {
-    if (item.tab > 0) PrintTab(item.tab);
+    if (item.tab > 0) to.tab(item.tab);
     switch (item.kind) {
-      case TabItem::Kind::kText: PrintText(item.text); break;
-      case TabItem::Kind::kNumber: PrintNumber(item.value); break;
-      case TabItem::Kind::kPicture: PrintPicture(item.picture, item.value); break;
+      case TabItem::Kind::kText: to.text(item.text); break;
+      case TabItem::Kind::kNumber: to.number(item.value); break;
+      case TabItem::Kind::kPicture: to.picture(item.picture, item.value); break;
     }
   }
-  PrintNewLine();
+  to.newLine();
+}
+
+}  // namespace
+
+void PrintTabLine(const TabLine& line) {
+  WriteTabLine(line, {PrintTab, PrintText, PrintNumber, PrintPicture, PrintNewLine});
 }
 
 void PrinterTabLine(const TabLine& line) {
-  for (const TabItem& item : line) {
-    if (item.tab > 0) PrinterTab(item.tab);
-    switch (item.kind) {
-      case TabItem::Kind::kText: PrinterText(item.text); break;
-      case TabItem::Kind::kNumber: PrinterNumber(item.value); break;
-      case TabItem::Kind::kPicture: PrinterPicture(item.picture, item.value); break;
-    }
-  }
-  PrinterNewLine();
+  WriteTabLine(line, {PrinterTab, PrinterText, PrinterNumber, PrinterPicture, PrinterNewLine});
 }
 
 }  // namespace dosing
