@@ -25,8 +25,9 @@ struct ChildOutcome {
   bool Succeeded() const { return kind == Kind::kExited && status == 0; }
 };
 
-// Why a child did not succeed, in a few words for the message row ("CANNOT START lp: No such file or
-// directory", "EXIT STATUS 2", "STOPPED BY SIGNAL 9", "STOPPED AFTER 30 SECONDS"); empty on success.
+// Why a child did not succeed, in a few words for the message row, naming it as `program`:
+// "CANNOT START lp: No such file or directory", "lp ENDED WITH EXIT STATUS 2", "lp STOPPED BY
+// SIGNAL 9", "lp STOPPED: STILL RUNNING AFTER THE TIME LIMIT"; empty on success.
 std::string DescribeFailure(const ChildOutcome& outcome, const std::string& program);
 
 class ChildProcess {

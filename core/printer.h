@@ -6,7 +6,8 @@
 // Destination (setting DOSING_PRINTER): a file or device path (appended; a new file is readable by its
 // owner only), "lp:" for the default print queue, "lp:NAME" for queue NAME. Default: the file
 // kDefaultPrinterFile in the working directory. The bare "lp" (the colon forgotten) is refused rather
-// than taken as a file named lp.
+// than taken as a file named lp. An lp that has not finished within a minute is stopped and the
+// report counts as not printed, so a hung spooler cannot hold the consultation.
 //
 // Column rule: a control is sent but takes no place on the line, so it does not advance the printer
 // column: a character of code below 32 (form feed, double width), and an escape command, which is
