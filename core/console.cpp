@@ -13,7 +13,7 @@ namespace {
 Screen g_screen;
 Terminal* g_terminal = nullptr;
 
-// The longest answer one line takes; a longer answer wraps onto the next rows like any text.
+// The most characters one answer takes; a longer answer wraps onto the next rows like any text.
 constexpr std::size_t kLongestAnswer = 255;
 
 std::string Trim(const std::string& text) {
@@ -36,23 +36,38 @@ int NextKey() {
   return key;
 }
 
-// One typed line, echoed at the cursor. Backspace takes back the last character and its echo.
+// How many bytes the UTF-8 character that starts with this byte takes; 0 for a byte that starts
+// none.
+int Utf8Length(int lead) {
+  if (lead < 0x80) return 1;
+  if (lead >= 0xc2 && lead <= 0xdf) return 2;
+  if (lead >= 0xe0 && lead <= 0xef) return 3;
+  if (lead >= 0xf0 && lead <= 0xf4) return 4;
+  return 0;
+}
+
+// One typed line, echoed at the cursor. Backspace takes back the last character and its echo. A
+// letter beyond ASCII arrives as the bytes of its UTF-8 form and is kept whole, in one cell; a
+// control key, a broken sequence and a character that cannot stand in one cell are not taken.
 std::string ReadLine() {
   std::string line;
   struct Echo {
     int row, col;
     std::uint64_t scrolls;
+    std::size_t bytes;
   };
   std::vector<Echo> echoes;
+  std::string partial;  // the first bytes of a character still coming
   if (g_terminal) g_terminal->AwaitingInput(g_screen);
   for (;;) {
     const int key = NextKey();
     if (key == kKeyEnter) break;
     if (key == kKeyBackspace) {
-      if (line.empty()) continue;
+      partial.clear();
+      if (echoes.empty()) continue;
       const Echo echo = echoes.back();
       echoes.pop_back();
-      line.pop_back();
+      line.resize(line.size() - echo.bytes);
       const int row = echo.row - static_cast<int>(g_screen.ScrollCount() - echo.scrolls);
       if (row >= 1) {
         g_screen.Locate(row, echo.col);
@@ -62,10 +77,23 @@ std::string ReadLine() {
       Show();
       continue;
     }
-    if (key < 32 || key > 126 || line.size() >= kLongestAnswer) continue;
-    echoes.push_back({g_screen.Row(), g_screen.Col(), g_screen.ScrollCount()});
-    line.push_back(static_cast<char>(key));
-    g_screen.PutChar(static_cast<char>(key));
+    if (key < 0 || key > 255) continue;
+    if (partial.empty() || (key & 0xc0) != 0x80) partial.assign(1, static_cast<char>(key));
+    else partial.push_back(static_cast<char>(key));
+    const int length = Utf8Length(static_cast<unsigned char>(partial[0]));
+    if (length == 0) {
+      partial.clear();
+      continue;
+    }
+    if (static_cast<int>(partial.size()) < length) continue;
+    std::size_t at = 0;
+    const char32_t c = NextCharacter(partial, &at);
+    const std::string bytes = partial;
+    partial.clear();
+    if (!IsCellCharacter(c) || echoes.size() >= kLongestAnswer) continue;
+    echoes.push_back({g_screen.Row(), g_screen.Col(), g_screen.ScrollCount(), bytes.size()});
+    line += bytes;
+    g_screen.PutChar(c);
     Show();
   }
   g_screen.NewLine();

@@ -106,12 +106,13 @@ void PrinterText(std::string_view text) {
   g_report.append(text);
   for (const char c : text) {
     // Control codes (form feed, double width) take no place on the line, nor does an escape
-    // command: the escape and the two characters after it (codes 27, 73, 49).
+    // command: the escape and the two characters after it (codes 27, 73, 49). Text is UTF-8.
     if (g_escapeLeft > 0) {
       --g_escapeLeft;
     } else if (c == '\x1b') {
       g_escapeLeft = 2;
-    } else if (static_cast<unsigned char>(c) >= 32) {
+    } else if (const auto u = static_cast<unsigned char>(c); u >= 32 && (u & 0xc0) != 0x80) {
+      // A letter beyond ASCII is one printed character, however many bytes its UTF-8 form takes.
       ++g_column;
     }
   }

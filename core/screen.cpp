@@ -1,11 +1,96 @@
 #include "core/screen.h"
 
+#include <locale.h>
+#include <wchar.h>
+
 #include <algorithm>
 
 namespace dosing {
 
 namespace {
 constexpr int kTabStop = 8;
+
+bool IsControl(char32_t c) { return c < 0x20 || (c >= 0x7f && c < 0xa0); }
+
+// How many columns a character takes on a terminal, as the C library's Unicode tables say.
+int ColumnsOf(char32_t c) {
+  static const locale_t unicode = newlocale(LC_CTYPE_MASK, "C.UTF-8", locale_t{});
+  if (unicode == locale_t{}) return c < 0x300 ? 1 : -1;  // Latin letters at least
+  const locale_t previous = uselocale(unicode);
+  const int columns = wcwidth(static_cast<wchar_t>(c));
+  uselocale(previous);
+  return columns;
+}
+
+}  // namespace
+
+char32_t NextCharacter(std::string_view text, std::size_t* at) {
+  const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(text[i]); };
+  const std::size_t start = *at;
+  const unsigned lead = byte(start);
+  *at = start + 1;
+  if (lead < 0x80) return lead;
+  int more = 0;
+  char32_t c = 0;
+  if (lead >= 0xc2 && lead <= 0xdf) {
+    more = 1;
+    c = lead & 0x1f;
+  } else if (lead >= 0xe0 && lead <= 0xef) {
+    more = 2;
+    c = lead & 0x0f;
+  } else if (lead >= 0xf0 && lead <= 0xf4) {
+    more = 3;
+    c = lead & 0x07;
+  } else {
+    return kNotUtf8;
+  }
+  if (start + more >= text.size()) return kNotUtf8;
+  for (int i = 1; i <= more; ++i) {
+    const unsigned next = byte(start + i);
+    if ((next & 0xc0) != 0x80) return kNotUtf8;
+    c = (c << 6) | (next & 0x3f);
+  }
+  // Only the shortest form of a character, and no surrogate halves or values past U+10FFFF.
+  const char32_t least[] = {0, 0x80, 0x800, 0x10000};
+  if (c < least[more] || c > 0x10ffff || (c >= 0xd800 && c <= 0xdfff)) return kNotUtf8;
+  *at = start + 1 + more;
+  return c;
+}
+
+bool IsCellCharacter(char32_t c) {
+  if (c == kNotUtf8 || IsControl(c)) return false;
+  return c < 0x80 || ColumnsOf(c) == 1;
+}
+
+void AppendUtf8(std::string& out, char32_t c) {
+  if (c < 0x80) {
+    out += static_cast<char>(c);
+  } else if (c < 0x800) {
+    out += static_cast<char>(0xc0 | (c >> 6));
+    out += static_cast<char>(0x80 | (c & 0x3f));
+  } else if (c < 0x10000) {
+    out += static_cast<char>(0xe0 | (c >> 12));
+    out += static_cast<char>(0x80 | ((c >> 6) & 0x3f));
+    out += static_cast<char>(0x80 | (c & 0x3f));
+  } else {
+    out += static_cast<char>(0xf0 | (c >> 18));
+    out += static_cast<char>(0x80 | ((c >> 12) & 0x3f));
+    out += static_cast<char>(0x80 | ((c >> 6) & 0x3f));
+    out += static_cast<char>(0x80 | (c & 0x3f));
+  }
+}
+
+std::string PrintableText(std::string_view text) {
+  std::string out;
+  for (std::size_t at = 0; at < text.size();) {
+    const char32_t c = NextCharacter(text, &at);
+    if (c == kNotUtf8 || IsControl(c)) {
+      out += '?';
+    } else {
+      AppendUtf8(out, c);
+    }
+  }
+  return out;
 }
 
 Screen::Screen() { Clear(); }
@@ -21,8 +106,8 @@ void Screen::Locate(int row, int col) {
   col_ = std::clamp(col, 1, kCols);
 }
 
-void Screen::PutChar(char c) {
-  cells_[row_ - 1][col_ - 1] = c;
+void Screen::PutChar(char32_t c) {
+  cells_[row_ - 1][col_ - 1] = IsCellCharacter(c) ? c : U'?';
   if (col_ < kCols) {
     ++col_;
   } else {
@@ -32,7 +117,7 @@ void Screen::PutChar(char c) {
 }
 
 void Screen::Write(std::string_view text) {
-  for (char c : text) PutChar(c);
+  for (std::size_t at = 0; at < text.size();) PutChar(NextCharacter(text, &at));
 }
 
 void Screen::NewLine() {
@@ -60,8 +145,8 @@ void Screen::Spaces(int count) {
 }
 
 void Screen::WriteStream(std::string_view bytes) {
-  for (char ch : bytes) {
-    const auto c = static_cast<unsigned char>(ch);
+  for (std::size_t at = 0; at < bytes.size();) {
+    const char32_t c = NextCharacter(bytes, &at);
     switch (c) {
       case '\n':
         NewLine();
@@ -84,21 +169,22 @@ void Screen::WriteStream(std::string_view bytes) {
         if (col_ > 1) --col_;
         break;
       default:
-        if (c >= 0x20 && c != 0x7f) PutChar(ch);
+        if (!IsControl(c)) PutChar(c);
         break;
     }
   }
 }
 
-char Screen::CellAt(int row, int col) const {
+char32_t Screen::CellAt(int row, int col) const {
   if (row < 1 || row > kRows || col < 1 || col > kCols) return ' ';
   return cells_[row - 1][col - 1];
 }
 
 std::string Screen::RowText(int row) const {
   if (row < 1 || row > kRows) return std::string(kCols, ' ');
-  const auto& cells = cells_[row - 1];
-  return std::string(cells.begin(), cells.end());
+  std::string text;
+  for (const char32_t c : cells_[row - 1]) AppendUtf8(text, c);
+  return text;
 }
 
 void Screen::Scroll() {

@@ -1,6 +1,12 @@
 #pragma once
 // The 25x80 character grid the pharmacist sees, with its cursor. Pure: no terminal, no I/O.
 // Rows and columns are numbered from 1, as the screens are laid out.
+//
+// Text is UTF-8. A cell holds one character that takes one column on a terminal: ASCII, and the
+// letters beyond it (the ü of Müller, the ř of Dvořák). A cell never holds a control
+// code: one written is shown as "?", as is a byte that is not UTF-8 and a character that would take
+// no column or two (a combining accent, an East Asian ideograph), so nothing written on the screen
+// can steer the terminal or shift the columns after it.
 
 #include <array>
 #include <cstdint>
@@ -22,8 +28,8 @@ class Screen {
   void Locate(int row, int col);
   // Write one character at the cursor and move right. Writing in column 80 moves the cursor to
   // column 1 of the next row; doing so on row 25 scrolls the grid up one row.
-  void PutChar(char c);
-  // PutChar for every character of the text (the text is printable; no control codes are interpreted).
+  void PutChar(char32_t c);
+  // PutChar for every character of the UTF-8 text; no control codes are interpreted.
   void Write(std::string_view text);
   // Cursor to column 1 of the next row; on row 25 the grid scrolls up and the cursor stays on row 25.
   void NewLine();
@@ -36,8 +42,8 @@ class Screen {
   // the next multiple of 8 plus one, backspace moves left; other control codes are dropped.
   void WriteStream(std::string_view bytes);
 
-  char CellAt(int row, int col) const;
-  // The row's 80 characters.
+  char32_t CellAt(int row, int col) const;
+  // The row's 80 characters, in UTF-8.
   std::string RowText(int row) const;
   int Row() const { return row_; }
   int Col() const { return col_; }
@@ -46,10 +52,21 @@ class Screen {
 
  private:
   void Scroll();
-  std::array<std::array<char, kCols>, kRows> cells_;
+  std::array<std::array<char32_t, kCols>, kRows> cells_;
   int row_ = 1;
   int col_ = 1;
   std::uint64_t scrolls_ = 0;
 };
+
+// One character of UTF-8 text from text[*at], *at moved past it. A byte that does not start a
+// whole, shortest-form sequence of a character gives kNotUtf8, *at moved past that byte only.
+inline constexpr char32_t kNotUtf8 = 0xFFFFFFFF;
+char32_t NextCharacter(std::string_view text, std::size_t* at);
+// A character that may stand in a cell: printable, one column wide.
+bool IsCellCharacter(char32_t c);
+void AppendUtf8(std::string& out, char32_t c);
+// Text from outside (a setting, a path, what another program said) made safe for a terminal or a
+// line of standard error: every control code and every byte that is not UTF-8 becomes "?".
+std::string PrintableText(std::string_view text);
 
 }  // namespace dosing
