@@ -1,6 +1,8 @@
-// The real terminal: raw keys without echo, the grid drawn in the top-left 80x25 with plain ANSI
-// sequences, only the cells that changed sent. The terminal is given back exactly as it was found on
-// every way out: Finish, a fatal signal, a stop (Ctrl-Z), and while a command file runs.
+// The real terminal: raw keys without echo, the grid drawn in the top-left 80x25 in the sequences
+// terminfo gives for the terminal in TERM, only the cells that changed sent. The terminal is given
+// back exactly as it was found on every way out: Finish, every signal that ends a process, a stop
+// (Ctrl-Z), and while a command file runs; a continue after any stop takes it again and redraws.
+// SIGPIPE never ends the program.
 
 #include <fcntl.h>
 #include <poll.h>
@@ -8,6 +10,9 @@
 #include <sys/ioctl.h>
 #include <termios.h>
 #include <unistd.h>
+
+#include <langinfo.h>
+#include <locale.h>
 
 #include <array>
 #include <cerrno>
@@ -18,6 +23,7 @@
 #include <string>
 
 #include "core/terminal.h"
+#include "core/terminfo.h"
 
 namespace dosing {
 namespace {
@@ -34,10 +40,31 @@ termios gSaved{};
 termios gRaw{};
 struct sigaction gStopAction{};
 
-constexpr char kTakeSequence[] = "\x1b[?1049h\x1b[0m\x1b[?25h\x1b[H\x1b[2J";
-constexpr char kGiveBackSequence[] = "\x1b[0m\x1b[?25h\x1b[?1049l";
-constexpr int kFatalSignals[] = {SIGINT, SIGTERM, SIGHUP};
+// What is sent to take the terminal and to give it back, made once the terminal is known, so the
+// signal handlers only copy bytes.
+char gTakeSequence[512];
+std::size_t gTakeSize = 0;
+char gGiveBackSequence[512];
+std::size_t gGiveBackSize = 0;
 constexpr int kEscapeWaitMs = 50;
+
+// Every signal whose default is to end the process (SIGKILL aside, which nothing can catch), the
+// real-time ones added at run time. SIGPIPE is not among them: it is ignored.
+constexpr int kFatalSignals[] = {SIGHUP,  SIGINT,  SIGQUIT,   SIGILL,  SIGTRAP, SIGABRT, SIGBUS,
+                                 SIGFPE,  SIGSEGV, SIGUSR1,   SIGUSR2, SIGALRM, SIGTERM, SIGSTKFLT,
+                                 SIGXCPU, SIGXFSZ, SIGVTALRM, SIGPROF, SIGIO,   SIGPWR,  SIGSYS};
+
+bool IsFatalSignal(int sig) {
+  for (int fatal : kFatalSignals) {
+    if (sig == fatal) return true;
+  }
+  return sig >= SIGRTMIN && sig <= SIGRTMAX;
+}
+
+void Keep(char* buffer, std::size_t capacity, std::size_t* size, const std::string& text) {
+  *size = std::min(text.size(), capacity);
+  std::memcpy(buffer, text.data(), *size);
+}
 
 // Only async-signal-safe calls: also used from the handlers.
 void WriteAll(int fd, const char* data, std::size_t size) {
@@ -58,14 +85,15 @@ void Wake() {
 }
 
 void GiveBackFromSignal() {
-  WriteAll(gOutFd, kGiveBackSequence, sizeof kGiveBackSequence - 1);
+  WriteAll(gOutFd, gGiveBackSequence, gGiveBackSize);
   tcsetattr(gInFd, TCSANOW, &gSaved);
 }
 
 void OnFatalSignal(int sig) {
   if (gActive) GiveBackFromSignal();
   signal(sig, SIG_DFL);
-  // Still blocked inside the handler: it ends the process as soon as the handler returns.
+  // Still blocked inside the handler: it ends the process as soon as the handler returns (a fault
+  // such as SIGSEGV happens again at once and ends it the same way).
   raise(sig);
 }
 
@@ -78,10 +106,19 @@ void OnStopSignal(int) {
   sigaddset(&stop, SIGTSTP);
   sigprocmask(SIG_UNBLOCK, &stop, nullptr);
   raise(SIGTSTP);
-  // Continued: take the terminal again; the next key read redraws the whole grid.
+  // Continued: OnContinue takes the terminal again as soon as this handler returns.
   sigaction(SIGTSTP, &gStopAction, nullptr);
-  if (gActive) {
-    WriteAll(gOutFd, kTakeSequence, sizeof kTakeSequence - 1);
+  errno = savedErrno;
+}
+
+// After any stop, Ctrl-Z or a SIGSTOP that could not be caught: whoever had the terminal meanwhile
+// may have changed its settings and what it shows. A program sent to the background leaves it
+// alone (it takes it when it is brought back, with the next continue).
+void OnContinue(int) {
+  const int savedErrno = errno;
+  const pid_t foreground = gActive ? tcgetpgrp(gInFd) : -1;
+  if (gActive && (foreground < 0 || foreground == getpgrp())) {
+    WriteAll(gOutFd, gTakeSequence, gTakeSize);
     if (!gCooked) tcsetattr(gInFd, TCSANOW, &gRaw);
     gRedrawAll = 1;
     Wake();
@@ -96,20 +133,22 @@ void OnResize(int) {
   errno = savedErrno;
 }
 
-// Cells are plain text; anything a terminal would take as a control code is not sent as such.
-char Displayable(char c) {
-  const auto u = static_cast<unsigned char>(c);
-  if (u >= 128) return '?';
-  if (u < 32 || u == 127) return ' ';
-  return c;
+// Whether the terminal takes UTF-8, as the locale settings (LC_ALL, LC_CTYPE, LANG) say.
+bool LocaleIsUtf8() {
+  const locale_t user = newlocale(LC_CTYPE_MASK, "", locale_t{});
+  if (user == locale_t{}) return false;
+  const std::string codeset = nl_langinfo_l(CODESET, user);
+  freelocale(user);
+  return codeset == "UTF-8";
 }
 
 class RealTerminal final : public Terminal {
  public:
   RealTerminal(int inFd, int outFd) : in_(inFd), out_(outFd) {
-    for (auto& row : wanted_) row.fill(' ');
+    for (auto& row : wanted_) row.fill(U' ');
     const char* term = std::getenv("TERM");
     linuxConsole_ = term != nullptr && std::strncmp(term, "linux", 5) == 0;
+    utf8_ = LocaleIsUtf8();
   }
   ~RealTerminal() override { GiveBack(); }
 
@@ -117,8 +156,11 @@ class RealTerminal final : public Terminal {
 
   void Show(const Screen& screen) override {
     for (int row = 0; row < Screen::kRows; ++row) {
-      const std::string text = screen.RowText(row + 1);
-      for (int col = 0; col < Screen::kCols; ++col) wanted_[row][col] = Displayable(text[col]);
+      for (int col = 0; col < Screen::kCols; ++col) {
+        const char32_t c = screen.CellAt(row + 1, col + 1);
+        // A terminal that does not take UTF-8 shows a letter beyond ASCII as "?".
+        wanted_[row][col] = c < 0x80 || utf8_ ? c : U'?';
+      }
     }
     cursorRow_ = screen.Row() - 1;
     cursorCol_ = screen.Col() - 1;
@@ -137,7 +179,7 @@ class RealTerminal final : public Terminal {
       out += "\x1b[10;" + std::to_string(hertz) + "]\x1b[11;" + std::to_string(ms) + "]";
       bellChanged_ = true;
     }
-    out += '\a';
+    out += strings_.ring;
     WriteAll(out_, out.data(), out.size());
   }
 
@@ -158,7 +200,7 @@ class RealTerminal final : public Terminal {
   }
 
  private:
-  using Grid = std::array<std::array<char, Screen::kCols>, Screen::kRows>;
+  using Grid = std::array<std::array<char32_t, Screen::kCols>, Screen::kRows>;
 
   void Draw();
   // Forget what the terminal holds: the next Draw clears it and sends everything.
@@ -175,12 +217,15 @@ class RealTerminal final : public Terminal {
   }
   void GiveBack();
   int ReadByte(int timeoutMs);
-  void SkipEscape();
+  void SkipKeySequence(int first);
+  void SkipEscapeForm();
 
   int in_;
   int out_;
+  TerminalStrings strings_;
   bool taken_ = false;
   bool linuxConsole_ = false;
+  bool utf8_ = false;
   bool bellChanged_ = false;
   Grid wanted_{};  // the grid the program last showed
   int cursorRow_ = 0;
@@ -192,7 +237,7 @@ class RealTerminal final : public Terminal {
   int sizeRows_ = -1;
   int sizeCols_ = -1;
   bool tooSmall_ = false;
-  int pending_ = -1;  // a byte read ahead while taking an escape sequence apart
+  std::string pending_;  // bytes read ahead while taking a key sequence apart
   struct sigaction oldActions_[NSIG]{};
   bool handled_[NSIG]{};
   int wake_[2] = {-1, -1};
@@ -211,6 +256,8 @@ bool RealTerminal::Take(std::string* why) {
     *why = "the terminal is already in use by this program";
     return false;
   }
+  // Nothing is sent to a terminal this program cannot drive.
+  if (!LookUpTerminal(std::getenv("TERM"), out_, &strings_, why)) return false;
   termios saved{};
   if (tcgetattr(in_, &saved) != 0) {
     *why = std::string("the terminal settings cannot be read: ") + std::strerror(errno);
@@ -228,15 +275,20 @@ bool RealTerminal::Take(std::string* why) {
   raw.c_cc[VTIME] = 0;
 
   sigset_t block, old;
-  sigemptyset(&block);
-  for (int sig : kFatalSignals) sigaddset(&block, sig);
-  sigaddset(&block, SIGTSTP);
+  sigfillset(&block);
   sigprocmask(SIG_BLOCK, &block, &old);
 
   gSaved = saved;
   gRaw = raw;
   gInFd = in_;
   gOutFd = out_;
+  Keep(gTakeSequence, sizeof gTakeSequence, &gTakeSize,
+       strings_.enter + strings_.plain + strings_.clear);
+  // Without an alternate screen the pharmacist's shell goes on below the last row.
+  Keep(gGiveBackSequence, sizeof gGiveBackSequence, &gGiveBackSize,
+       strings_.plain + (strings_.alternateScreen
+                             ? strings_.leave
+                             : strings_.MoveTo(Screen::kRows - 1, 0) + "\r\n"));
   if (tcsetattr(in_, TCSADRAIN, &raw) != 0) {
     *why = std::string("the terminal cannot be set up: ") + std::strerror(errno);
     sigprocmask(SIG_SETMASK, &old, nullptr);
@@ -251,10 +303,8 @@ bool RealTerminal::Take(std::string* why) {
   taken_ = true;
 
   struct sigaction action{};
-  sigemptyset(&action.sa_mask);
-  for (int sig : kFatalSignals) sigaddset(&action.sa_mask, sig);
-  sigaddset(&action.sa_mask, SIGTSTP);
-  sigaddset(&action.sa_mask, SIGWINCH);
+  // Nothing else is handled while a handler runs.
+  sigfillset(&action.sa_mask);
   auto install = [&](int sig, void (*handler)(int), bool keepIgnored) {
     sigaction(sig, nullptr, &oldActions_[sig]);
     // A signal the program was started with ignored (nohup, no job control) stays ignored.
@@ -265,11 +315,16 @@ bool RealTerminal::Take(std::string* why) {
     sigaction(sig, &action, nullptr);
     handled_[sig] = true;
   };
-  for (int sig : kFatalSignals) install(sig, OnFatalSignal, true);
+  for (int sig = 1; sig < NSIG; ++sig) {
+    if (IsFatalSignal(sig)) install(sig, OnFatalSignal, true);
+  }
   install(SIGTSTP, OnStopSignal, true);
+  install(SIGCONT, OnContinue, false);
   install(SIGWINCH, OnResize, false);
+  // A printer or a command that goes away must not end the consultation.
+  install(SIGPIPE, SIG_IGN, false);
 
-  WriteAll(out_, kTakeSequence, sizeof kTakeSequence - 1);
+  WriteAll(out_, gTakeSequence, gTakeSize);
   sigprocmask(SIG_SETMASK, &old, nullptr);
   return true;
 }
@@ -281,7 +336,7 @@ void RealTerminal::GiveBack() {
   sigprocmask(SIG_BLOCK, &block, &old);
   std::string out;
   if (bellChanged_) out += "\x1b[10]\x1b[11]";  // the console's own bell again
-  out += kGiveBackSequence;
+  out.append(gGiveBackSequence, gGiveBackSize);
   WriteAll(out_, out.data(), out.size());
   tcsetattr(in_, TCSADRAIN, &gSaved);
   gActive = 0;
@@ -298,9 +353,7 @@ void RealTerminal::GiveBack() {
 
 void RealTerminal::MoveTo(std::string& out, int row, int col) {
   if (row == termRow_ && col == termCol_) return;
-  out += "\x1b[" + std::to_string(row + 1);
-  if (col > 0) out += ";" + std::to_string(col + 1);
-  out += 'H';
+  out += strings_.MoveTo(row, col);
   termRow_ = row;
   termCol_ = col;
 }
@@ -329,7 +382,7 @@ void RealTerminal::Draw() {
   std::string out;
   if (small) {
     if (!tooSmall_) {
-      out = "\x1b[0m\x1b[H\x1b[2J"
+      out = strings_.plain + strings_.clear + strings_.MoveTo(0, 0) +
             "This program needs a terminal of\r\n"
             "at least 80 columns and 25 rows;\r\n"
             "please enlarge the window.\r\n"
@@ -342,10 +395,11 @@ void RealTerminal::Draw() {
   }
 
   if (!sentValid_) {
-    out = "\x1b[0m\x1b[H\x1b[2J";
-    for (auto& row : sent_) row.fill(' ');
+    out = strings_.plain + strings_.clear;
+    // A terminal that cannot clear gets every cell written.
+    for (auto& row : sent_) row.fill(strings_.clear.empty() ? U'\0' : U' ');
     sentValid_ = true;
-    termRow_ = termCol_ = 0;
+    termRow_ = termCol_ = -1;
   }
   // Runs of changed cells; a short stretch of unchanged cells between two changes is cheaper to
   // send again than to jump over.
@@ -364,8 +418,10 @@ void RealTerminal::Draw() {
         if (want[next] != have[next]) last = next;
       }
       MoveTo(out, row, col);
-      out.append(want.data() + col, static_cast<std::size_t>(last - col + 1));
-      for (int c = col; c <= last; ++c) have[c] = want[c];
+      for (int c = col; c <= last; ++c) {
+        AppendUtf8(out, want[c]);
+        have[c] = want[c];
+      }
       col = last + 1;
       // Past the last column (col 80) the terminal's cursor waits to wrap or has wrapped; no move
       // ever targets that column, so the next one is always sent.
@@ -379,9 +435,9 @@ void RealTerminal::Draw() {
 // A byte from the keyboard: 0..255, -1 when the input has ended, -2 on a signal, -3 when timeoutMs
 // (if not negative) passed without one.
 int RealTerminal::ReadByte(int timeoutMs) {
-  if (pending_ >= 0) {
-    const int byte = pending_;
-    pending_ = -1;
+  if (!pending_.empty()) {
+    const int byte = static_cast<unsigned char>(pending_.front());
+    pending_.erase(0, 1);
     return byte;
   }
   for (;;) {
@@ -413,12 +469,37 @@ int RealTerminal::ReadByte(int timeoutMs) {
   }
 }
 
-// Keys without a character arrive as escape sequences: ESC [ parameters final, ESC O x, the Linux
-// console's ESC [ [ x, Alt with a key as ESC x, or ESC alone. All of it is dropped.
-void RealTerminal::SkipEscape() {
+// A key without a character sends a sequence that starts with a control code. The sequences
+// terminfo lists for this terminal are taken whole; anything else that starts with escape is taken
+// apart by the form such sequences have: ESC [ parameters final, ESC O x, the Linux console's
+// ESC [ [ x, Alt with a key as ESC x, or ESC alone. All of it is dropped; a byte found not to belong
+// is read again as a key of its own.
+void RealTerminal::SkipKeySequence(int first) {
+  std::string seen(1, static_cast<char>(first));
+  std::size_t whole = 0;  // the longest of the terminal's keys that what was seen starts with
+  for (;;) {
+    bool longer = false;
+    for (const std::string& key : strings_.keys) {
+      if (key == seen) whole = seen.size();
+      if (key.size() > seen.size() && key.compare(0, seen.size(), seen) == 0) longer = true;
+    }
+    if (!longer) break;
+    const int byte = ReadByte(kEscapeWaitMs);
+    if (byte < 0) return;  // a key's sequence cut short
+    seen.push_back(static_cast<char>(byte));
+  }
+  if (whole > 0) {
+    pending_.insert(0, seen.substr(whole));
+    return;
+  }
+  pending_.insert(0, seen.substr(1));
+  if (first == 0x1b) SkipEscapeForm();
+}
+
+void RealTerminal::SkipEscapeForm() {
   int byte = ReadByte(kEscapeWaitMs);
   if (byte == 0x1b) {
-    pending_ = byte;
+    pending_.insert(0, 1, '\x1b');
     return;
   }
   if (byte == '[') {
@@ -428,12 +509,12 @@ void RealTerminal::SkipEscape() {
       return;
     }
     while (byte >= 0x20 && byte < 0x40) byte = ReadByte(kEscapeWaitMs);
-    if (byte == 0x1b) pending_ = byte;
+    if (byte == 0x1b) pending_.insert(0, 1, '\x1b');
     return;
   }
   if (byte == 'O') {
     byte = ReadByte(kEscapeWaitMs);
-    if (byte == 0x1b) pending_ = byte;
+    if (byte == 0x1b) pending_.insert(0, 1, '\x1b');
   }
 }
 
@@ -443,15 +524,24 @@ int RealTerminal::ReadKey() {
     const int byte = ReadByte(-1);
     if (byte == -1) return kKeyInputEnded;
     if (byte == -2) continue;
-    if (byte == 0x1b) {
-      SkipEscape();
+    if (byte == '\r' || byte == '\n') {
+      if (tooSmall_) continue;
+      return kKeyEnter;
+    }
+    if (byte == 8 || byte == 127) {
+      if (tooSmall_) continue;
+      return kKeyBackspace;
+    }
+    if (byte < 32) {
+      SkipKeySequence(byte);
       continue;
     }
     // The pharmacist cannot see the screen: nothing typed now is taken as an answer.
     if (tooSmall_) continue;
-    if (byte == '\r' || byte == '\n') return kKeyEnter;
-    if (byte == 8 || byte == 127) return kKeyBackspace;
-    if (byte >= 32 && byte < 127) return byte;
+    if (byte < 127) return byte;
+    // The bytes of a letter beyond ASCII, for the console to put together; a terminal that does
+    // not send UTF-8 sends nothing here the console could read.
+    if (utf8_) return byte;
   }
 }
 

@@ -32,7 +32,19 @@ namespace {
 
 using namespace std::chrono_literals;
 
-constexpr char kGiveBack[] = "\x1b[?1049l";
+// The tests play an xterm in a UTF-8 locale, whatever the environment they run in: the sequences
+// come from terminfo's xterm entry, whose way back from the alternate screen also restores the
+// window title.
+constexpr char kGiveBack[] = "\x1b[?1049l\x1b[23;0;0t";
+
+class XtermEnvironment : public ::testing::Environment {
+ public:
+  void SetUp() override {
+    setenv("TERM", "xterm", 1);
+    setenv("LC_ALL", "C.UTF-8", 1);
+  }
+};
+const auto* const kXterm = ::testing::AddGlobalTestEnvironment(new XtermEnvironment);
 
 bool SameSettings(const termios& a, const termios& b) {
   return a.c_iflag == b.c_iflag && a.c_oflag == b.c_oflag && a.c_cflag == b.c_cflag &&
@@ -244,10 +256,11 @@ TEST_F(TtyTest, PartialUpdatesFollowTheGridThroughWrapsAndScrolls) {
 
 TEST_F(TtyTest, KeysComeOutWithoutEscapeSequences) {
   // Arrows (normal and application mode), function keys of xterm and of the Linux console, Home,
-  // Delete, Alt with a key, a UTF-8 letter and control codes are all dropped.
+  // Delete, Alt with a key and control codes are all dropped; a UTF-8 letter comes out as its
+  // bytes, for the console to put together.
   pty.Type("a\x1b[A\x1bOB\x1b[15~\x1b[1;5C\x1b[[A\x1b[3~\x1bx" "b\xc3\xa9\x01\x04\t" "C \r\n\x7f\x08~");
-  const std::vector<int> expected = {'a', 'b', 'C', ' ', kKeyEnter, kKeyEnter, kKeyBackspace,
-                                     kKeyBackspace, '~'};
+  const std::vector<int> expected = {'a', 'b', 0xc3, 0xa9, 'C', ' ', kKeyEnter, kKeyEnter,
+                                     kKeyBackspace, kKeyBackspace, '~'};
   for (int key : expected) EXPECT_EQ(tty->ReadKey(), key);
   // Escape alone, with nothing after it for a while, is dropped too.
   pty.Type("\x1b");
