@@ -41,6 +41,14 @@ std::string DescribeFailure(const ChildOutcome& outcome, const std::string& prog
   return "";
 }
 
+SigpipeIgnored::SigpipeIgnored() {
+  struct sigaction ignore {};
+  ignore.sa_handler = SIG_IGN;
+  sigaction(SIGPIPE, &ignore, &previous_);
+}
+
+SigpipeIgnored::~SigpipeIgnored() { sigaction(SIGPIPE, &previous_, nullptr); }
+
 ChildProcess::ChildProcess(std::vector<std::string> argv, std::string input)
     : pendingInput_(std::move(input)) {
   if (argv.empty()) {
@@ -135,9 +143,7 @@ ChildOutcome ChildProcess::Wait(std::optional<std::chrono::milliseconds> timeLim
   const auto deadline = timeLimit ? std::chrono::steady_clock::now() + *timeLimit
                                   : std::chrono::steady_clock::time_point::max();
   // A child that ends early must not take this program with it through SIGPIPE.
-  struct sigaction ignore {}, previous {};
-  ignore.sa_handler = SIG_IGN;
-  sigaction(SIGPIPE, &ignore, &previous);
+  const SigpipeIgnored whileFeeding;
 
   size_t fed = 0;
   int status = 0;
@@ -192,7 +198,6 @@ ChildOutcome ChildProcess::Wait(std::optional<std::chrono::milliseconds> timeLim
   }
   CloseFd(input_);
   CloseFd(output_);
-  sigaction(SIGPIPE, &previous, nullptr);
 
   if (timedOut || !reaped_) {
     Stop();

@@ -2,6 +2,7 @@
 // A child process started from an argument list (never a shell command line), in a process group of
 // its own, with its standard input fed from a text and its standard output and error read together.
 
+#include <signal.h>
 #include <sys/types.h>
 
 #include <chrono>
@@ -29,6 +30,19 @@ struct ChildOutcome {
 // "CANNOT START lp: No such file or directory", "lp ENDED WITH EXIT STATUS 2", "lp STOPPED BY
 // SIGNAL 9", "lp STOPPED: STILL RUNNING AFTER THE TIME LIMIT"; empty on success.
 std::string DescribeFailure(const ChildOutcome& outcome, const std::string& program);
+
+// While one of these lives, SIGPIPE is ignored: a write to a pipe whose reader has gone fails with
+// EPIPE instead of ending the program.
+class SigpipeIgnored {
+ public:
+  SigpipeIgnored();
+  ~SigpipeIgnored();
+  SigpipeIgnored(const SigpipeIgnored&) = delete;
+  SigpipeIgnored& operator=(const SigpipeIgnored&) = delete;
+
+ private:
+  struct sigaction previous_ {};
+};
 
 class ChildProcess {
  public:

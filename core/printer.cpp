@@ -1,6 +1,8 @@
 #include "core/printer.h"
 
 #include <fcntl.h>
+#include <poll.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -11,7 +13,9 @@
 #include <vector>
 
 #include "core/child_process.h"
+#include "core/console.h"
 #include "core/numbers.h"
+#include "core/screen.h"
 
 namespace dosing {
 namespace {
@@ -30,13 +34,43 @@ std::string Destination() {
 }
 
 constexpr const char* kNotPrinted = "REPORT NOT PRINTED: ";
-// A print queue that does not answer in this time is given up, so the consultation goes on.
-constexpr std::chrono::seconds kQueueTimeLimit{60};
+constexpr const char* kPartlyPrinted = "REPORT ONLY PARTLY PRINTED: ";
+// A destination or print queue that has not taken the whole report in this time is given up, so
+// the consultation goes on.
+std::chrono::milliseconds g_timeLimit = kPrinterTimeLimit;
 
-// One line of the screen: the message must not wrap onto the next row.
-std::string OneLine(std::string text) {
-  if (text.size() > kMessageWidth) text.resize(kMessageWidth);
-  return text;
+std::string Seconds(std::chrono::milliseconds time) {
+  return std::to_string((time.count() + 999) / 1000) + " SECONDS";
+}
+
+// How many characters the UTF-8 text shows.
+size_t Width(std::string_view text) {
+  size_t width = 0;
+  for (const char c : text) width += (static_cast<unsigned char>(c) & 0xc0) != 0x80;
+  return width;
+}
+
+// The last `count` characters of the text, whole.
+std::string LastCharacters(const std::string& text, size_t count) {
+  size_t start = text.size();
+  for (size_t kept = 0; start > 0 && kept < count;) {
+    --start;
+    kept += (static_cast<unsigned char>(text[start]) & 0xc0) != 0x80;
+  }
+  return text.substr(start);
+}
+
+// One line of the screen: the message must not wrap onto the next row, and what came from outside
+// (a path, what lp said) brings no control code with it.
+std::string OneLine(const std::string& text) {
+  std::string line = PrintableText(text);
+  size_t end = 0;
+  for (size_t shown = 0; end < line.size(); ++end) {
+    if ((static_cast<unsigned char>(line[end]) & 0xc0) == 0x80) continue;
+    if (shown++ == kMessageWidth) break;
+  }
+  line.resize(end);
+  return line;
 }
 
 // A message about a path, on one line: a path too long for it loses its beginning, so the file name
@@ -45,38 +79,114 @@ std::string AboutPath(const std::string& before, const std::string& path, const 
   const size_t room = kMessageWidth > before.size() + after.size()
                           ? kMessageWidth - before.size() - after.size()
                           : 0;
-  std::string shown = path;
-  if (shown.size() > room) shown = room > 3 ? "..." + path.substr(path.size() - (room - 3)) : "";
+  std::string shown = PrintableText(path);
+  if (Width(shown) > room) shown = room > 3 ? "..." + LastCharacters(shown, room - 3) : "";
   return OneLine(before + shown + after);
 }
 
-bool WriteAll(int fd, const std::string& bytes) {
-  size_t done = 0;
-  while (done < bytes.size()) {
-    const ssize_t n = write(fd, bytes.data() + done, bytes.size() - done);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return false;
-    done += static_cast<size_t>(n);
-  }
-  return true;
+// While a destination or print queue keeps the program waiting, row 24 of the terminal says so.
+// Only the terminal shows it: the console's own screen is not touched, so the line the report's
+// end puts on row 24 simply takes its place.
+void ShowWaiting(const std::string& what) {
+  Terminal* terminal = BoundTerminal();
+  if (terminal == nullptr) return;
+  Screen shown = ConsoleScreen();
+  shown.Locate(24, 1);
+  std::string line = OneLine(what + ", PLEASE WAIT (AT MOST " + Seconds(g_timeLimit) + ")");
+  line.append(kMessageWidth - Width(line), ' ');
+  shown.Write(line);
+  terminal->Show(shown);
 }
 
-// A file or a device: appended to; a new file is readable by its owner only, since a report carries
-// the patient's name and numbers.
+// Writes the bytes to a destination opened without blocking, waiting for it at most until the
+// deadline. Returns 0, or the errno of the failure (ETIMEDOUT when the time ran out); *done says
+// how much went.
+int WriteAll(int fd, const std::string& bytes, std::chrono::steady_clock::time_point deadline,
+             const std::string& path, size_t* done) {
+  bool told = false;
+  while (*done < bytes.size()) {
+    const ssize_t n = write(fd, bytes.data() + *done, bytes.size() - *done);
+    if (n > 0) {
+      *done += static_cast<size_t>(n);
+      continue;
+    }
+    if (n == 0) return EIO;
+    if (errno == EINTR) continue;
+    if (errno != EAGAIN && errno != EWOULDBLOCK) return errno;
+    // A printer that is slow to take it, or a reader of a FIFO that is not reading.
+    if (!told) {
+      ShowWaiting(AboutPath("PRINTING TO ", path, ""));
+      told = true;
+    }
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+        deadline - std::chrono::steady_clock::now());
+    if (left.count() <= 0) return ETIMEDOUT;
+    pollfd ready{fd, POLLOUT, 0};
+    if (poll(&ready, 1, static_cast<int>(std::min<long long>(left.count(), 1000))) < 0 &&
+        errno != EINTR) {
+      return errno;
+    }
+  }
+  return 0;
+}
+
+constexpr int kOpenFlags = O_WRONLY | O_APPEND | O_CLOEXEC | O_NOCTTY | O_NOFOLLOW | O_NONBLOCK;
+
+// A file or a device, appended to. Opened without blocking, so a FIFO that nothing reads or a
+// device that is not there is said at once; never through a symbolic link, which another user could
+// have planted where the reports go. A report carries the patient's name and numbers: a new file is
+// made readable by its owner only, whatever the umask, and an existing regular file is used only
+// when it is the user's own and nobody else can read it. Devices and FIFOs are left as the IT staff
+// set them up. A file that took only part of the report is put back as it was.
 std::string DeliverToFile(const std::string& path, const std::string& report) {
-  const int fd = open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC | O_NOCTTY, 0600);
+  bool created = true;
+  int fd = open(path.c_str(), kOpenFlags | O_CREAT | O_EXCL, 0600);
+  if (fd < 0 && errno == EEXIST) {
+    created = false;
+    fd = open(path.c_str(), kOpenFlags);
+  }
   if (fd < 0) {
+    const int error = errno;
+    if (error == ELOOP) return AboutPath(kNotPrinted, path, " IS A SYMBOLIC LINK");
+    if (error == ENXIO) return AboutPath(kNotPrinted, path, " IS NOT READY (NO DEVICE OR NO READER)");
     return AboutPath(std::string(kNotPrinted) + "CANNOT OPEN ", path,
-                     std::string(": ") + std::strerror(errno));
+                     std::string(": ") + std::strerror(error));
   }
-  const bool written = WriteAll(fd, report);
-  const int writeError = errno;
-  const bool closed = close(fd) == 0;
-  if (!written || !closed) {
-    return AboutPath(std::string(kNotPrinted) + "CANNOT WRITE ", path,
-                     std::string(": ") + std::strerror(written ? errno : writeError));
+  struct stat info {};
+  if (fstat(fd, &info) != 0) {
+    const int error = errno;
+    close(fd);
+    return AboutPath(std::string(kNotPrinted) + "CANNOT OPEN ", path,
+                     std::string(": ") + std::strerror(error));
   }
-  return "";
+  const bool regular = S_ISREG(info.st_mode);
+  if (regular && created) {
+    fchmod(fd, 0600);
+  } else if (regular && info.st_uid != geteuid()) {
+    close(fd);
+    return AboutPath(kNotPrinted, path, " BELONGS TO ANOTHER USER");
+  } else if (regular && (info.st_mode & (S_IRGRP | S_IROTH)) != 0) {
+    close(fd);
+    return AboutPath(std::string(kNotPrinted) + "OTHER USERS CAN READ ", path, "");
+  }
+  const off_t before = regular ? info.st_size : 0;
+  // A FIFO whose reader goes away answers with an error, not by ending the program.
+  const SigpipeIgnored whileWriting;
+  size_t done = 0;
+  int error = WriteAll(fd, report, std::chrono::steady_clock::now() + g_timeLimit, path, &done);
+  // A file says only now whether what it took is really kept.
+  if (error == 0 && regular && fdatasync(fd) != 0 && errno != EINVAL) error = errno;
+  if (error != 0 && regular) {
+    if (ftruncate(fd, before) == 0) done = 0;
+    if (created) unlink(path.c_str());
+  }
+  if (close(fd) != 0 && error == 0 && errno != EINTR) error = errno;
+  if (error == 0) return "";
+  const std::string head = done > 0 ? kPartlyPrinted : kNotPrinted;
+  if (error == ETIMEDOUT) {
+    return AboutPath(head, path, " TOOK NO MORE OF IT IN " + Seconds(g_timeLimit));
+  }
+  return AboutPath(head + "CANNOT WRITE ", path, std::string(": ") + std::strerror(error));
 }
 
 // A print queue: the report is one raw job handed to lp on its standard input. The queue name is an
@@ -87,12 +197,16 @@ std::string DeliverToQueue(const std::string& queue, const std::string& report) 
     args.push_back("-d");
     args.push_back(queue);
   }
+  ShowWaiting(queue.empty() ? "PRINTING TO THE DEFAULT PRINTER QUEUE"
+                            : "PRINTING TO PRINTER QUEUE " + queue);
   ChildProcess lp(args, report);
-  const ChildOutcome outcome = lp.Wait(kQueueTimeLimit);
+  const ChildOutcome outcome = lp.Wait(g_timeLimit);
   if (outcome.Succeeded()) return "";
   // lp says why in its first line; failing that, how it ended.
   std::string complaint = outcome.output.substr(0, outcome.output.find('\n'));
-  if (outcome.kind != ChildOutcome::Kind::kExited) {
+  if (outcome.kind == ChildOutcome::Kind::kTimedOut) {
+    complaint = "lp DID NOT FINISH IN " + Seconds(g_timeLimit) + "; IT WAS STOPPED";
+  } else if (outcome.kind != ChildOutcome::Kind::kExited) {
     complaint = DescribeFailure(outcome, "lp");
   } else if (complaint.empty()) {
     complaint = "THE PRINT QUEUE REFUSED THE REPORT";
@@ -164,5 +278,7 @@ std::string PrinterEndReport() {
 }
 
 std::string PrinterDeliveredText() { return g_delivered; }
+
+void SetPrinterTimeLimit(std::chrono::milliseconds limit) { g_timeLimit = limit; }
 
 }  // namespace dosing

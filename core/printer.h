@@ -6,20 +6,28 @@
 // Destination (setting DOSING_PRINTER): a file or device path (appended; a new file is readable by its
 // owner only), "lp:" for the default print queue, "lp:NAME" for queue NAME. Default: the file
 // kDefaultPrinterFile in the working directory. The bare "lp" (the colon forgotten) is refused rather
-// than taken as a file named lp. An lp that has not finished within a minute is stopped and the
-// report counts as not printed, so a hung spooler cannot hold the consultation.
+// than taken as a file named lp.
+//
+// Printing never holds the consultation: a destination is opened without blocking (a FIFO that
+// nothing reads is said at once), and a destination or an lp that has not taken the whole report
+// within kPrinterTimeLimit is given up (lp is stopped), with one line saying so. A report file is
+// never reached through a symbolic link; an existing regular file is used only when it is the user's
+// own and other users cannot read it; a new one is readable by its owner only, whatever the umask;
+// a file that took only part of a report is put back to its earlier length.
 //
 // Column rule: a control is sent but takes no place on the line, so it does not advance the printer
 // column: a character of code below 32 (form feed, double width), and an escape command, which is
 // the escape and the two characters after it (theodose's 27, 73, 49). The report lines' tab columns
 // count printed characters only.
 
+#include <chrono>
 #include <string>
 #include <string_view>
 
 namespace dosing {
 
 inline constexpr const char* kDefaultPrinterFile = "dosing-reports.prn";
+inline constexpr std::chrono::seconds kPrinterTimeLimit{20};
 
 // The printer controls the reports send.
 inline constexpr std::string_view kFormFeed = "\x0c";            // code 12: to the next page
@@ -47,5 +55,7 @@ std::string PrinterEndReport();
 // Where the last delivered report went, one line for the screen: "REPORT SENT TO PRINTER QUEUE
 // LASER2", "REPORT SENT TO THE DEFAULT PRINTER QUEUE", "REPORT WRITTEN TO reports.prn".
 std::string PrinterDeliveredText();
+// For tests of a printer that does not answer: a shorter limit than kPrinterTimeLimit.
+void SetPrinterTimeLimit(std::chrono::milliseconds limit);
 
 }  // namespace dosing

@@ -158,6 +158,8 @@ TEST_F(PrinterTest, WithoutASettingReportsGoToTheFileInTheWorkingDirectory) {
 
 TEST_F(PrinterTest, ExistingFileIsAppendedTo) {
   std::ofstream(file_, std::ios::binary) << "EARLIER REPORT\r\n\x0c\r\n";
+  // A report file of the user's own that nobody else can read, as the printer makes them.
+  fs::permissions(file_, fs::perms::owner_read | fs::perms::owner_write);
   PrinterText("TODAY");
   PrinterNewLine();
   EXPECT_EQ(PrinterEndReport(), "");

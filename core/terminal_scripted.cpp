@@ -1,14 +1,24 @@
 // The scripted backend: keys from standard input, one byte a key; a snapshot of the whole screen at
 // every wait for input and at the end. This is how tests, benchmarks and a hospital's own
 // installation check drive the programs.
+//
+// The keys are read in blocks, yet a program takes from its input only the keys it used: what
+// follows is left for whatever reads the same input next (TRIAGE after a chain, the script that
+// started the program). A pipe is looked into without taking from it (tee) and only the keys used
+// are taken; a file is read ahead and its offset put back at the end; anything else is read one
+// byte at a time.
 
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <memory>
 #include <string>
 
+#include "core/child_process.h"
 #include "core/terminal.h"
 
 namespace dosing {
@@ -16,32 +26,105 @@ namespace {
 
 class ScriptedTerminal final : public Terminal {
  public:
-  ScriptedTerminal(int inFd, std::FILE* out) : in_(inFd), out_(out) {}
+  ScriptedTerminal(int inFd, std::FILE* out) : in_(inFd), out_(out) {
+    struct stat info {};
+    if (fstat(in_, &info) == 0) {
+      if (S_ISREG(info.st_mode)) {
+        source_ = Source::kFile;
+      } else if (S_ISFIFO(info.st_mode) && pipe2(peek_, O_CLOEXEC) == 0) {
+        source_ = Source::kPipe;
+      }
+    }
+  }
+  ~ScriptedTerminal() override {
+    LeaveTheRest();
+    for (int fd : peek_) {
+      if (fd >= 0) close(fd);
+    }
+  }
 
   void Show(const Screen&) override {}
   void AwaitingInput(const Screen& screen) override { Snapshot(screen); }
 
   int ReadKey() override {
-    for (;;) {
-      unsigned char byte = 0;
-      const ssize_t n = read(in_, &byte, 1);
-      if (n < 0 && errno == EINTR) continue;
-      if (n <= 0) return kKeyInputEnded;
-      if (byte == '\n' || byte == '\r') return kKeyEnter;
-      if (byte == 8 || byte == 127) return kKeyBackspace;
-      return byte;
-    }
+    if (next_ == keys_.size() && !Fill()) return kKeyInputEnded;
+    const auto byte = static_cast<unsigned char>(keys_[next_++]);
+    if (byte == '\n' || byte == '\r') return kKeyEnter;
+    if (byte == 8 || byte == 127) return kKeyBackspace;
+    return byte;
   }
 
   void Tone(int, int) override {}
 
   void Finish(const Screen& screen) override {
+    LeaveTheRest();
     if (finished_) return;
     finished_ = true;
     Snapshot(screen);
   }
 
  private:
+  enum class Source { kOneByte, kFile, kPipe };
+  static constexpr std::size_t kBlock = 65536;
+
+  // The next block of keys; false when the input has ended.
+  bool Fill() {
+    LeaveTheRest();
+    keys_.resize(source_ == Source::kOneByte ? 1 : kBlock);
+    for (;;) {
+      ssize_t n = 0;
+      if (source_ == Source::kPipe) {
+        n = tee(in_, peek_[1], keys_.size(), 0);
+        if (n < 0 && errno == EINVAL) {
+          source_ = Source::kOneByte;  // not a pipe tee can look into after all
+          keys_.resize(1);
+          continue;
+        }
+        if (n > 0 && !ReadWhole(peek_[0], n)) return false;
+      } else {
+        n = read(in_, keys_.data(), keys_.size());
+      }
+      if (n < 0 && errno == EINTR) continue;
+      if (n <= 0) {
+        keys_.clear();
+        return false;
+      }
+      keys_.resize(static_cast<std::size_t>(n));
+      next_ = 0;
+      return true;
+    }
+  }
+
+  // The n bytes that tee put in the look-in pipe, into keys_.
+  bool ReadWhole(int fd, ssize_t n) {
+    std::size_t got = 0;
+    while (got < static_cast<std::size_t>(n)) {
+      const ssize_t part = read(fd, keys_.data() + got, static_cast<std::size_t>(n) - got);
+      if (part < 0 && errno == EINTR) continue;
+      if (part <= 0) return false;
+      got += static_cast<std::size_t>(part);
+    }
+    return true;
+  }
+
+  // Take from the input exactly the keys used so far, leave the rest where it was.
+  void LeaveTheRest() {
+    if (source_ == Source::kPipe) {
+      char scratch[4096];
+      std::size_t left = next_;
+      while (left > 0) {
+        const ssize_t n = read(in_, scratch, std::min(left, sizeof scratch));
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) break;
+        left -= static_cast<std::size_t>(n);
+      }
+    } else if (source_ == Source::kFile && next_ < keys_.size()) {
+      lseek(in_, -static_cast<off_t>(keys_.size() - next_), SEEK_CUR);
+    }
+    keys_.clear();
+    next_ = 0;
+  }
+
   void Snapshot(const Screen& screen) {
     std::string text;
     for (int row = 1; row <= Screen::kRows; ++row) {
@@ -57,6 +140,12 @@ class ScriptedTerminal final : public Terminal {
 
   int in_;
   std::FILE* out_;
+  Source source_ = Source::kOneByte;
+  int peek_[2] = {-1, -1};
+  std::string keys_;  // the block read or looked at, keys_[next_] the next key
+  std::size_t next_ = 0;
+  // Whoever reads the screens may stop early; that must not end the program mid-consultation.
+  SigpipeIgnored pipeIgnored_;
   bool finished_ = false;
 };
 
