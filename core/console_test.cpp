@@ -248,6 +248,29 @@ TEST_F(ConsoleTest, BackspaceTakesBackTheLastCharacterAndItsEcho) {
   EXPECT_EQ(GridRow(1), RowWith(1, "NAME= Jones"));
 }
 
+// A letter beyond ASCII arrives as the bytes of its UTF-8 form (one key a byte in scripted mode):
+// it is kept whole, echoed in one cell, and Backspace takes it back whole. Control keys, broken
+// sequences and characters that cannot stand in one cell are not taken.
+TEST_F(ConsoleTest, TypedNameKeepsEveryLetter) {
+  struct Case {
+    std::string keys;
+    std::string answer;
+    int cells;
+  };
+  const Case cases[] = {
+      {"M\xc3\xbcller\n", "M\xc3\xbcller", 6},
+      {"Dvo\xc5\x99\xc3\xa1k\n", "Dvo\xc5\x99\xc3\xa1k", 6},
+      {"M\xc3\xbc\bu\n", "Mu", 2},
+      {"A\x01\x1b\xc3" "B\xbf\xe2\x82" "C\xe2\x82\xac\xe6\xbc\xa2\xcc\x88\n", "ABC\xe2\x82\xac", 4},
+  };
+  for (const auto& c : cases) {
+    Start(c.keys);
+    EXPECT_EQ(InputText("NAME= ", false), c.answer);
+    EXPECT_EQ(GridRow(1), "NAME= " + c.answer + std::string(80 - 6 - c.cells, ' ')) << c.answer;
+    TearDown();
+  }
+}
+
 TEST_F(ConsoleTest, AnswerLongerThanTheRestOfTheRowIsKeptWhole) {
   // A dosage recommendation is typed after a prompt of ten blanks; every key of it counts, and its
   // echo wraps at column 80 like any other text.

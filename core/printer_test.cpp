@@ -99,6 +99,16 @@ TEST_F(PrinterTest, TabWritesBlanksUpToTheColumnOrStartsANewLine) {
   }
 }
 
+TEST_F(PrinterTest, LetterBeyondAsciiIsPrintedInUtf8AndTakesOneColumn) {
+  PrinterText("M\xc3\x9cLLER, JOS\xc3\x89");
+  EXPECT_EQ(PrinterColumn(), 13);
+  PrinterTab(20);
+  PrinterText("|");
+  PrinterNewLine();
+  EXPECT_EQ(PrinterEndReport(), "");
+  EXPECT_EQ(ReadAll(file_), "M\xc3\x9cLLER, JOS\xc3\x89" + std::string(7, ' ') + "|\r\n");
+}
+
 TEST_F(PrinterTest, NumbersAndPicturesAsOnTheScreen) {
   PrinterNumber(25);
   PrinterText("|");

@@ -13,6 +13,7 @@
 
 #include "core/console.h"
 #include "core/printer.h"
+#include "core/screen.h"
 #include "core/terminal.h"
 
 extern char** environ;
@@ -95,7 +96,7 @@ int RunProgram(void (*flow)()) {
     std::string why;
     terminal = MakeRealTerminal(STDIN_FILENO, STDOUT_FILENO, &why);
     if (!terminal) {
-      std::fprintf(stderr, "%s\n", why.c_str());
+      std::fprintf(stderr, "%s\n", PrintableText(why).c_str());
       return 1;
     }
   } else {
@@ -114,15 +115,17 @@ int RunProgram(void (*flow)()) {
   terminal->Finish(ConsoleScreen());
   BindConsole(nullptr);
   terminal.reset();
-  if (!exit.message.empty()) std::fprintf(stderr, "%s\n", exit.message.c_str());
+  // Standard error is the pharmacist's terminal too: nothing from a setting or a path steers it.
+  if (!exit.message.empty()) std::fprintf(stderr, "%s\n", PrintableText(exit.message).c_str());
   if (exit.chainTo.empty()) return exit.status;
 
   std::fflush(stdout);
   const std::string path = (SuiteDir() / exit.chainTo).string();
   char* argv[] = {const_cast<char*>(path.c_str()), nullptr};
   execv(path.c_str(), argv);
-  std::fprintf(stderr, "%s cannot be started (%s): %s\n", exit.chainTo.c_str(), path.c_str(),
-               std::strerror(errno));
+  const int error = errno;
+  std::fprintf(stderr, "%s cannot be started (%s): %s\n", PrintableText(exit.chainTo).c_str(),
+               PrintableText(path).c_str(), std::strerror(error));
   return 127;
 }
 

@@ -220,5 +220,44 @@ TEST(ScreenTest, CellsOutsideTheGridReadBlank) {
   EXPECT_EQ(s.RowText(26), std::string(80, ' '));
 }
 
+// A cell holds one character one column wide: letters beyond ASCII are kept, in UTF-8; what would
+// steer the terminal or take other than one column is shown as "?".
+TEST(ScreenTest, CellsHoldOneColumnCharactersAndNeverAControlCode) {
+  struct Case {
+    const char* name;
+    std::string written;
+    std::u32string cells;
+  };
+  const Case cases[] = {
+      {"letters beyond ASCII", "M\xc3\xbcller Dvo\xc5\x99\xc3\xa1k \xe2\x82\xac", U"Müller Dvořák €"},
+      {"control codes", "A\x1b[2J\x07\x9b" "B\x7f", U"A?[2J??B?"},
+      {"C1 control in UTF-8", "A\xc2\x9b" "B", U"A?B"},
+      {"bytes that are not UTF-8", "\xff\xc3(\xe2\x82\xc0\x80", U"?" "?(????"},
+      {"too wide or no width", "\xe6\xbc\xa2" "e\xcc\x81", U"?e?"},
+  };
+  for (const auto& c : cases) {
+    Screen s;
+    s.Locate(3, 5);
+    s.Write(c.written);
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(s.Col(), 5 + static_cast<int>(c.cells.size()));
+    for (size_t i = 0; i < c.cells.size(); ++i) EXPECT_EQ(s.CellAt(3, 5 + int(i)), c.cells[i]) << i;
+    EXPECT_EQ(s.CellAt(3, 5 + int(c.cells.size())), U' ');
+  }
+  // The row as text is UTF-8, 80 characters.
+  Screen s;
+  s.Write("M\xc3\xbcller");
+  EXPECT_EQ(s.RowText(1), "M\xc3\xbcller" + std::string(74, ' '));
+  // Command output is read the same way; its line controls keep their meaning.
+  s.WriteStream("\nJos\xc3\xa9\x1b[31m\xc2\x85!");
+  EXPECT_EQ(s.RowText(2).substr(0, 12), "Jos\xc3\xa9[31m!  ");
+}
+
+TEST(ScreenTest, PrintableTextMarksEveryControlCode) {
+  EXPECT_EQ(PrintableText("/srv/ward\x1b]0;owned\x07\x1b[2J/M\xc3\xbcller\xff\n"),
+            "/srv/ward?]0;owned??[2J/M\xc3\xbcller??");
+  EXPECT_EQ(PrintableText("plain"), "plain");
+}
+
 }  // namespace
 }  // namespace dosing

@@ -1,0 +1,131 @@
+// The scripted backend reads its keys in blocks, yet takes from its input only the keys the program
+// used: the rest is left, byte for byte, for whatever reads the same input next.
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <string>
+#include <thread>
+
+#include <gtest/gtest.h>
+
+#include "core/screen.h"
+#include "core/terminal.h"
+
+namespace dosing {
+namespace {
+
+std::string ReadToEnd(int fd) {
+  std::string text;
+  char buffer[65536];
+  ssize_t n;
+  while ((n = read(fd, buffer, sizeof buffer)) > 0) text.append(buffer, static_cast<size_t>(n));
+  return text;
+}
+
+// `count` different bytes, none of them Enter or Backspace.
+std::string Keys(size_t count) {
+  std::string keys;
+  for (size_t i = 0; i < count; ++i) keys += static_cast<char>('0' + i % 43);
+  return keys;
+}
+
+TEST(ScriptedInputTest, EveryByteIsOneKey) {
+  int fds[2];
+  ASSERT_EQ(pipe(fds), 0);
+  const std::string bytes = "a\n\r\b\x7f\xc3\xbc\x01";
+  ASSERT_EQ(write(fds[1], bytes.data(), bytes.size()), ssize_t(bytes.size()));
+  close(fds[1]);
+  std::FILE* out = std::tmpfile();
+  auto terminal = MakeScriptedTerminal(fds[0], out);
+  for (int key : {int('a'), kKeyEnter, kKeyEnter, kKeyBackspace, kKeyBackspace, 0xc3, 0xbc, 1,
+                  kKeyInputEnded}) {
+    EXPECT_EQ(terminal->ReadKey(), key);
+  }
+  terminal.reset();
+  close(fds[0]);
+  std::fclose(out);
+}
+
+// Through a pipe, in one block and across many, the keys not used stay in the pipe.
+TEST(ScriptedInputTest, KeysNotUsedStayInThePipe) {
+  for (const size_t used : {size_t{3}, size_t{70000}, size_t{200000}}) {
+    SCOPED_TRACE(used);
+    int fds[2];
+    ASSERT_EQ(pipe(fds), 0);
+    const std::string keys = Keys(used + 150000);
+    std::thread writer([&] {
+      size_t done = 0;
+      while (done < keys.size()) {
+        const ssize_t n = write(fds[1], keys.data() + done, std::min<size_t>(9000, keys.size() - done));
+        if (n <= 0) break;
+        done += static_cast<size_t>(n);
+      }
+      close(fds[1]);
+    });
+    std::FILE* out = std::tmpfile();
+    auto terminal = MakeScriptedTerminal(fds[0], out);
+    std::string taken;
+    for (size_t i = 0; i < used; ++i) taken += static_cast<char>(terminal->ReadKey());
+    terminal->Finish(Screen());
+    terminal.reset();
+    EXPECT_EQ(taken, keys.substr(0, used));
+    const std::string rest = ReadToEnd(fds[0]);
+    writer.join();
+    EXPECT_EQ(rest.size(), keys.size() - used);
+    EXPECT_TRUE(rest == keys.substr(used));
+    close(fds[0]);
+    std::fclose(out);
+  }
+}
+
+TEST(ScriptedInputTest, KeysNotUsedStayInTheFile) {
+  char path[] = "/tmp/dosing-keys-XXXXXX";
+  const int fd = mkstemp(path);
+  ASSERT_GE(fd, 0);
+  unlink(path);
+  const std::string keys = Keys(100000);
+  ASSERT_EQ(write(fd, keys.data(), keys.size()), ssize_t(keys.size()));
+  lseek(fd, 0, SEEK_SET);
+  std::FILE* out = std::tmpfile();
+  auto terminal = MakeScriptedTerminal(fd, out);
+  for (int i = 0; i < 5; ++i) EXPECT_EQ(terminal->ReadKey(), keys[i]);
+  terminal->Finish(Screen());
+  terminal.reset();
+  EXPECT_EQ(lseek(fd, 0, SEEK_CUR), 5);
+  close(fd);
+  std::fclose(out);
+}
+
+// One read per key made a 10 MB answer take seconds.
+TEST(ScriptedInputTest, LongInputIsReadQuickly) {
+  int fds[2];
+  ASSERT_EQ(pipe(fds), 0);
+  const std::string keys(10'000'000, 'm');
+  std::thread writer([&] {
+    size_t done = 0;
+    while (done < keys.size()) {
+      const ssize_t n = write(fds[1], keys.data() + done, keys.size() - done);
+      if (n <= 0) break;
+      done += static_cast<size_t>(n);
+    }
+    close(fds[1]);
+  });
+  std::FILE* out = std::tmpfile();
+  auto terminal = MakeScriptedTerminal(fds[0], out);
+  const auto start = std::chrono::steady_clock::now();
+  size_t count = 0;
+  while (terminal->ReadKey() == 'm') ++count;
+  const auto took = std::chrono::steady_clock::now() - start;
+  writer.join();
+  EXPECT_EQ(count, keys.size());
+  EXPECT_LT(took, std::chrono::seconds(2));
+  terminal.reset();
+  close(fds[0]);
+  std::fclose(out);
+}
+
+}  // namespace
+}  // namespace dosing
