@@ -13,6 +13,7 @@
 #include <unistd.h>
 #include <vterm.h>
 
+#include <cctype>
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
@@ -127,6 +128,12 @@ class Emulator {
       text += c == 0 ? ' ' : (c < 128 ? static_cast<char>(c) : '?');
     }
     return text;
+  }
+  // The character in a cell, 0 for one never written.
+  uint32_t CellAt(int row, int col) const {
+    VTermScreenCell cell{};
+    vterm_screen_get_cell(screen_, VTermPos{row - 1, col - 1}, &cell);
+    return cell.chars[0];
   }
   std::string AllText(int rows, int cols) const {
     std::string text;
@@ -357,6 +364,119 @@ TEST_F(TtyTest, ResizeWhileWaitingForAKey) {
   ExpectSameGrid(term, screen);
 }
 
+// Sets TERM for one test, and puts it back.
+class TermSetting {
+ public:
+  explicit TermSetting(const char* term) {
+    const char* was = std::getenv("TERM");
+    had_ = was != nullptr;
+    if (had_) saved_ = was;
+    if (term != nullptr) {
+      setenv("TERM", term, 1);
+    } else {
+      unsetenv("TERM");
+    }
+  }
+  ~TermSetting() {
+    if (had_) {
+      setenv("TERM", saved_.c_str(), 1);
+    } else {
+      unsetenv("TERM");
+    }
+  }
+
+ private:
+  bool had_ = false;
+  std::string saved_;
+};
+
+// The same grid on every terminal the suite is used at, each driven by the sequences its terminfo
+// entry gives: edits of every kind, letters beyond ASCII among them, replayed through libvterm.
+class TtyTermTest : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(TtyTermTest, EveryTerminalShowsTheSameGrid) {
+  TermSetting term(GetParam());
+  Pty pty(25, 80);
+  Emulator emulator(25, 80);
+  const termios before = SettingsOf(pty.slave());
+  std::string why;
+  auto tty = MakeRealTerminal(pty.slave(), pty.slave(), &why);
+  ASSERT_TRUE(tty) << why;
+  emulator.Feed(pty.Drain());
+  Screen screen;
+  std::mt19937 random(7);
+  auto pick = [&](int low, int high) { return std::uniform_int_distribution<int>(low, high)(random); };
+  const std::string words[] = {"M\xc3\xbcller", "DVO\xc5\x98\xc3\x81K", "DOSE= ", " 120 ", "\xe2\x82\xac",
+                               "TROUGH", std::string(37, '-')};
+  for (int step = 0; step < 150; ++step) {
+    switch (pick(0, 5)) {
+      case 0:
+        if (pick(0, 8) == 0) screen.Clear();
+        break;
+      case 1:
+        screen.Locate(pick(1, 25), pick(1, 80));
+        break;
+      case 2:
+        screen.Locate(25, pick(1, 80));
+        screen.NewLine();
+        break;
+      default:
+        screen.Write(words[pick(0, 6)]);
+        break;
+    }
+    tty->Show(screen);
+    emulator.Feed(pty.Drain());
+    SCOPED_TRACE("step " + std::to_string(step));
+    for (int row = 1; row <= Screen::kRows; ++row) {
+      for (int col = 1; col <= Screen::kCols; ++col) {
+        const uint32_t shown = emulator.CellAt(row, col);
+        ASSERT_EQ(shown == 0 ? U' ' : shown, screen.CellAt(row, col)) << row << "," << col;
+      }
+    }
+    ASSERT_EQ(emulator.Cursor().row, screen.Row() - 1);
+    ASSERT_EQ(emulator.Cursor().col, screen.Col() - 1);
+  }
+  tty->Finish(screen);
+  EXPECT_TRUE(SameSettings(SettingsOf(pty.slave()), before));
+}
+
+INSTANTIATE_TEST_SUITE_P(Terminals, TtyTermTest,
+                         ::testing::Values("xterm", "xterm-256color", "vt100", "linux", "screen",
+                                           "tmux", "tmux-256color"),
+                         [](const auto& info) {
+                           std::string name = info.param;
+                           for (char& c : name) c = std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
+                           return name;
+                         });
+
+// A terminal the program cannot drive is refused before anything is sent to it, with one line that
+// says why and carries no control code from the setting.
+TEST(TtyStartTest, TerminalWithoutCursorAddressingOrUnknownIsRefused) {
+  struct Case {
+    const char* term;  // null: not set
+    const char* said;
+  };
+  const Case cases[] = {
+      {nullptr, "is not set"},
+      {"", "is not set"},
+      {"dumb", "cannot place the cursor"},
+      {"no-such-terminal", "TERM=no-such-terminal is not known"},
+      {"\x1b[2J\x1b]0;owned\x07", "TERM=?[2J?]0;owned? is not known"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.term ? c.term : "(not set)");
+    TermSetting term(c.term);
+    Pty pty(25, 80);
+    const termios before = SettingsOf(pty.slave());
+    std::string why;
+    EXPECT_EQ(MakeRealTerminal(pty.slave(), pty.slave(), &why), nullptr);
+    EXPECT_NE(why.find(c.said), std::string::npos) << why;
+    EXPECT_EQ(why.find_first_of("\n\r\x1b\x07"), std::string::npos) << why;
+    EXPECT_EQ(pty.Drain(), "");
+    EXPECT_TRUE(SameSettings(SettingsOf(pty.slave()), before));
+  }
+}
+
 TEST(TtyStartTest, RefusesWhatIsNotATerminal) {
   int pipeFds[2];
   ASSERT_EQ(pipe(pipeFds), 0);
@@ -433,8 +553,33 @@ TEST_P(TtySignalTest, FatalSignalGivesTheTerminalBack) {
   EXPECT_TRUE(pty.Drain().ends_with(kGiveBack));
 }
 
-INSTANTIATE_TEST_SUITE_P(Signals, TtySignalTest, ::testing::Values(SIGINT, SIGTERM, SIGHUP),
-                         [](const auto& info) { return std::string(sigabbrev_np(info.param)); });
+INSTANTIATE_TEST_SUITE_P(Signals, TtySignalTest,
+                         ::testing::Values(SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGUSR1, SIGUSR2,
+                                           SIGALRM, SIGXCPU, SIGVTALRM, SIGSEGV, SIGABRT, SIGRTMIN + 1),
+                         [](const auto& info) {
+                           const char* name = sigabbrev_np(info.param);
+                           return name ? std::string(name) : "SIG" + std::to_string(info.param);
+                         });
+
+// SIGPIPE ends nothing: a printer or a command that goes away is a failure the program reports.
+TEST(TtyPipeSignalTest, PipeSignalDoesNotEndTheProgram) {
+  Pty pty(25, 80);
+  const pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    signal(SIGPIPE, SIG_DFL);
+    std::string why;
+    auto tty = MakeRealTerminal(pty.slave(), pty.slave(), &why);
+    if (!tty) _exit(3);
+    raise(SIGPIPE);
+    tty->Finish(Screen());
+    _exit(0);
+  }
+  int status = 0;
+  ASSERT_TRUE(WaitForChild(child, &status, 0));
+  ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << WTERMSIG(status);
+  EXPECT_EQ(WEXITSTATUS(status), 0);
+}
 
 TEST(TtyStopTest, StopGivesTheTerminalBackAndContinueRedraws) {
   Pty pty(25, 80);
@@ -473,6 +618,44 @@ TEST(TtyStopTest, StopGivesTheTerminalBackAndContinueRedraws) {
   EXPECT_EQ(WEXITSTATUS(status), 0);
   const std::string afterContinue = pty.Drain();
   EXPECT_NE(afterContinue.find("STOPPED AND BACK"), std::string::npos) << "redrawn in full";
+  EXPECT_TRUE(SameSettings(SettingsOf(pty.slave()), before));
+}
+
+// SIGSTOP cannot be caught: the terminal stays raw meanwhile, and whoever had it (a shell) may set
+// it back to cooked and echoing. The continue takes it again and redraws everything.
+TEST(TtyStopTest, ContinueAfterAnUncaughtStopTakesTheTerminalAgain) {
+  Pty pty(25, 80);
+  const termios before = SettingsOf(pty.slave());
+  const pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    std::string why;
+    auto tty = MakeRealTerminal(pty.slave(), pty.slave(), &why);
+    if (!tty) _exit(3);
+    Screen screen;
+    screen.Locate(12, 30);
+    screen.Write("STOPPED AND BACK");
+    tty->Show(screen);
+    raise(SIGSTOP);
+    termios now{};
+    tcgetattr(pty.slave(), &now);
+    if (now.c_lflag & (ICANON | ECHO)) _exit(5);  // not raw again
+    const int key = tty->ReadKey();
+    tty->Finish(screen);
+    _exit(key == 'q' ? 0 : 6);
+  }
+  int status = 0;
+  ASSERT_TRUE(WaitForChild(child, &status, WUNTRACED));
+  ASSERT_TRUE(WIFSTOPPED(status));
+  pty.Drain();
+  // The shell puts its own settings back while the program is stopped.
+  ASSERT_EQ(tcsetattr(pty.slave(), TCSANOW, &before), 0);
+  kill(child, SIGCONT);
+  pty.Type("q");
+  ASSERT_TRUE(WaitForChild(child, &status, 0));
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0) << "5: the terminal was left cooked after the continue";
+  EXPECT_NE(pty.Drain().find("STOPPED AND BACK"), std::string::npos) << "redrawn in full";
   EXPECT_TRUE(SameSettings(SettingsOf(pty.slave()), before));
 }
 
