@@ -200,6 +200,18 @@ TEST_F(ScriptedBinaryTest, TriageThatCannotBeStartedIsNamedOnStandardError) {
   EXPECT_EQ(screens.size(), 2u);
 }
 
+TEST_F(ScriptedBinaryTest, SuiteFolderWithControlCodesReachesStandardErrorHarmless) {
+  // A folder name that would clear the screen and retitle the window, were it sent as it is.
+  suite_ = work_ / "ward\x1b]0;owned\x07\x1b[2J";
+  fs::create_directory(suite_);
+  const Outcome run = Run("4\n");
+  EXPECT_TRUE(run.exited);
+  EXPECT_NE(run.status, 0);
+  EXPECT_EQ(LineCount(run.err), 1) << run.err;
+  EXPECT_EQ(run.err.find_first_of("\x1b\x07"), std::string::npos) << run.err;
+  EXPECT_NE(run.err.find("ward?]0;owned??[2J/TRIAGE"), std::string::npos) << run.err;
+}
+
 TEST_F(ScriptedBinaryTest, ReturnToMainMenuStartsTriageInItsPlace) {
   const fs::path ran = suite_ / "triage-ran";
   std::ofstream(suite_ / "TRIAGE")
