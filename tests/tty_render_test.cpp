@@ -449,6 +449,30 @@ INSTANTIATE_TEST_SUITE_P(Terminals, TtyTermTest,
                            return name;
                          });
 
+// A terminal whose locale is not UTF-8 is sent no UTF-8: a letter beyond ASCII shows as "?", and
+// bytes it sends beyond ASCII are not taken as keys.
+TEST(TtyLocaleTest, TerminalThatIsNotUtf8GetsAsciiOnly) {
+  const char* was = std::getenv("LC_ALL");
+  const std::string saved = was ? was : "";
+  setenv("LC_ALL", "C", 1);
+  Pty pty(25, 80);
+  Emulator emulator(25, 80);
+  std::string why;
+  auto tty = MakeRealTerminal(pty.slave(), pty.slave(), &why);
+  ASSERT_TRUE(tty) << why;
+  Screen screen;
+  screen.Write("M\xc3\xbcller");
+  tty->Show(screen);
+  const std::string bytes = pty.Drain();
+  emulator.Feed(bytes);
+  EXPECT_EQ(emulator.RowText(1).substr(0, 7), "M?ller ");
+  EXPECT_EQ(bytes.find('\xc3'), std::string::npos);
+  pty.Type("\xc3\xbcx");
+  EXPECT_EQ(tty->ReadKey(), 'x');
+  tty->Finish(screen);
+  setenv("LC_ALL", saved.c_str(), 1);
+}
+
 // A terminal the program cannot drive is refused before anything is sent to it, with one line that
 // says why and carries no control code from the setting.
 TEST(TtyStartTest, TerminalWithoutCursorAddressingOrUnknownIsRefused) {
