@@ -182,8 +182,17 @@ char32_t Screen::CellAt(int row, int col) const {
 
 std::string Screen::RowText(int row) const {
   if (row < 1 || row > kRows) return std::string(kCols, ' ');
-  std::string text;
-  for (const char32_t c : cells_[row - 1]) AppendUtf8(text, c);
+  // Nearly every row is ASCII: one byte a cell, written in place.
+  const auto& cells = cells_[row - 1];
+  std::string text(kCols, ' ');
+  for (int col = 0; col < kCols; ++col) {
+    if (cells[col] >= 0x80) {
+      text.resize(col);
+      for (int rest = col; rest < kCols; ++rest) AppendUtf8(text, cells[rest]);
+      break;
+    }
+    text[col] = static_cast<char>(cells[col]);
+  }
   return text;
 }
 
