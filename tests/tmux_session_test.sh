@@ -31,55 +31,9 @@ work=$(mktemp -d "${TMPDIR:-/tmp}/tmux_session.XXXXXX")
 socket="dosing-tty-$$-$RANDOM"
 failures=0
 
-tm() { tmux -L "$socket" -f /dev/null "$@"; }
-cleanup() {
-  tm kill-server >/dev/null 2>&1
-  rm -rf "$work"
-}
+# shellcheck source=tests/tmux_helpers.sh
+. "$(dirname "$0")/tmux_helpers.sh"
 trap cleanup EXIT
-
-fail() {
-  echo "FAIL: $*" >&2
-  failures=$((failures + 1))
-}
-
-# The pane as text: 25 lines, trailing blanks removed.
-capture() { tm capture-pane -p -t dose | sed 's/[[:space:]]*$//'; }
-
-# Poll until the pane shows a text, at most 10 seconds.
-wait_text() {
-  local i
-  for ((i = 0; i < 200; i++)); do
-    capture | grep -qF -- "$1" && return 0
-    sleep 0.05
-  done
-  fail "the pane never showed '$1'; it shows:"
-  capture >&2
-  return 1
-}
-
-# Poll until the pane is exactly a screen of the scripted mode, at most 10 seconds.
-wait_screen() {
-  local expected=$1 what=$2 i
-  for ((i = 0; i < 200; i++)); do
-    capture >"$work/pane"
-    cmp -s "$expected" "$work/pane" && return 0
-    sleep 0.05
-  done
-  fail "$what: the terminal does not show the scripted screen (- scripted, + terminal):"
-  diff -u "$expected" "$work/pane" >&2
-  return 1
-}
-
-wait_file() {
-  local i
-  for ((i = 0; i < 200; i++)); do
-    [[ -s $1 ]] && return 0
-    sleep 0.05
-  done
-  fail "$2"
-  return 1
-}
 
 # Poll until the program whose pid the launcher recorded has ended, at most 10 seconds.
 wait_ended() {
@@ -91,24 +45,6 @@ wait_ended() {
   done
   fail "the program did not end ($1)"
   return 1
-}
-
-type_line() {
-  tm send-keys -t dose -l "$1"
-  tm send-keys -t dose Enter
-}
-
-# The terminal settings as the shell in the pane sees them now.
-record_settings() {
-  rm -f "$work/stty.$1"
-  type_line "stty -a > $work/stty.$1"
-  wait_file "$work/stty.$1" "stty -a did not run in the pane ($1)"
-}
-
-same_settings() {
-  if ! diff -u "$work/stty.before" "$work/stty.$1" >&2; then
-    fail "the terminal settings differ from those before the program ($1)"
-  fi
 }
 
 # A TRIAGE of its own, so the chain at the end is seen and the settings at that moment recorded.

@@ -31,69 +31,9 @@ work=$(mktemp -d "${TMPDIR:-/tmp}/tmux_signals.XXXXXX")
 socket="dosing-sig-$$-$RANDOM"
 failures=0
 
-tm() { tmux -L "$socket" -f /dev/null "$@"; }
-cleanup() {
-  tm kill-server >/dev/null 2>&1
-  rm -rf "$work"
-}
+# shellcheck source=tests/tmux_helpers.sh
+. "$(dirname "$0")/tmux_helpers.sh"
 trap cleanup EXIT
-
-fail() {
-  echo "FAIL: $*" >&2
-  failures=$((failures + 1))
-}
-
-capture() { tm capture-pane -p -t dose | sed 's/[[:space:]]*$//'; }
-
-wait_text() {
-  local i
-  for ((i = 0; i < 200; i++)); do
-    capture | grep -qF -- "$1" && return 0
-    sleep 0.05
-  done
-  fail "${2:-}: the pane never showed '$1'; it shows:"
-  capture >&2
-  return 1
-}
-
-wait_screen() {
-  local expected=$1 what=$2 i
-  for ((i = 0; i < 200; i++)); do
-    capture >"$work/pane"
-    cmp -s "$expected" "$work/pane" && return 0
-    sleep 0.05
-  done
-  fail "$what: the terminal does not show the scripted screen (- scripted, + terminal):"
-  diff -u "$expected" "$work/pane" >&2
-  return 1
-}
-
-wait_file() {
-  local i
-  for ((i = 0; i < 200; i++)); do
-    [[ -s $1 ]] && return 0
-    sleep 0.05
-  done
-  fail "$2"
-  return 1
-}
-
-type_line() {
-  tm send-keys -t dose -l "$1"
-  tm send-keys -t dose Enter
-}
-
-record_settings() {
-  rm -f "$work/stty.$1"
-  type_line "stty -a > $work/stty.$1"
-  wait_file "$work/stty.$1" "stty -a did not run in the pane ($1)"
-}
-
-same_settings() {
-  if ! diff -u "$work/stty.before" "$work/stty.$1" >&2; then
-    fail "the terminal settings differ from those before the program ($1)"
-  fi
-}
 
 off_alternate_screen() {
   if [[ $(tm display-message -p -t dose '#{alternate_on}') != 0 ]]; then

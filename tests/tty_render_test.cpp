@@ -605,44 +605,53 @@ TEST(TtyPipeSignalTest, PipeSignalDoesNotEndTheProgram) {
   EXPECT_EQ(WEXITSTATUS(status), 0);
 }
 
+// A child on the pty that shows a screen, stops itself with `stop`, and once continued must be in
+// raw mode again (exit 5 if not) and take the key q (exit 0; another key, 6).
+pid_t StartStoppingChild(Pty& pty, int stop) {
+  const pid_t child = fork();
+  if (child != 0) return child;
+  setpgid(0, 0);  // a group of its own, with a parent outside it, may stop
+  signal(stop, SIG_DFL);
+  std::string why;
+  auto tty = MakeRealTerminal(pty.slave(), pty.slave(), &why);
+  if (!tty) _exit(3);
+  Screen screen;
+  screen.Locate(12, 30);
+  screen.Write("STOPPED AND BACK");
+  tty->Show(screen);
+  raise(stop);
+  termios now{};
+  tcgetattr(pty.slave(), &now);
+  if (now.c_lflag & (ICANON | ECHO)) _exit(5);
+  const int key = tty->ReadKey();
+  tty->Finish(screen);
+  _exit(key == 'q' ? 0 : 6);
+}
+
+// Continue the stopped child, type q, and see it redraw and end well.
+void ContinueAndExpectRedraw(Pty& pty, pid_t child, const termios& before) {
+  kill(child, SIGCONT);
+  pty.Type("q");
+  int status = 0;
+  ASSERT_TRUE(WaitForChild(child, &status, 0));
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0) << "5: the terminal was not raw again after the continue";
+  EXPECT_NE(pty.Drain().find("STOPPED AND BACK"), std::string::npos) << "redrawn in full";
+  EXPECT_TRUE(SameSettings(SettingsOf(pty.slave()), before));
+}
+
 TEST(TtyStopTest, StopGivesTheTerminalBackAndContinueRedraws) {
   Pty pty(25, 80);
   const termios before = SettingsOf(pty.slave());
-  const pid_t child = fork();
+  const pid_t child = StartStoppingChild(pty, SIGTSTP);
   ASSERT_GE(child, 0);
-  if (child == 0) {
-    setpgid(0, 0);  // a group of its own, with a parent outside it, may stop
-    signal(SIGTSTP, SIG_DFL);
-    std::string why;
-    auto tty = MakeRealTerminal(pty.slave(), pty.slave(), &why);
-    if (!tty) _exit(3);
-    Screen screen;
-    screen.Locate(12, 30);
-    screen.Write("STOPPED AND BACK");
-    tty->Show(screen);
-    raise(SIGTSTP);
-    termios now{};
-    tcgetattr(pty.slave(), &now);
-    if (now.c_lflag & (ICANON | ECHO)) _exit(5);  // not raw again
-    const int key = tty->ReadKey();
-    tty->Finish(screen);
-    _exit(key == 'q' ? 0 : 6);
-  }
   int status = 0;
   ASSERT_TRUE(WaitForChild(child, &status, WUNTRACED));
   ASSERT_TRUE(WIFSTOPPED(status));
   EXPECT_TRUE(SameSettings(SettingsOf(pty.slave()), before));
   const std::string whileStopped = pty.Drain();
   EXPECT_TRUE(whileStopped.ends_with(kGiveBack)) << whileStopped;
-
-  kill(child, SIGCONT);
-  pty.Type("q");
-  ASSERT_TRUE(WaitForChild(child, &status, 0));
-  ASSERT_TRUE(WIFEXITED(status));
-  EXPECT_EQ(WEXITSTATUS(status), 0);
-  const std::string afterContinue = pty.Drain();
-  EXPECT_NE(afterContinue.find("STOPPED AND BACK"), std::string::npos) << "redrawn in full";
-  EXPECT_TRUE(SameSettings(SettingsOf(pty.slave()), before));
+  ContinueAndExpectRedraw(pty, child, before);
 }
 
 // SIGSTOP cannot be caught: the terminal stays raw meanwhile, and whoever had it (a shell) may set
@@ -650,37 +659,15 @@ TEST(TtyStopTest, StopGivesTheTerminalBackAndContinueRedraws) {
 TEST(TtyStopTest, ContinueAfterAnUncaughtStopTakesTheTerminalAgain) {
   Pty pty(25, 80);
   const termios before = SettingsOf(pty.slave());
-  const pid_t child = fork();
+  const pid_t child = StartStoppingChild(pty, SIGSTOP);
   ASSERT_GE(child, 0);
-  if (child == 0) {
-    std::string why;
-    auto tty = MakeRealTerminal(pty.slave(), pty.slave(), &why);
-    if (!tty) _exit(3);
-    Screen screen;
-    screen.Locate(12, 30);
-    screen.Write("STOPPED AND BACK");
-    tty->Show(screen);
-    raise(SIGSTOP);
-    termios now{};
-    tcgetattr(pty.slave(), &now);
-    if (now.c_lflag & (ICANON | ECHO)) _exit(5);  // not raw again
-    const int key = tty->ReadKey();
-    tty->Finish(screen);
-    _exit(key == 'q' ? 0 : 6);
-  }
   int status = 0;
   ASSERT_TRUE(WaitForChild(child, &status, WUNTRACED));
   ASSERT_TRUE(WIFSTOPPED(status));
   pty.Drain();
   // The shell puts its own settings back while the program is stopped.
   ASSERT_EQ(tcsetattr(pty.slave(), TCSANOW, &before), 0);
-  kill(child, SIGCONT);
-  pty.Type("q");
-  ASSERT_TRUE(WaitForChild(child, &status, 0));
-  ASSERT_TRUE(WIFEXITED(status));
-  EXPECT_EQ(WEXITSTATUS(status), 0) << "5: the terminal was left cooked after the continue";
-  EXPECT_NE(pty.Drain().find("STOPPED AND BACK"), std::string::npos) << "redrawn in full";
-  EXPECT_TRUE(SameSettings(SettingsOf(pty.slave()), before));
+  ContinueAndExpectRedraw(pty, child, before);
 }
 
 }  // namespace
