@@ -1,0 +1,13 @@
+#pragma once
+// The screen routines every screen of the program uses.
+
+#include "renal/consultation.h"
+
+namespace renal {
+
+// The cleared screen with the title on row 1 from column 25.
+void ShowTitle(const RenalConsultation& c);
+// "Press any key to continue....." from column 27 of a fresh line, then one key.
+void PauseForKey();
+
+}  // namespace renal
