@@ -39,7 +39,9 @@ constexpr std::string_view kTitle = "DRUG DOSING CONSULTATION";
 // The option that keeps the patient for the next drug.
 constexpr float kNewDrugSamePatient = 2;
 
-int Nearest(float value) { return static_cast<int>(std::nearbyint(value)); }
+// The nearest whole number, a value exactly halfway going to the even neighbour: the default
+// floating-point rounding.
+float RoundHalfEven(float value) { return std::nearbyint(value); }
 
 Next MainMenu(Record& c) {
   c.titleText = kTitle;
@@ -59,8 +61,8 @@ Next MainMenuScreen(Record& c) {
   if (c.menuChoice == 6) EndProgram();
   ShowTitle(c);
   // From 5.5 up to 6 the answer rounds to 6, which names no category: only the drug prompt shows.
-  const int category = Nearest(c.menuChoice);
-  if (category >= 1 && category <= 5) ShowDrugList(category);
+  c.menuChoice = RoundHalfEven(c.menuChoice);
+  if (c.menuChoice >= 1 && c.menuChoice <= 5) ShowDrugList(static_cast<int>(c.menuChoice));
   Locate(23, 15);
   c.drugNumberText = InputText("ENTER NUMBER OF DRUG OR RETURN FOR NONE ", false);
   if (c.drugNumberText.empty()) return Next::kMainMenu;
@@ -184,8 +186,9 @@ Next OptionMenu(Record& c) {
   PrintLineAt(8, 20, "2.  NEW DRUG FOR SAME PATIENT");
   PrintLineAt(10, 20, "3.  SAME DRUG FOR NEW PATIENT");
   PrintLineAt(12, 20, "4.  RETURN TO MENU");
-  c.optionChoice = AskMenuNumber(18, 25, "ENTER OPTION: ", false, 1, 4);
-  switch (Nearest(c.optionChoice)) {
+  // The answer is kept as the whole number it selects: 2.5 is 2, the same-patient marker too.
+  c.optionChoice = RoundHalfEven(AskMenuNumber(18, 25, "ENTER OPTION: ", false, 1, 4));
+  switch (static_cast<int>(c.optionChoice)) {
     case 1:
       return Next::kReport;
     case 2:
