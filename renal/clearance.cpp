@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "core/body_measures.h"
+#include "core/creatinine_clearance.h"
 #include "core/dialogs.h"
 
 namespace renal {
@@ -18,28 +19,19 @@ void ComputeClearances(RenalConsultation& c) {
   if (c.ageYears < 16) c.leanBodyWeight = c.weightKg;
 
   // Well above the lean weight, only a fifth of the excess counts towards the clearance.
-  c.clearanceWeight = c.leanBodyWeight;
-  if (1.9 * c.clearanceWeight < c.weightKg) {
-    c.clearanceWeight =
-        static_cast<float>((c.weightKg - c.clearanceWeight) * 0.2 + c.clearanceWeight);
-  }
+  c.clearanceWeight = dosing::ClearanceWeight(c.leanBodyWeight, c.weightKg);
 
   // Jelliffe's daily creatinine excretion, reduced in chronic failure, and less by what the rising
-  // level shows is being retained each day.
-  if (male) {
-    c.creatinineProduction = static_cast<float>((29.3 - 0.203 * c.ageYears) * c.clearanceWeight);
-  } else {
-    c.creatinineProduction = static_cast<float>((25.3 - 0.175 * c.ageYears) * c.clearanceWeight);
-  }
+  // level shows is being retained each day (on the lean, not the clearance weight).
+  c.creatinineProduction = dosing::CreatinineExcretion(male, c.ageYears, c.clearanceWeight);
   if (dosing::IsYes(c.chronicFailureAnswer)) {
     c.creatinineProduction =
-        static_cast<float>((1.035 - 0.0337 * c.creatinineRecent) * c.creatinineProduction);
+        dosing::ChronicFailureExcretion(c.creatinineProduction, c.creatinineRecent);
   }
   if (dosing::IsYes(c.risingAnswer)) {
-    c.creatinineProduction = static_cast<float>(
-        c.creatinineProduction -
-        (static_cast<double>(c.creatinineRecent) - c.creatinineEarlier) *
-            (4.0 * c.leanBodyWeight) / c.daysBetween);
+    c.creatinineProduction =
+        dosing::RisingCreatinineExcretion(c.creatinineProduction, c.creatinineRecent,
+                                          c.creatinineEarlier, c.leanBodyWeight, c.daysBetween);
   }
 
   // Gehan and George, from the actual weight.
@@ -48,15 +40,14 @@ void ComputeClearances(RenalConsultation& c) {
   c.weightPower = static_cast<float>(std::pow(static_cast<double>(c.weightKg), 0.51456));
   c.bodySurfaceArea = static_cast<float>(c.heightPower * 0.0235 * c.weightPower);
 
-  c.jelliffeClearance = static_cast<float>(c.creatinineProduction / (14.4 * c.creatinineRecent));
-  c.jelliffeClearance = static_cast<float>(1.73 * c.jelliffeClearance / c.bodySurfaceArea);
-  if (100 < c.jelliffeClearance) c.jelliffeClearance = 100;
-
-  c.cockroftClearance = static_cast<float>(c.clearanceWeight * (140.0 - c.ageYears) /
-                                           (c.creatinineRecent * 72.0));
-  if (!male) c.cockroftClearance = static_cast<float>(c.cockroftClearance * 0.88);
-  c.cockroftClearance = static_cast<float>(1.73 * c.cockroftClearance / c.bodySurfaceArea);
-  if (100 < c.cockroftClearance) c.cockroftClearance = 100;
+  // Both normalised to 1.73 m2, then limited to 100.
+  c.jelliffeClearance = dosing::JelliffeClearance(c.creatinineProduction, c.creatinineRecent);
+  c.jelliffeClearance = dosing::NormalisedClearance(c.jelliffeClearance, c.bodySurfaceArea);
+  c.jelliffeClearance = dosing::CappedClearance(c.jelliffeClearance, 100);
+  c.cockroftClearance =
+      dosing::CockroftGaultClearance(c.clearanceWeight, c.ageYears, c.creatinineRecent, male);
+  c.cockroftClearance = dosing::NormalisedClearance(c.cockroftClearance, c.bodySurfaceArea);
+  c.cockroftClearance = dosing::CappedClearance(c.cockroftClearance, 100);
 }
 
 std::string ClearanceProblem(const RenalConsultation& entered) {

@@ -3,12 +3,12 @@
 
 #include "renal/screens.h"
 
-#include <cmath>
 #include <string>
 
 #include "core/console.h"
 #include "core/dialogs.h"
 #include "core/in_place.h"
+#include "core/menu.h"
 #include "core/program.h"
 #include "renal/catalogue.h"
 #include "renal/clearance.h"
@@ -39,9 +39,15 @@ constexpr std::string_view kTitle = "DRUG DOSING CONSULTATION";
 // The option that keeps the patient for the next drug.
 constexpr float kNewDrugSamePatient = 2;
 
-// The nearest whole number, a value exactly halfway going to the even neighbour: the default
-// floating-point rounding.
-float RoundHalfEven(float value) { return std::nearbyint(value); }
+constexpr MenuEntry kMainMenuLines[] = {
+    {6, 17, " 1.  ANTI-ARTHRITIC AND ANTI-GOUT AGENTS"}, {8, 17, " 2.  ANTIMICROBIAL AGENTS"},
+    {10, 17, " 3.  CARDIOVASCULAR AGENTS"},              {12, 17, " 4.  CENTRAL NERVOUS SYSTEM AGENTS"},
+    {14, 17, " 5.  MISCELLANEOUS AGENTS"},               {16, 17, " 6.  RETURN TO MAIN MENU"},
+    {23, 25, kMakerNotice}};
+constexpr MenuEntry kOptionLines[] = {{6, 20, "1.  PRINT OUT RECOMMENDATIONS"},
+                                     {8, 20, "2.  NEW DRUG FOR SAME PATIENT"},
+                                     {10, 20, "3.  SAME DRUG FOR NEW PATIENT"},
+                                     {12, 20, "4.  RETURN TO MENU"}};
 
 Next MainMenu(Record& c) {
   c.titleText = kTitle;
@@ -50,13 +56,7 @@ Next MainMenu(Record& c) {
 
 Next MainMenuScreen(Record& c) {
   ShowTitle(c);
-  PrintLineAt(6, 17, " 1.  ANTI-ARTHRITIC AND ANTI-GOUT AGENTS");
-  PrintLineAt(8, 17, " 2.  ANTIMICROBIAL AGENTS");
-  PrintLineAt(10, 17, " 3.  CARDIOVASCULAR AGENTS");
-  PrintLineAt(12, 17, " 4.  CENTRAL NERVOUS SYSTEM AGENTS");
-  PrintLineAt(14, 17, " 5.  MISCELLANEOUS AGENTS");
-  PrintLineAt(16, 17, " 6.  RETURN TO MAIN MENU");
-  PrintLineAt(23, 25, kMakerNotice);
+  DrawMenu(kMainMenuLines);
   c.menuChoice = AskMenuNumber(20, 23, " ENTER NUMBER OF OPTION", true, 1, 6);
   if (c.menuChoice == 6) EndProgram();
   ShowTitle(c);
@@ -182,10 +182,7 @@ Next Monograph(Record& c) {
 
 Next OptionMenu(Record& c) {
   ShowTitle(c);
-  PrintLineAt(6, 20, "1.  PRINT OUT RECOMMENDATIONS");
-  PrintLineAt(8, 20, "2.  NEW DRUG FOR SAME PATIENT");
-  PrintLineAt(10, 20, "3.  SAME DRUG FOR NEW PATIENT");
-  PrintLineAt(12, 20, "4.  RETURN TO MENU");
+  DrawMenu(kOptionLines);
   // The answer is kept as the whole number it selects: 2.5 is 2, the same-patient marker too.
   c.optionChoice = RoundHalfEven(AskMenuNumber(18, 25, "ENTER OPTION: ", false, 1, 4));
   switch (static_cast<int>(c.optionChoice)) {

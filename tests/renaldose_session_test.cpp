@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -546,6 +547,48 @@ TEST_F(RenaldoseSessionTest, ParametersWithNoSurfaceAreaAreAskedAgainAtTheConfir
   const auto no = Renal("2\n12\nm\n154\n70\n60\nn\nn\n1\nN\n");
   EXPECT_EQ(RowAt(no.Last(), 6), Blank());
   EXPECT_EQ(RowAt(no.Last(), 24), Blank());
+}
+
+TEST_F(RenaldoseSessionTest, MissingCommandFilesAreSaidAndTheConsultationGoesOn) {
+  fs::remove(suite_ / "MONOVIEW.BAT");
+  fs::remove(suite_ / "MONOLIST.BAT");
+  const auto r = Renal("2\n12\n" + kMan + kTexts + kPrint + "4\n6\n");
+  const auto regimen = FindScreen(r, 21, "ENTER CURRENT DOSAGE REGIMEN");
+  ASSERT_FALSE(regimen.empty());
+  EXPECT_EQ(RowAt(regimen, 24), Row("MONOVIEW.BAT COULD NOT BE STARTED"));
+  // Gone once the regimen is typed, before the recommendation is asked on that row.
+  const auto advice = FindScreen(r, 24, "ENTER DOSAGE RECOMMENDATIONS");
+  ASSERT_FALSE(advice.empty());
+  EXPECT_EQ(RowAt(advice, 24), Row("    ENTER DOSAGE RECOMMENDATIONS"));
+  // The report carries one line in the monograph's place, and the reprint question says why.
+  EXPECT_NE(r.printed.find("\r\n\r\n    THE MONOGRAPH COULD NOT BE PRINTED: MONOLIST.BAT COULD NOT BE "
+                           "STARTED\r\n\r\n\r\n\x0e   DOSAGE RECOMMENDATIONS"),
+            std::string::npos)
+      << r.printed;
+  const auto reprint = FindScreen(r, 10, "DO YOU WANT TO REPRINT");
+  ASSERT_FALSE(reprint.empty());
+  EXPECT_EQ(RowAt(reprint, 24), Row("MONOLIST.BAT COULD NOT BE STARTED"));
+  EXPECT_EQ(r.status, 0);
+}
+
+// Takes the 30 seconds the programs give a command file, twice.
+TEST_F(RenaldoseSessionTest, CommandFilesThatDoNotEndAreStoppedAfterThirtySeconds) {
+  WriteScript(suite_ / "MONOVIEW.BAT", "echo PARTIAL VIEW\nexec sleep 300\n");
+  WriteScript(suite_ / "MONOLIST.BAT", "printf 'PARTIAL'\nexec sleep 300\n");
+  const auto start = std::chrono::steady_clock::now();
+  const auto r = Renal("2\n12\n" + kMan + kTexts + kPrint + "4\n6\n");
+  const auto took = std::chrono::steady_clock::now() - start;
+  EXPECT_GE(took, std::chrono::seconds(59));
+  EXPECT_LT(took, std::chrono::seconds(80));
+  const auto regimen = FindScreen(r, 21, "ENTER CURRENT DOSAGE REGIMEN");
+  ASSERT_FALSE(regimen.empty());
+  EXPECT_EQ(RowAt(regimen, 1), Row("PARTIAL VIEW"));
+  EXPECT_EQ(RowAt(regimen, 24), Row("MONOVIEW.BAT DID NOT END IN 30 SECONDS AND WAS STOPPED"));
+  EXPECT_NE(r.printed.find("\r\n\r\nPARTIAL\r\n    THE MONOGRAPH COULD NOT BE PRINTED: MONOLIST.BAT DID "
+                           "NOT END IN 30 SECONDS AND WAS STOPPED\r\n\r\n\r\n\x0e"),
+            std::string::npos)
+      << r.printed;
+  EXPECT_EQ(r.status, 0);
 }
 
 }  // namespace
