@@ -6,6 +6,7 @@
 #include "core/dialogs.h"
 #include "core/printer.h"
 #include "core/program.h"
+#include "core/tab_line.h"
 #include "renal/monograph.h"
 #include "renal/screens.h"
 
@@ -49,20 +50,25 @@ void Blank(int count = 1) {
   for (int i = 0; i < count; ++i) PrinterNewLine();
 }
 
-void CreatinineLine(std::string_view label, float creatinine) {
-  PrinterTab(45);
-  PrinterText(label);
-  PrinterPicture("##.#", creatinine);
-  PrinterText(" MG/DL");
-  PrinterNewLine();
+TabLine CreatinineItems(std::string_view label, float creatinine) {
+  return {TabText(45, label), Picture("##.#", creatinine), Text(" MG/DL")};
+}
+
+// Height and creatinine: the earlier (#1) and the most recent (#2) level when it is rising, the
+// second on a line of its own.
+void HeightAndCreatinineLines(const RenalConsultation& c) {
+  TabLine line = {TabText(5, "HEIGHT: "), Number(c.heightInches), Text(" INCHES")};
+  const bool rising = IsYes(c.risingAnswer);
+  const TabLine first = rising ? CreatinineItems("SERUM CREATININE #1: ", c.creatinineEarlier)
+                               : CreatinineItems("SERUM CREATININE: ", c.creatinineRecent);
+  line.insert(line.end(), first.begin(), first.end());
+  PrinterTabLine(line);
+  if (rising) PrinterTabLine(CreatinineItems("SERUM CREATININE #2: ", c.creatinineRecent));
 }
 
 void ClearanceLines(std::string_view method, float clearance) {
   Line(5, method);
-  PrinterTab(10);
-  PrinterPicture("###.##", clearance);
-  PrinterText(" ML/MIN/1.73 M 2");
-  PrinterNewLine();
+  PrinterTabLine({TabPicture(10, "###.##", clearance), Text(" ML/MIN/1.73 M 2")});
 }
 
 // The report body. Returns why the monograph is missing from it, or an empty text.
@@ -73,49 +79,19 @@ std::string PrintBody(RenalConsultation& c) {
   Line(30, "KVR HOSPITAL PHARMACY");
   Blank(2);
   WideLine(4, "PATIENT DATA");
-  PrinterTab(5);
-  PrinterText("PATIENT: " + c.lastName + ", " + c.firstName);
-  PrinterTab(45);
-  PrinterText("ADMITTING NUMBER: " + c.admittingNumber);
-  PrinterNewLine();
-  PrinterTab(5);
-  PrinterText("ROOM NUMBER: " + c.roomNumber);
-  PrinterTab(45);
-  PrinterText("DATE: " + TodayText());
-  PrinterNewLine();
-  PrinterTab(5);
-  PrinterText("AGE: ");
-  PrinterNumber(c.ageYears);
-  PrinterText(" YEARS");
-  PrinterTab(45);
-  PrinterText("WEIGHT: ");
-  PrinterNumber(c.weightPounds);
-  PrinterText(" POUNDS");
-  PrinterNewLine();
-  PrinterTab(5);
-  PrinterText("HEIGHT: ");
-  PrinterNumber(c.heightInches);
-  PrinterText(" INCHES");
-  if (IsYes(c.risingAnswer)) {
-    // #1 is the earlier level, #2 the most recent.
-    CreatinineLine("SERUM CREATININE #1: ", c.creatinineEarlier);
-    CreatinineLine("SERUM CREATININE #2: ", c.creatinineRecent);
-  } else {
-    CreatinineLine("SERUM CREATININE: ", c.creatinineRecent);
-  }
+  PrinterTabLine({TabText(5, "PATIENT: " + c.lastName + ", " + c.firstName),
+                  TabText(45, "ADMITTING NUMBER: " + c.admittingNumber)});
+  PrinterTabLine({TabText(5, "ROOM NUMBER: " + c.roomNumber), TabText(45, "DATE: " + TodayText())});
+  PrinterTabLine({TabText(5, "AGE: "), Number(c.ageYears), Text(" YEARS"), TabText(45, "WEIGHT: "),
+                  Number(c.weightPounds), Text(" POUNDS")});
+  HeightAndCreatinineLines(c);
   Blank(2);
   WideLine(4, "CALCULATED DATA");
-  PrinterTab(5);
-  PrinterText("CALCULATED LEAN BODY WEIGHT= ");
-  PrinterPicture("###.#", c.leanBodyWeight);
-  PrinterText(" KG");
-  PrinterNewLine();
+  PrinterTabLine({TabText(5, "CALCULATED LEAN BODY WEIGHT= "), Picture("###.#", c.leanBodyWeight),
+                  Text(" KG")});
   Blank();
-  PrinterTab(5);
-  PrinterText("CALCULATED BODY SURFACE AREA= ");
-  PrinterPicture("#.##", c.bodySurfaceArea);
-  PrinterText(" M 2");
-  PrinterNewLine();
+  PrinterTabLine({TabText(5, "CALCULATED BODY SURFACE AREA= "), Picture("#.##", c.bodySurfaceArea),
+                  Text(" M 2")});
   Blank();
   ClearanceLines("CALCULATED CREATININE CLEARANCE FROM THE METHOD OF JELLIFFE:",
                  c.jelliffeClearance);
@@ -150,7 +126,7 @@ std::string PrintBody(RenalConsultation& c) {
   Line(10, "    Scientific American Medicine.  1986 10(II); A 1-27.");
   Line(10, "2.  Manufacturer's product labeling.");
   Line(10, "3.  American Hospital Formulary Service, Drug Information 1987.");
-  PrinterText("\x0c");
+  PrinterFormFeed();
   PrinterNewLine();
   return failure;
 }
