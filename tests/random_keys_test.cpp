@@ -4,12 +4,15 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <random>
 #include <string>
 
 #include "aminoglycoside/flow.h"
 #include "core/numbers.h"
+#include "renal/flow.h"
 #include "tests/session.h"
+#include "tests/support.h"
 #include "vancomycin/flow.h"
 
 namespace {
@@ -38,14 +41,19 @@ std::string RandomStream(std::mt19937& random, int answers) {
   return keys;
 }
 
-void Exercise(void (*flow)(), unsigned seed) {
+using Check = std::function<void(const dosing::testing::SessionResult&, const std::string& keys)>;
+
+// endsItself: the program's last menu entry ends it with status 0 rather than leaving for TRIAGE.
+void Exercise(void (*flow)(), unsigned seed, bool endsItself = false, const Check& check = {}) {
   std::mt19937 random(seed);
   for (int run = 0; run < 150; ++run) {
     const std::string keys = RandomStream(random, 120);
     const int before = dosing::NonFiniteNumbersWritten();
     const auto r = dosing::testing::RunSession(flow, keys);
     ASSERT_EQ(dosing::NonFiniteNumbersWritten(), before) << "keys:\n" << keys;
-    ASSERT_TRUE(r.status == 2 || r.chainTo == "TRIAGE") << r.status << " keys:\n" << keys;
+    const bool ended = endsItself ? r.status == 0 && r.chainTo.empty() : r.chainTo == "TRIAGE";
+    ASSERT_TRUE(r.status == 2 || ended) << r.status << " keys:\n" << keys;
+    if (check) check(r, keys);
     for (const auto& screen : r.screens) {
       for (const auto& row : screen) {
         ASSERT_EQ(row.find("nan"), std::string::npos) << row;
@@ -57,5 +65,36 @@ void Exercise(void (*flow)(), unsigned seed) {
 
 TEST(RandomKeysTest, Aminodose) { Exercise(aminoglycoside::Run, 1988); }
 TEST(RandomKeysTest, Vancodose) { Exercise(vancomycin::Run, 1989); }
+
+// With the shipped command files. No lean body weight, surface area or clearance shown or printed
+// is below zero.
+TEST(RandomKeysTest, Renaldose) {
+  dosing::testing::SavedSetting suite("DOSING_SUITE_DIR");
+  setenv("DOSING_SUITE_DIR", DOSING_SUITE_BUILD_DIR, 1);
+  int calculated = 0, printedValues = 0;
+  Exercise(renal::Run, 1990, true, [&calculated, &printedValues](const auto& r, const std::string& keys) {
+    for (const auto& screen : r.screens) {
+      if (dosing::testing::RowAt(screen, 8).find("JELLIFFE, ET AL") == std::string::npos) continue;
+      ++calculated;
+      for (int row : {4, 6, 9, 12}) {
+        ASSERT_EQ(dosing::testing::RowAt(screen, row).find('-'), std::string::npos)
+            << dosing::testing::RowAt(screen, row) << " keys:\n" << keys;
+      }
+    }
+    // The printed values: the lean body weight and surface area lines, the clearance lines.
+    size_t start = 0;
+    for (size_t end; (end = r.printed.find("\r\n", start)) != std::string::npos; start = end + 2) {
+      const std::string line = r.printed.substr(start, end - start);
+      if (line.find("CALCULATED") == std::string::npos && line.find("ML/MIN") == std::string::npos) {
+        continue;
+      }
+      ++printedValues;
+      ASSERT_EQ(line.find('-'), std::string::npos) << line << " keys:\n" << keys;
+    }
+  });
+  // The streams reach the clearances often enough for the check to mean something.
+  EXPECT_GT(calculated, 10);
+  EXPECT_GT(printedValues, 10);
+}
 
 }  // namespace

@@ -239,8 +239,43 @@ else
   fail "$vanco does not exist or cannot be run"
 fi
 
+# renaldose with its command files and a test monograph: a consultation through the catalogue, the
+# patient, the clearances, the monograph shown by MONOVIEW.BAT and the option menu shows the scripted
+# screens; option 4 and then the main menu's 6 end it with status 0 and the terminal as it was.
+renal=$suite/renaldose
+if [[ -x $renal ]]; then
+  cp "$suite/MONOVIEW.BAT" "$suite/MONOLIST.BAT" "$work/suite/"
+  mkdir -p "$work/suite/monographs"
+  cp "$(dirname "$0")/data/monographs/12.txt" "$work/suite/monographs/"
+  renal_tmux=("2 Enter" "Up 12 Enter" "m Enter" "154 Enter" "70 Enter" "60 Enter" "n Enter" "n Enter"
+    "abc Enter" "1.0 Enter" "y Enter" "x" "500 Space MG Enter" "LESS Enter" "y Enter" "4 Enter")
+  renal_scripted=('2\r' '12\r' 'm\r' '154\r' '70\r' '60\r' 'n\r' 'n\r' 'abc\r' '1.0\r' 'y\r' 'x'
+    '500 MG\r' 'LESS\r' 'y\r' '4\r')
+  keys=$(printf '%s' "${renal_scripted[@]}")
+  # shellcheck disable=SC2059
+  printf "$keys" | DOSING_SUITE_DIR="$work/suite" "$renal" >"$work/rscripted" 2>/dev/null
+  rm -f "$work"/snap.*
+  awk -v dir="$work" 'BEGIN { n = 0 } $0 == "\f" { n++; next } { print > (dir "/snap." n) }' \
+    "$work/rscripted"
+  for f in "$work"/snap.*; do sed -i 's/[[:space:]]*$//' "$f"; done
+  type_line "clear; $renal; echo ENDED-renal \$?"
+  wait_screen "$work/snap.0" "renaldose main menu"
+  for ((i = 0; i < ${#renal_tmux[@]}; i++)); do
+    # shellcheck disable=SC2086
+    tm send-keys -t dose ${renal_tmux[i]}
+    wait_screen "$work/snap.$((i + 1))" "renaldose after the keys '${renal_tmux[i]}'" || break
+  done
+  tm send-keys -t dose 6 Enter
+  if wait_text "ENDED-renal 0"; then
+    record_settings after-renal
+    same_settings after-renal
+  fi
+else
+  fail "$renal does not exist or cannot be run"
+fi
+
 if ((failures > 0)); then
   echo "$failures check(s) failed" >&2
   exit 1
 fi
-echo "PASS: aminodose and vancodose in tmux show the scripted screens and give the terminal back"
+echo "PASS: aminodose, vancodose and renaldose in tmux show the scripted screens and give the terminal back"

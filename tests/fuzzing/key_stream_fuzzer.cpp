@@ -7,21 +7,28 @@
 
 #include "aminoglycoside/flow.h"
 #include "core/numbers.h"
+#include "renal/flow.h"
 #include "tests/session.h"
-#if __has_include("vancomycin/flow.h")
 #include "vancomycin/flow.h"
-#endif
 
+// renaldose runs the shipped command files of the build's suite folder.
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+  setenv("DOSING_SUITE_DIR", DOSING_SUITE_BUILD_DIR, 1);
+  return 0;
+}
+
+// The first byte picks the program: 0 aminodose, 1 vancodose, 2 renaldose (modulo 3).
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size == 0) return 0;
   const std::string_view keys(reinterpret_cast<const char*>(data) + 1, size - 1);
-  void (*flow)() = aminoglycoside::Run;
-#if __has_include("vancomycin/flow.h")
-  if (data[0] & 1) flow = vancomycin::Run;
-#endif
+  void (*const flows[])() = {aminoglycoside::Run, vancomycin::Run, renal::Run};
+  const int program = data[0] % 3;
   const int before = dosing::NonFiniteNumbersWritten();
-  const auto result = dosing::testing::RunSession(flow, keys);
+  const auto result = dosing::testing::RunSession(flows[program], keys);
   if (dosing::NonFiniteNumbersWritten() != before) std::abort();
-  if (result.status != 2 && result.chainTo != "TRIAGE") std::abort();
+  // renaldose's last menu entry ends it; the other two leave for TRIAGE.
+  const bool ended = program == 2 ? result.status == 0 && result.chainTo.empty()
+                                  : result.chainTo == "TRIAGE";
+  if (result.status != 2 && !ended) std::abort();
   return 0;
 }
