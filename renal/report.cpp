@@ -146,13 +146,14 @@ void PrintRenalReport(RenalConsultation& c) {
     const std::string monographFailure = PrintBody(c);
     const std::string printerFailure = PrinterEndReport();
     ShowTitle(c);
-    // A report that did not reach the printer, or reached it without its monograph, is said so
-    // plainly; answering Y prints it again.
-    const std::string failure = printerFailure.empty() ? monographFailure : printerFailure;
-    if (!failure.empty()) ShowRefusal(failure);
+    // Where the report went stands on row 24 until the answer; a report that did not reach the
+    // printer, or reached it without its monograph, is said so plainly, and Y prints it again.
+    ShowRefusal(!printerFailure.empty()     ? printerFailure
+                : !monographFailure.empty() ? monographFailure
+                                            : PrinterDeliveredText());
     Locate(10, 22);
     c.reprintAnswer = InputText("DO YOU WANT TO REPRINT (Y OR N)", true);
-    if (!failure.empty()) ClearRefusal();
+    ClearRefusal();
     if (!IsYes(c.reprintAnswer)) return;
   }
 }

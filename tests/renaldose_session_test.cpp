@@ -350,7 +350,7 @@ TEST_F(RenaldoseSessionTest, RisingCreatinineReportByteForByteAndItsReprint) {
   const auto reprint = ScreensWith(r, 10, "DO YOU WANT TO REPRINT (Y OR N)? ");
   ASSERT_EQ(reprint.size(), 2u);
   EXPECT_EQ(RowAt(reprint[0], 10), Row(Pad("", 22) + "DO YOU WANT TO REPRINT (Y OR N)? "));
-  EXPECT_EQ(RowAt(reprint[0], 24), Blank());
+  EXPECT_EQ(RowAt(reprint[0], 24).rfind("REPORT WRITTEN TO ", 0), 0u) << RowAt(reprint[0], 24);
 }
 
 TEST_F(RenaldoseSessionTest, EmptyRegimenLeavesItsLinesOut) {
