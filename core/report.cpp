@@ -9,7 +9,7 @@
 namespace dosing {
 
 void AskReportIdentity(int titleColumn, std::string_view title, ReportIdentity& identity,
-                       std::string& yesNoAnswer) {
+                       std::string& yesNoAnswer, int confirmRow) {
   for (;;) {
     ShowTitle(titleColumn, title);
     Locate(4, 5);
@@ -22,7 +22,7 @@ void AskReportIdentity(int titleColumn, std::string_view title, ReportIdentity& 
     identity.roomNumber = InputText("ENTER ROOM NUMBER= ", false);
     Locate(12, 5);
     identity.pharmacistName = InputText("ENTER PHARMACISTS' NAME= ", false);
-    Locate(14, 5);
+    Locate(confirmRow, 5);
     yesNoAnswer = InputText("IS ABOVE CORRECT (Y OR N)", true);
     if (!IsNo(yesNoAnswer)) return;
   }

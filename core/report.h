@@ -17,9 +17,9 @@ struct ReportIdentity {
 };
 
 // Title at the given column, the five texts at rows 4 to 12 (column 5), "IS ABOVE CORRECT (Y OR N)"
-// at row 14; "N" or "n" asks all five again. The last confirmation answer is left in yesNoAnswer.
+// at confirmRow; "N" or "n" asks all five again. The last confirmation answer is left in yesNoAnswer.
 void AskReportIdentity(int titleColumn, std::string_view title, ReportIdentity& identity,
-                       std::string& yesNoAnswer);
+                       std::string& yesNoAnswer, int confirmRow = 14);
 
 // PrinterTab(tab), the label, the free-form number, the unit; no line end.
 void PrinterValue(int tab, std::string_view label, float value, std::string_view unit);

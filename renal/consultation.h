@@ -4,6 +4,8 @@
 
 #include <string>
 
+#include "core/report.h"
+
 namespace renal {
 
 struct RenalConsultation {
@@ -45,12 +47,9 @@ struct RenalConsultation {
   std::string currentRegimen;
   std::string recommendation;
 
-  // Report
-  std::string lastName;
-  std::string firstName;
-  std::string admittingNumber;
-  std::string roomNumber;
-  std::string pharmacistName;
+  // Report: the patient's last and first name, admitting and room number, and the consulting
+  // pharmacist, asked once per patient. An empty last name means they have not been asked yet.
+  dosing::ReportIdentity identity;
   std::string printCommand;
   std::string reprintAnswer;
 };

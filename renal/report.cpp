@@ -6,6 +6,7 @@
 #include "core/dialogs.h"
 #include "core/printer.h"
 #include "core/program.h"
+#include "core/report.h"
 #include "core/tab_line.h"
 #include "renal/monograph.h"
 #include "renal/screens.h"
@@ -15,25 +16,6 @@ namespace renal {
 using namespace dosing;
 
 namespace {
-
-void EnterPatientIdentity(RenalConsultation& c) {
-  for (;;) {
-    ShowTitle(c);
-    Locate(4, 5);
-    c.lastName = InputText("ENTER PATIENT LAST NAME= ", false);
-    Locate(6, 5);
-    c.firstName = InputText("ENTER PATIENT FIRST NAME= ", false);
-    Locate(8, 5);
-    c.admittingNumber = InputText("ENTER ADMITTING NUMBER= ", false);
-    Locate(10, 5);
-    c.roomNumber = InputText("ENTER ROOM NUMBER= ", false);
-    Locate(12, 5);
-    c.pharmacistName = InputText("ENTER PHARMACISTS' NAME= ", false);
-    Locate(16, 5);
-    c.confirmAnswer = InputText("IS ABOVE CORRECT (Y OR N)", true);
-    if (!IsNo(c.confirmAnswer)) return;
-  }
-}
 
 void Line(int tab, std::string_view text) {
   PrinterTab(tab);
@@ -79,9 +61,9 @@ std::string PrintBody(RenalConsultation& c) {
   Line(30, "KVR HOSPITAL PHARMACY");
   Blank(2);
   WideLine(4, "PATIENT DATA");
-  PrinterTabLine({TabText(5, "PATIENT: " + c.lastName + ", " + c.firstName),
-                  TabText(45, "ADMITTING NUMBER: " + c.admittingNumber)});
-  PrinterTabLine({TabText(5, "ROOM NUMBER: " + c.roomNumber), TabText(45, "DATE: " + TodayText())});
+  PrinterTabLine({TabText(5, "PATIENT: " + c.identity.lastName + ", " + c.identity.firstName),
+                  TabText(45, "ADMITTING NUMBER: " + c.identity.admittingNumber)});
+  PrinterTabLine({TabText(5, "ROOM NUMBER: " + c.identity.roomNumber), TabText(45, "DATE: " + TodayText())});
   PrinterTabLine({TabText(5, "AGE: "), Number(c.ageYears), Text(" YEARS"), TabText(45, "WEIGHT: "),
                   Number(c.weightPounds), Text(" POUNDS")});
   HeightAndCreatinineLines(c);
@@ -119,7 +101,7 @@ std::string PrintBody(RenalConsultation& c) {
   Line(5, "DOSAGE RECOMMENDATION: ");
   Line(10, c.recommendation);
   Blank(2);
-  Line(5, "CONSULTATION PROVIDED BY: " + c.pharmacistName + " ,RPH");
+  Line(5, "CONSULTATION PROVIDED BY: " + c.identity.pharmacistName + " ,RPH");
   Blank(2);
   Line(5, "REFERENCES:");
   Line(10, "1.  Bennett, W.  Drug Therapy in Renal Disease. In:");
@@ -134,7 +116,9 @@ std::string PrintBody(RenalConsultation& c) {
 }  // namespace
 
 void PrintRenalReport(RenalConsultation& c) {
-  if (c.lastName.empty()) EnterPatientIdentity(c);
+  if (c.identity.lastName.empty()) {
+    AskReportIdentity(kTitleColumn, c.titleText, c.identity, c.confirmAnswer, 16);
+  }
   for (;;) {
     ShowTitle(c);
     Locate(10, 22);

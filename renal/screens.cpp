@@ -34,7 +34,6 @@ enum class Next {
   kReport,
 };
 
-constexpr int kTitleColumn = 25;
 constexpr std::string_view kTitle = "DRUG DOSING CONSULTATION";
 // The option that keeps the patient for the next drug.
 constexpr float kNewDrugSamePatient = 2;
@@ -192,7 +191,7 @@ Next OptionMenu(Record& c) {
       return Next::kMainMenuScreen;
     case 3:
       // The same drug for a new patient, whose identity is asked at the next report.
-      c.lastName.clear();
+      c.identity.lastName.clear();
       return Next::kPatientEntry;
     default:
       c = {};

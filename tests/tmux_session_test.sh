@@ -98,6 +98,31 @@ type_line() {
   tm send-keys -t dose Enter
 }
 
+# The screens the scripted mode writes for these keys (printf escapes), as $work/snap.N.
+scripted_screens() {
+  local program=$1 keys
+  shift
+  keys=$(printf '%s' "$@")
+  rm -f "$work"/snap.*
+  # shellcheck disable=SC2059  # the keys are printf escapes on purpose
+  printf "$keys" | DOSING_SUITE_DIR="$work/suite" "$program" >"$work/scripted.out" 2>/dev/null
+  awk -v dir="$work" 'BEGIN { n = 0 } $0 == "\f" { n++; next } { print > (dir "/snap." n) }' \
+    "$work/scripted.out"
+  for f in "$work"/snap.*; do sed -i 's/[[:space:]]*$//' "$f"; done
+}
+
+# Types each group of tmux keys in turn and waits for the scripted screen that follows it.
+play_keys() {
+  local what=$1 i=0 group
+  shift
+  for group in "$@"; do
+    i=$((i + 1))
+    # shellcheck disable=SC2086  # one tmux key a word
+    tm send-keys -t dose $group
+    wait_screen "$work/snap.$i" "$what after the keys '$group'" || return 1
+  done
+}
+
 # The terminal settings as the shell in the pane sees them now.
 record_settings() {
   rm -f "$work/stty.$1"
@@ -213,20 +238,10 @@ if [[ -x $vanco ]]; then
   vanco_tmux=("1 Enter" "m Enter" "154 Enter" "70 Enter" "40 Enter" "1 Enter" "y Enter" "Right x"
     "1750 Enter" "1043 Enter" "8 Enter" "3 Enter")
   vanco_scripted=('1\r' 'm\r' '154\r' '70\r' '40\r' '1\r' 'y\r' 'x' '1750\r' '1043\r' '8\r' '3\r')
-  keys=$(printf '%s' "${vanco_scripted[@]}")
-  # shellcheck disable=SC2059
-  printf "$keys" | DOSING_SUITE_DIR="$work/suite" "$vanco" >"$work/vscripted" 2>/dev/null
-  rm -f "$work"/snap.*
-  awk -v dir="$work" 'BEGIN { n = 0 } $0 == "\f" { n++; next } { print > (dir "/snap." n) }' \
-    "$work/vscripted"
-  for f in "$work"/snap.*; do sed -i 's/[[:space:]]*$//' "$f"; done
+  scripted_screens "$vanco" "${vanco_scripted[@]}"
   type_line "clear; $vanco"
   wait_screen "$work/snap.0" "vancodose main menu"
-  for ((i = 0; i < ${#vanco_tmux[@]} - 1; i++)); do
-    # shellcheck disable=SC2086
-    tm send-keys -t dose ${vanco_tmux[i]}
-    wait_screen "$work/snap.$((i + 1))" "vancodose after the keys '${vanco_tmux[i]}'" || break
-  done
+  play_keys vancodose "${vanco_tmux[@]:0:${#vanco_tmux[@]}-1}"
   # Option 3 empties the consultation and shows the main menu again; its 3 leaves for TRIAGE.
   tm send-keys -t dose 3 Enter
   wait_screen "$work/snap.0" "vancodose main menu after option 3"
@@ -251,20 +266,10 @@ if [[ -x $renal ]]; then
     "abc Enter" "1.0 Enter" "y Enter" "x" "500 Space MG Enter" "LESS Enter" "y Enter" "4 Enter")
   renal_scripted=('2\r' '12\r' 'm\r' '154\r' '70\r' '60\r' 'n\r' 'n\r' 'abc\r' '1.0\r' 'y\r' 'x'
     '500 MG\r' 'LESS\r' 'y\r' '4\r')
-  keys=$(printf '%s' "${renal_scripted[@]}")
-  # shellcheck disable=SC2059
-  printf "$keys" | DOSING_SUITE_DIR="$work/suite" "$renal" >"$work/rscripted" 2>/dev/null
-  rm -f "$work"/snap.*
-  awk -v dir="$work" 'BEGIN { n = 0 } $0 == "\f" { n++; next } { print > (dir "/snap." n) }' \
-    "$work/rscripted"
-  for f in "$work"/snap.*; do sed -i 's/[[:space:]]*$//' "$f"; done
+  scripted_screens "$renal" "${renal_scripted[@]}"
   type_line "clear; $renal; echo ENDED-renal \$?"
   wait_screen "$work/snap.0" "renaldose main menu"
-  for ((i = 0; i < ${#renal_tmux[@]}; i++)); do
-    # shellcheck disable=SC2086
-    tm send-keys -t dose ${renal_tmux[i]}
-    wait_screen "$work/snap.$((i + 1))" "renaldose after the keys '${renal_tmux[i]}'" || break
-  done
+  play_keys renaldose "${renal_tmux[@]}"
   tm send-keys -t dose 6 Enter
   if wait_text "ENDED-renal 0"; then
     record_settings after-renal
