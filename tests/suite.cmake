@@ -18,3 +18,4 @@ dosing_script_test(cups_print cups_print_test.sh ${DOSING_SUITE_OUTPUT})
 dosing_script_test(package_install package_test.sh ${CMAKE_BINARY_DIR})
 dosing_script_test(qualification qualify_test.sh ${DOSING_PACKAGING_OUTPUT}/dosing-qualify
                    ${DOSING_SUITE_OUTPUT} ${CMAKE_SOURCE_DIR}/suite/qualification)
+dosing_script_test(tmux_triage tmux_triage_test.sh ${CMAKE_BINARY_DIR})
