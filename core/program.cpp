@@ -119,17 +119,17 @@ std::filesystem::path SuiteDir() {
   return std::filesystem::current_path(error);
 }
 
+std::unique_ptr<Terminal> MakeStandardTerminal(std::string* why) {
+  if (isatty(STDIN_FILENO)) return MakeRealTerminal(STDIN_FILENO, STDOUT_FILENO, why);
+  return MakeScriptedTerminal(STDIN_FILENO, stdout);
+}
+
 int RunProgram(void (*flow)()) {
-  std::unique_ptr<Terminal> terminal;
-  if (isatty(STDIN_FILENO)) {
-    std::string why;
-    terminal = MakeRealTerminal(STDIN_FILENO, STDOUT_FILENO, &why);
-    if (!terminal) {
-      std::fprintf(stderr, "%s\n", why.c_str());
-      return 1;
-    }
-  } else {
-    terminal = MakeScriptedTerminal(STDIN_FILENO, stdout);
+  std::string why;
+  std::unique_ptr<Terminal> terminal = MakeStandardTerminal(&why);
+  if (!terminal) {
+    std::fprintf(stderr, "%s\n", why.c_str());
+    return 1;
   }
   BindConsole(terminal.get());
 

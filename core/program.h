@@ -3,6 +3,7 @@
 
 #include <ctime>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -33,6 +34,12 @@ std::string TodayText(std::time_t when);
 
 // The suite folder: setting DOSING_SUITE_DIR, by default the folder of the running program.
 std::filesystem::path SuiteDir();
+
+class Terminal;
+// The backend for this process: the real terminal when standard input is one, otherwise the
+// scripted one on standard input and output. Returns null and sets *why when the terminal cannot
+// be used.
+std::unique_ptr<Terminal> MakeStandardTerminal(std::string* why);
 
 // main() of every program: binds the console to the real terminal or, when standard input is not a
 // terminal, to the scripted backend; runs the flow; gives the terminal back on every way out; chains

@@ -148,16 +148,11 @@ int main() {
   std::string note;
   for (;;) {
     // The terminal is taken only while the menu shows, so the program gets it as it was.
-    std::unique_ptr<Terminal> terminal;
-    if (isatty(STDIN_FILENO)) {
-      std::string why;
-      terminal = MakeRealTerminal(STDIN_FILENO, STDOUT_FILENO, &why);
-      if (!terminal) {
-        std::fprintf(stderr, "%s\n", why.c_str());
-        return 1;
-      }
-    } else {
-      terminal = MakeScriptedTerminal(STDIN_FILENO, stdout);
+    std::string why;
+    std::unique_ptr<Terminal> terminal = MakeStandardTerminal(&why);
+    if (!terminal) {
+      std::fprintf(stderr, "%s\n", why.c_str());
+      return 1;
     }
     BindConsole(terminal.get());
     int choice = 0;

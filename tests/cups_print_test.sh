@@ -6,6 +6,7 @@
 #
 # Usage: cups_print_test.sh SUITE_DIR       (status 77: skipped, with the reason on standard output)
 set -u
+source "$(dirname "$0")/script_support.sh"
 suite=${1:?usage: $0 SUITE_DIR}
 for tool in cupsd lpadmin lp lpstat; do
   if ! command -v "$tool" >/dev/null && [[ ! -x /usr/sbin/$tool ]]; then
@@ -32,11 +33,6 @@ cleanup() {
   rm -rf "$work"
 }
 trap cleanup EXIT
-failures=0
-fail() {
-  echo "FAIL: $*" >&2
-  failures=$((failures + 1))
-}
 
 # The scheduler's programs are CUPS's own, but its backend folder is this test's: the system's
 # backends and the test's one, which CUPS runs as root because its mode is 0700.
@@ -144,7 +140,4 @@ for program in "${!keys[@]}"; do
 done
 ((printed > 0)) || fail "no program of $suite printed"
 
-if ((failures > 0)); then
-  exit 1
-fi
-echo "PASS: $printed report(s) through a real CUPS queue, byte for byte as printed to a file"
+finish "$printed report(s) through a real CUPS queue, byte for byte as printed to a file"

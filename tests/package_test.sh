@@ -5,6 +5,7 @@
 #
 # Usage: package_test.sh BUILD_DIR       (status 77: skipped, with the reason on standard output)
 set -u
+source "$(dirname "$0")/script_support.sh"
 build=${1:?usage: $0 BUILD_DIR}
 for tool in cpack dpkg dpkg-deb; do
   if ! command -v "$tool" >/dev/null; then
@@ -14,11 +15,6 @@ for tool in cpack dpkg dpkg-deb; do
 done
 work=$(mktemp -d "${TMPDIR:-/tmp}/package_test.XXXXXX")
 trap 'rm -rf "$work"' EXIT
-failures=0
-fail() {
-  echo "FAIL: $*" >&2
-  failures=$((failures + 1))
-}
 
 if ! cpack -G DEB --config "$build/CPackConfig.cmake" -B "$work/out" >"$work/cpack.log" 2>&1; then
   echo "FAIL: cpack -G DEB failed:" >&2
@@ -73,7 +69,4 @@ if ! (cd "$work" && "$root/usr/bin/dosing-qualify") >"$work/qualify" 2>&1; then
 fi
 grep -q 'passed, 0 failed' "$work/qualify" || fail "the installed check gave no summary"
 
-if ((failures > 0)); then
-  exit 1
-fi
-echo "PASS: $(basename "$deb") installs into an empty root; launcher, manual pages and check work there"
+finish "$(basename "$deb") installs into an empty root; launcher, manual pages and check work there"

@@ -4,16 +4,12 @@
 #
 # Usage: qualify_test.sh QUALIFY SUITE_DIR CASES_DIR
 set -u
+source "$(dirname "$0")/script_support.sh"
 qualify=${1:?usage: $0 QUALIFY SUITE_DIR CASES_DIR}
 suite=${2:?}
 cases=${3:?}
 work=$(mktemp -d "${TMPDIR:-/tmp}/qualify_test.XXXXXX")
 trap 'rm -rf "$work"' EXIT
-failures=0
-fail() {
-  echo "FAIL: $*" >&2
-  failures=$((failures + 1))
-}
 
 count=$(ls "$cases"/*.case | wc -l)
 "$qualify" --suite "$suite" --cases "$cases" >"$work/good" 2>&1
@@ -50,8 +46,5 @@ grep -q '^FAIL vancodose-' "$work/crash" || fail "a crashing vancodose fails no 
 mkdir "$work/none"
 "$qualify" --suite "$suite" --cases "$work/none" >/dev/null 2>&1 && fail "an empty case folder passes"
 
-if ((failures > 0)); then
-  cat "$work/bad" >&2
-  exit 1
-fi
-echo "PASS: the check passes on the build and names the case whose expected line was changed"
+((failures == 0)) || cat "$work/bad" >&2
+finish "the check passes on the build and names the case whose expected line was changed"

@@ -7,6 +7,7 @@
 #
 # Usage: tmux_triage_test.sh BUILD_DIR      (status 77: skipped, with the reason on standard output)
 set -u
+source "$(dirname "$0")/script_support.sh"
 build=${1:?usage: $0 BUILD_DIR}
 if ! command -v tmux >/dev/null; then
   echo "SKIP: tmux is not installed: the suite is not run in a real terminal"
@@ -21,11 +22,6 @@ cleanup() {
   rm -rf "$work"
 }
 trap cleanup EXIT
-failures=0
-fail() {
-  echo "FAIL: $*" >&2
-  failures=$((failures + 1))
-}
 
 prefix=$work/prefix
 if ! cmake --install "$build" --prefix "$prefix" >"$work/install.log" 2>&1; then
@@ -35,13 +31,6 @@ if ! cmake --install "$build" --prefix "$prefix" >"$work/install.log" 2>&1; then
 fi
 suite=$prefix/lib/dosing-suite
 
-suite_processes() {
-  local exe target
-  for exe in /proc/[0-9]*/exe; do
-    target=$(readlink "$exe" 2>/dev/null) || continue
-    [[ $target == "$suite"/* ]] && echo "${exe//[^0-9]/} ${target##*/}"
-  done
-}
 capture() { tm capture-pane -p -t suite | sed 's/[[:space:]]*$//'; }
 # Poll until the pane shows the first text and not the second, at most 10 seconds.
 wait_for() {
@@ -110,7 +99,7 @@ for ((trip = 1; trip <= 100; trip++)); do
   wait_for "$menu" "DOSING PROGRAM" || break
 done
 sleep 0.2
-triage=$(suite_processes)
+triage=$(processes_in "$suite")
 [[ $triage =~ ^[0-9]+\ TRIAGE$ ]] || {
   fail "after $((trip - 1)) round trips the suite's processes are not one TRIAGE:"
   echo "$triage" >&2
@@ -121,16 +110,13 @@ tm send-keys -t suite 3 Enter
 wait_for "$amino" "$menu"
 tm send-keys -t suite C-c
 wait_for "AMINODOSE WAS STOPPED BY SIGNAL 2"
-[[ $(suite_processes) == "$triage" ]] || fail "Ctrl-C in aminodose did not leave the same one TRIAGE"
+[[ $(processes_in "$suite") == "$triage" ]] || fail "Ctrl-C in aminodose did not leave the same one TRIAGE"
 
 tm send-keys -t suite 5 Enter
 if wait_for "ENDED 0"; then
   record_settings after
   diff -u "$work/stty.before" "$work/stty.after" >&2 || fail "the terminal settings differ after TRIAGE"
 fi
-[[ -z $(suite_processes) ]] || fail "processes of the suite are left after the exit entry"
+[[ -z $(processes_in "$suite") ]] || fail "processes of the suite are left after the exit entry"
 
-if ((failures > 0)); then
-  exit 1
-fi
-echo "PASS: the launcher shows TRIAGE; 100 round trips in tmux leave one TRIAGE; Ctrl-C ends only the program"
+finish "the launcher shows TRIAGE; 100 round trips in tmux leave one TRIAGE; Ctrl-C ends only the program"

@@ -6,6 +6,7 @@
 #
 # Usage: triage_round_trips_test.sh SUITE_DIR
 set -u
+source "$(dirname "$0")/script_support.sh"
 build=${1:?usage: $0 SUITE_DIR}
 work=$(mktemp -d "${TMPDIR:-/tmp}/triage_trips.XXXXXX")
 triage=
@@ -15,11 +16,6 @@ cleanup() {
   rm -rf "$work"
 }
 trap cleanup EXIT
-failures=0
-fail() {
-  echo "FAIL: $*" >&2
-  failures=$((failures + 1))
-}
 
 # A suite folder of the test's own, so the processes found below are this test's: the two
 # programs, no renaldose, and a theodose that ends with status 3.
@@ -31,15 +27,6 @@ done
 printf '#!/bin/sh\nexit 3\n' >"$suite/theodose"
 chmod 700 "$suite/theodose"
 
-# The suite's processes now running: pid and program, from the executables' paths.
-suite_processes() {
-  local exe
-  for exe in /proc/[0-9]*/exe; do
-    local target
-    target=$(readlink "$exe" 2>/dev/null) || continue
-    [[ $target == "$suite"/* ]] && echo "${exe//[^0-9]/} ${target##*/}"
-  done
-}
 
 menus() { grep -c 'PHARMACOKINETIC DOSING SUITE' "$work/out"; }
 wait_menus() {
@@ -74,7 +61,7 @@ for ((i = 0; i < 50; i++)); do printf '3\n4\n4\n3\n' >&3; done
 if wait_menus 205; then
   # The last menu waits for an answer: one TRIAGE, the one started, and nothing else.
   sleep 0.2
-  running=$(suite_processes)
+  running=$(processes_in "$suite")
   if [[ $running != "$triage TRIAGE" ]]; then
     fail "after 100 round trips the suite's processes are not one TRIAGE ($triage):"
     echo "$running" >&2
@@ -91,9 +78,6 @@ wait "$triage"
 status=$?
 triage=
 [[ $status == 0 ]] || fail "the exit entry ended TRIAGE with status $status: $(cat "$work/err")"
-[[ -z $(suite_processes) ]] || fail "processes of the suite are left after TRIAGE's exit"
+[[ -z $(processes_in "$suite") ]] || fail "processes of the suite are left after TRIAGE's exit"
 
-if ((failures > 0)); then
-  exit 1
-fi
-echo "PASS: 100 round trips leave one TRIAGE; not installed and failed programs are named"
+finish "100 round trips leave one TRIAGE; not installed and failed programs are named"
