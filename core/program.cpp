@@ -119,17 +119,14 @@ std::filesystem::path SuiteDir() {
   return std::filesystem::current_path(error);
 }
 
-std::unique_ptr<Terminal> MakeStandardTerminal(std::string* why) {
-  if (isatty(STDIN_FILENO)) return MakeRealTerminal(STDIN_FILENO, STDOUT_FILENO, why);
-  return MakeScriptedTerminal(STDIN_FILENO, stdout);
-}
-
-int RunProgram(void (*flow)()) {
+ProgramExit RunFlow(void (*flow)()) {
+  std::unique_ptr<Terminal> terminal;
   std::string why;
-  std::unique_ptr<Terminal> terminal = MakeStandardTerminal(&why);
-  if (!terminal) {
-    std::fprintf(stderr, "%s\n", why.c_str());
-    return 1;
+  if (isatty(STDIN_FILENO)) {
+    terminal = MakeRealTerminal(STDIN_FILENO, STDOUT_FILENO, &why);
+    if (!terminal) return {1, "", why};
+  } else {
+    terminal = MakeScriptedTerminal(STDIN_FILENO, stdout);
   }
   BindConsole(terminal.get());
 
@@ -143,7 +140,11 @@ int RunProgram(void (*flow)()) {
   }
   terminal->Finish(ConsoleScreen());
   BindConsole(nullptr);
-  terminal.reset();
+  return exit;
+}
+
+int RunProgram(void (*flow)()) {
+  const ProgramExit exit = RunFlow(flow);
   if (!exit.message.empty()) std::fprintf(stderr, "%s\n", exit.message.c_str());
   if (exit.chainTo.empty()) return exit.status;
 

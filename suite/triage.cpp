@@ -16,14 +16,12 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <memory>
 #include <string>
 #include <vector>
 
 #include "core/console.h"
 #include "core/dialogs.h"
 #include "core/program.h"
-#include "core/terminal.h"
 
 extern char** environ;
 
@@ -65,8 +63,11 @@ bool ChainedBackToWaitingMenu() {
   return menu != nullptr && *menu != '\0' && std::to_string(getppid()) == menu;
 }
 
-// The menu, with the line about the last program on row 24. Returns the choice.
-int Menu(const std::string& note) {
+// The line about the last program run, shown on row 24 of the next menu.
+std::string g_note;
+
+// The menu: a program's choice chains to it, the exit entry ends.
+void Menu() {
   ShowTitle(25, "PHARMACOKINETIC DOSING SUITE");
   for (int i = 0; i < kProgramCount; ++i) {
     std::string line = " " + std::to_string(i + 1) + ".  " + kPrograms[i].label;
@@ -75,11 +76,12 @@ int Menu(const std::string& note) {
   }
   PrintLineAt(8 + 2 * kProgramCount, 14, " " + std::to_string(kExitChoice) + ".  EXIT");
   PrintLineAt(23, 25, kMakerNotice);
-  if (!note.empty()) ShowRefusal(note);
+  if (!g_note.empty()) ShowRefusal(g_note);
   for (;;) {
     const int choice =
         AskChoice(kAnswerRow, kAnswerCol, " ENTER NUMBER OF OPTION", true, 1, kExitChoice);
-    if (choice == kExitChoice || Installed(kPrograms[choice - 1])) return choice;
+    if (choice == kExitChoice) EndProgram();
+    if (Installed(kPrograms[choice - 1])) ChainProgram(kPrograms[choice - 1].program);
     ShowRefusal(Upper(kPrograms[choice - 1].program) + " IS NOT INSTALLED");
     Locate(kAnswerRow, kAnswerCol);
     PrintText(std::string(Screen::kCols - kAnswerCol, ' '));
@@ -145,33 +147,13 @@ std::string RunChosen(const Entry& entry) {
 
 int main() {
   if (ChainedBackToWaitingMenu()) return 0;
-  std::string note;
   for (;;) {
     // The terminal is taken only while the menu shows, so the program gets it as it was.
-    std::string why;
-    std::unique_ptr<Terminal> terminal = MakeStandardTerminal(&why);
-    if (!terminal) {
-      std::fprintf(stderr, "%s\n", why.c_str());
-      return 1;
+    const ProgramExit exit = RunFlow(Menu);
+    if (!exit.message.empty()) std::fprintf(stderr, "%s\n", exit.message.c_str());
+    if (exit.chainTo.empty()) return exit.status;
+    for (const Entry& entry : kPrograms) {
+      if (exit.chainTo == entry.program) g_note = RunChosen(entry);
     }
-    BindConsole(terminal.get());
-    int choice = 0;
-    ProgramExit exit;
-    bool ended = false;
-    try {
-      choice = Menu(note);
-    } catch (const ProgramExit& end) {
-      exit = end;
-      ended = true;
-    }
-    terminal->Finish(ConsoleScreen());
-    BindConsole(nullptr);
-    terminal.reset();
-    if (ended) {
-      if (!exit.message.empty()) std::fprintf(stderr, "%s\n", exit.message.c_str());
-      return exit.status;
-    }
-    if (choice == kExitChoice) return 0;
-    note = RunChosen(kPrograms[choice - 1]);
   }
 }
