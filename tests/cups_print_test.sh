@@ -2,7 +2,9 @@
 # Printing through a real CUPS queue: a scheduler of the test's own (its own configuration, spool
 # and socket) with one raw queue whose device is a small backend that writes each job's bytes to a
 # folder. A report is printed from each program with DOSING_PRINTER=lp:NAME and the job's bytes must
-# be exactly those of the same report printed to a file.
+# be exactly those of the same report printed to a file, with row 24 naming the queue. A queue that
+# refuses jobs and a scheduler that is down are each reported in one line on row 24; once the queue
+# accepts jobs again, the reprint arrives whole.
 #
 # Usage: cups_print_test.sh SUITE_DIR       (status 77: skipped, with the reason on standard output)
 set -u
@@ -109,23 +111,34 @@ declare -A keys=(
   [aminodose]='1\nm\n154\n70\n40\nn\nn\n1.0\n2\n1\nn\ny\nn\n140\n \n8\n130\n2\nDOE\nJOHN\n12345\n401\nSMITH\ny\n n\n'
   [vancodose]='1\nm\n154\n70\n40\n1\ny\n 1750\n1000\n12\n2\nDOE\nJOHN\n12345\n401\nSMITH\ny\n n\n'
 )
+# Waits until the device holds more than $1 jobs and names the newest; empty after 20 seconds.
+new_job() {
+  local i
+  for ((i = 0; i < 400; i++)); do
+    if (($(ls "$work/jobs" | wc -l) > $1)); then
+      ls -t "$work/jobs" | head -n 1
+      return
+    fi
+    sleep 0.05
+  done
+}
+job_count() { ls "$work/jobs" | wc -l; }
+
 printed=0
 for program in "${!keys[@]}"; do
   [[ -x $suite/$program ]] || continue
-  before=$(ls "$work/jobs" | wc -l)
+  before=$(job_count)
   printf '%b' "${keys[$program]}" | DOSING_PRINTER="lp:$queue" "$suite/$program" >"$work/$program.queue" 2>/dev/null
   printf '%b' "${keys[$program]}" | DOSING_PRINTER="$work/$program.prn" "$suite/$program" >"$work/$program.file" 2>/dev/null
   if [[ ! -s $work/$program.prn ]]; then
     fail "$program printed nothing to a file"
     continue
   fi
+  grep -q "^REPORT SENT TO PRINTER QUEUE $queue\$" "$work/$program.queue" ||
+    fail "$program: row 24 does not say the report went to the queue"
   # The job goes through the scheduler to the backend.
-  for ((i = 0; i < 400; i++)); do
-    (($(ls "$work/jobs" | wc -l) > before)) && break
-    sleep 0.05
-  done
-  job=$(ls -t "$work/jobs" | head -n 1)
-  if (($(ls "$work/jobs" | wc -l) != before + 1)); then
+  job=$(new_job "$before")
+  if [[ -z $job ]] || (($(job_count) != before + 1)); then
     fail "$program: no job (or more than one) reached the queue's device"
     grep -i 'error\|job' "$work/log/error_log" | tail -n 5 >&2
     continue
@@ -140,4 +153,49 @@ for program in "${!keys[@]}"; do
 done
 ((printed > 0)) || fail "no program of $suite printed"
 
-finish "$printed report(s) through a real CUPS queue, byte for byte as printed to a file"
+# A queue that refuses jobs: row 24 says so in one line and the consultation goes on; once the
+# queue accepts jobs again, the reprint reaches the device whole.
+if [[ -x $suite/aminodose ]]; then
+  cupsreject "$queue" || fail "cupsreject failed"
+  before=$(job_count)
+  mkfifo "$work/keys"
+  DOSING_PRINTER="lp:$queue" "$suite/aminodose" <"$work/keys" >"$work/refused.out" 2>/dev/null &
+  program_pid=$!
+  exec 3>"$work/keys"
+  # The consultation up to the report, then the key that starts printing.
+  printf '%b' "${keys[aminodose]%n\\n}" >&3
+  for ((i = 0; i < 400; i++)); do
+    grep -q '^REPORT NOT PRINTED: ' "$work/refused.out" && break
+    sleep 0.05
+  done
+  line=$(grep -m 1 '^REPORT NOT PRINTED: ' "$work/refused.out")
+  if [[ -z $line ]]; then
+    fail "a refused job is not reported on row 24"
+  elif ((${#line} > 79)); then
+    fail "the refusal is longer than row 24: $line"
+  fi
+  (($(job_count) == before)) || fail "a refused job reached the device"
+  cupsaccept "$queue" || fail "cupsaccept failed"
+  printf 'y\n n\n' >&3
+  exec 3>&-
+  wait "$program_pid"
+  job=$(new_job "$before")
+  if [[ -z $job ]]; then
+    fail "the reprint after the queue was fixed did not reach the device"
+  elif ! cmp "$work/jobs/$job" "$work/aminodose.prn"; then
+    fail "the reprint's bytes differ from the report printed to a file"
+  fi
+fi
+
+# The scheduler down: one line on row 24 again, and the consultation goes on to its reprint question.
+kill "$cupsd_pid" && wait "$cupsd_pid" 2>/dev/null
+cupsd_pid=
+if [[ -x $suite/aminodose ]]; then
+  printf '%b' "${keys[aminodose]}" | DOSING_PRINTER="lp:$queue" "$suite/aminodose" >"$work/down.out" 2>/dev/null
+  line=$(grep -m 1 '^REPORT NOT PRINTED: ' "$work/down.out")
+  [[ -n $line ]] || fail "a scheduler that is down is not reported on row 24"
+  ((${#line} <= 79)) || fail "the line about the scheduler is longer than row 24: $line"
+  grep -q 'DO YOU WANT TO REPRINT (Y OR N)? n' "$work/down.out" || fail "the reprint is not offered"
+fi
+
+finish "$printed report(s) through a real CUPS queue, byte for byte as printed to a file; a refused job and a scheduler that is down are reported and the reprint works"
