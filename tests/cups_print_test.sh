@@ -10,7 +10,7 @@
 set -u
 source "$(dirname "$0")/script_support.sh"
 suite=${1:?usage: $0 SUITE_DIR}
-for tool in cupsd lpadmin lp lpstat; do
+for tool in cupsd lpadmin lp lpstat cupsaccept cupsreject; do
   if ! command -v "$tool" >/dev/null && [[ ! -x /usr/sbin/$tool ]]; then
     echo "SKIP: $tool is not installed (Debian's cups and cups-client); no real print queue to test"
     exit 77
