@@ -4,6 +4,7 @@
 #include "core/numbers.h"
 #include "core/printer.h"
 #include "core/report.h"
+#include "levels/level_report.h"
 
 namespace aminoglycoside {
 namespace {

@@ -10,12 +10,14 @@
 #include "aminoglycoside/kinetics.h"
 #include "aminoglycoside/report.h"
 #include "core/console.h"
-#include "core/consultation_fields.h"
 #include "core/dialogs.h"
 #include "core/numbers.h"
 #include "core/program.h"
-#include "core/regimen_screen.h"
 #include "core/report.h"
+#include "levels/level_consultation.h"
+#include "levels/level_report.h"
+#include "levels/level_screens.h"
+#include "levels/regimen_screen.h"
 
 namespace aminoglycoside {
 namespace {

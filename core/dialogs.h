@@ -1,6 +1,5 @@
 #pragma once
-// Screen pieces the programs share: title line, key pause, answer checks, menus, refusals, and the
-// options menu that closes a calculation.
+// Screen pieces the programs share: title line, key pause, answer checks, menus and refusals.
 
 #include <functional>
 #include <initializer_list>
@@ -53,9 +52,5 @@ float AskNumber(int row, int col, std::string_view prompt, bool questionMark,
 NumberCheck MustNotBeZero(std::string_view what);      // "<WHAT> MUST NOT BE ZERO"
 NumberCheck MustBeAboveZero(std::string_view what);    // "<WHAT> MUST BE GREATER THAN ZERO"
 NumberCheck MustNotBeNegative(std::string_view what);  // "<WHAT> MUST NOT BE NEGATIVE"
-
-// The options menu that ends a calculation, drawn on rows 18 to 21 over whatever the screen shows;
-// the answer at row 18, column 20. Returns 1, 2 or 3.
-int AskOption();
 
 }  // namespace dosing

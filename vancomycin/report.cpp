@@ -5,6 +5,7 @@
 #include "core/numbers.h"
 #include "core/printer.h"
 #include "core/report.h"
+#include "levels/level_report.h"
 
 namespace vancomycin {
 namespace {

@@ -1,9 +1,9 @@
-#include "core/regimen_screen.h"
+#include "levels/regimen_screen.h"
 
 #include <cmath>
 
 #include "core/console.h"
-#include "core/steady_state.h"
+#include "levels/steady_state.h"
 
 namespace dosing {
 namespace {

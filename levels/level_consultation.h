@@ -5,8 +5,8 @@
 #include "core/body_measures.h"
 #include "core/console.h"
 #include "core/dialogs.h"
-#include "core/regimen_screen.h"
-#include "core/steady_state.h"
+#include "levels/regimen_screen.h"
+#include "levels/steady_state.h"
 
 namespace dosing {
 
