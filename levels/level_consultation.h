@@ -1,75 +1,84 @@
 #pragma once
-// Helpers over a consultation record whose level and regimen fields carry the shared names
-// (troughBefore, measuredPeak, eliminationRate, distributionVolume, targetPeak, ...).
+// The part of a consultation record that both level-based programs hold under the same names, and
+// the helpers over it. Each program's record extends it with its own fields, so a record stays one
+// flat set of fields and `record = {}` still empties all of them.
 
-#include "core/body_measures.h"
-#include "core/console.h"
-#include "core/dialogs.h"
+#include <string>
+
+#include "core/report.h"
 #include "levels/regimen_screen.h"
 #include "levels/steady_state.h"
 
 namespace dosing {
 
+struct LevelConsultation {
+  // Main menu and patient entry
+  std::string programTitle;
+  float menuChoice = 0;
+  std::string sexAnswer;
+  float maleFactor = 0;
+  float weightPounds = 0;
+  float weightKg = 0;
+  float heightInches = 0;
+  float ageYears = 0;
+  float recentCreatinine = 0;
+  std::string yesNoAnswer;
+
+  // Body measures
+  float heightTerm = 0;
+  float leanBodyWeight = 0;  // kept unrounded; shown and printed as whole kg
+  float heightCm = 0;
+  float heightPower = 0;
+  float weightPower = 0;
+  float bodySurfaceArea = 0;
+  float creatinineClearance = 0;  // the one the report carries
+
+  // Kinetics, targets and regimen
+  float infusionHours = 0;
+  float targetPeak = 0;
+  float targetTrough = 0;
+  std::string targetAnswer;
+  float loadingDose = 0;
+  float eliminationRate = 0;
+  float halfLife = 0;
+  float distributionVolume = 0;
+  float intervalHours = 0;
+  float regimenDose = 0;
+  float projectedPeak = 0;
+  float projectedTrough = 0;
+  float optionChoice = 0;
+
+  // Measured levels
+  float troughBefore = 0;
+  float troughLeadHours = 0;
+  float sampleDose = 0;
+  float measuredPeak = 0;
+  float peakDelayHours = 0;
+  float troughAfter = 0;
+  float peakTroughHours = 0;
+  float truePeak = 0;
+  float trueTrough = 0;
+
+  // Report
+  ReportIdentity identity;
+  std::string reprintAnswer;
+};
+
 // The first questions of a patient screen: sex at row 5, weight, height and age at rows 6 to 8,
 // all from column 10.
-template <class Record>
-void AskSexWeightHeightAge(Record& c) {
-  c.sexAnswer = AskSex(5, 10);
-  c.maleFactor = IsMale(c.sexAnswer) ? 1.0f : 0.0f;
-  c.weightPounds = AskNumber(6, 10, "WEIGHT IN POUNDS ", false);
-  c.weightKg = WeightKg(c.weightPounds);
-  c.heightInches = AskNumber(7, 10, "HEIGHT IN INCHES ", false);
-  c.ageYears = AskNumber(8, 10, "AGE IN YEARS ", false);
-}
+void AskSexWeightHeightAge(LevelConsultation& c);
 
-template <class Record>
-MeasuredLevels LevelsOf(const Record& c) {
-  MeasuredLevels m;
-  m.infusionHours = c.infusionHours;
-  m.troughBefore = c.troughBefore;
-  m.troughLeadHours = c.troughLeadHours;
-  m.sampleDose = c.sampleDose;
-  m.measuredPeak = c.measuredPeak;
-  m.peakDelayHours = c.peakDelayHours;
-  m.troughAfter = c.troughAfter;
-  m.peakTroughHours = c.peakTroughHours;
-  return m;
-}
-
+MeasuredLevels LevelsOf(const LevelConsultation& c);
 // The patient's own kinetics from the measured levels, into the record.
-template <class Record>
-void StoreLevelKinetics(Record& c) {
-  const LevelKinetics k = KineticsFromLevels(LevelsOf(c));
-  c.eliminationRate = k.eliminationRate;
-  c.halfLife = k.halfLife;
-  c.truePeak = k.truePeak;
-  c.trueTrough = k.trueTrough;
-  c.distributionVolume = k.distributionVolume;
-}
-
-template <class Record>
-RegimenBasis BasisOf(const Record& c) {
-  return {c.eliminationRate, c.distributionVolume, c.infusionHours, c.targetPeak, c.targetTrough};
-}
+void StoreLevelKinetics(LevelConsultation& c);
+RegimenBasis BasisOf(const LevelConsultation& c);
 
 // Why the measured levels give no kinetics or no regimen table, or an empty text.
-template <class Record>
-std::string LevelsSetProblem(const Record& entered) {
-  std::string problem = LevelsProblem(LevelsOf(entered));
-  if (!problem.empty()) return problem;
-  Record c = entered;
-  StoreLevelKinetics(c);
-  return RegimenProblem(BasisOf(c));
-}
+std::string LevelsSetProblem(const LevelConsultation& entered);
 
 // True when these levels fail only because of the infusion time: with the standard infusion they
 // would pass, so no levels can ever pass with this one and the infusion time must be typed again.
-template <class Record>
-bool InfusionTimeIsTheProblem(const Record& entered, float standardInfusionHours) {
-  Record c = entered;
-  c.infusionHours = standardInfusionHours;
-  return !LevelsSetProblem(entered).empty() && LevelsSetProblem(c).empty();
-}
+bool InfusionTimeIsTheProblem(const LevelConsultation& entered, float standardInfusionHours);
 
 inline constexpr const char* kInfusionTimeUnusable = "INFUSION TIME IS OUT OF RANGE FOR THESE LEVELS";
 
