@@ -8,6 +8,9 @@
 namespace dosing {
 namespace {
 constexpr int kRefusalRow = 24;
+// A refusal and its blanking stop one column short of the row's end, so the cursor never wraps
+// onto the next row.
+constexpr int kRefusalWidth = Screen::kCols - 1;
 bool g_refusalShown = false;
 }  // namespace
 
@@ -72,9 +75,9 @@ int AskChoice(int row, int col, std::string_view prompt, bool questionMark, int 
 void ShowRefusal(std::string_view message) {
   const int row = ConsoleScreen().Row(), col = ConsoleScreen().Col();
   Locate(kRefusalRow, 1);
-  PrintText(std::string(79, ' '));
+  PrintText(std::string(kRefusalWidth, ' '));
   Locate(kRefusalRow, 1);
-  PrintText(message.substr(0, 79));
+  PrintText(message.substr(0, kRefusalWidth));
   Locate(row, col);
   g_refusalShown = true;
 }
@@ -83,7 +86,7 @@ void ClearRefusal() {
   if (!g_refusalShown) return;
   const int row = ConsoleScreen().Row(), col = ConsoleScreen().Col();
   Locate(kRefusalRow, 1);
-  PrintText(std::string(79, ' '));
+  PrintText(std::string(kRefusalWidth, ' '));
   Locate(row, col);
   g_refusalShown = false;
 }

@@ -10,6 +10,13 @@ namespace dosing {
 
 inline constexpr std::string_view kPressAnyKey = "          Press any key to continue.....";
 inline constexpr std::string_view kPressAnyKeyShort = "          Press any key to continue....";
+// The one tone the programs sound, 1180 Hz: short (6 clock ticks of 18.2 a second, about a third of
+// a second) after a key pause and before a report, long (18 ticks, about a second) with a caution.
+inline constexpr int kToneHertz = 1180;
+inline constexpr int kShortToneTicks = 6;
+inline constexpr int kLongToneTicks = 18;
+// A confirmation or printer-ready line is blanked from column 5 with this many spaces, to column 64.
+inline constexpr int kConfirmationBlank = 60;
 // The maker's notice on the main menus, row 23 from column 25.
 inline constexpr std::string_view kMakerNotice = "(C) 2026 KVR HOSPITAL PHARMACY";
 

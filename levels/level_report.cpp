@@ -32,6 +32,36 @@ void PrintPatientLines(const PatientReportLines& p) {
   PrinterNewLine();
 }
 
+void PrintMeasuredLevels(const LevelConsultation& c, int tab, std::string_view unit) {
+  PrinterValue(tab, "PEAK LEVEL= ", c.measuredPeak, unit);
+  PrinterValue(45, "TRUE PEAK= ", c.truePeak, unit);
+  PrinterNewLine();
+  PrinterValue(tab, "TROUGH LEVEL= ", c.troughAfter, unit);
+  PrinterValue(45, "TRUE TROUGH= ", c.trueTrough, unit);
+  PrinterNewLine();
+}
+
+void PrintEliminationLines(const LevelConsultation& c) {
+  PrinterValue(10, "ELIMINATION RATE CONSTANT= ", c.eliminationRate, " 1/HR");
+  PrinterNewLine();
+  PrinterValue(10, "ELIMINATION HALF-LIFE= ", c.halfLife, " HOURS");
+  PrinterNewLine();
+}
+
+void PrintSuggestedRegimen(bool withLoading, float loadingDose, float maintenanceDose,
+                           float intervalHours, int blankLines) {
+  if (withLoading) {
+    PrinterValue(5, "SUGGESTED LOADING DOSE= ", loadingDose, " MG");
+    PrinterNewLine();
+    PrinterBlankLines(blankLines);
+  }
+  PrinterValue(5, "SUGGESTED MAINTENANCE DOSE= ", maintenanceDose, " MG");
+  PrinterNewLine();
+  PrinterBlankLines(blankLines);
+  PrinterValue(5, "SUGGESTED INTERVAL FOR MAINTENANCE= ", intervalHours, " HOURS");
+  PrinterNewLine();
+}
+
 void PrintProjectedLevelLines(float projectedPeak, float projectedTrough) {
   PrinterValue(5, "PROJECTED STEADY STATE PEAK LEVEL= ", projectedPeak, " MCG/ML");
   PrinterNewLine();
@@ -71,13 +101,13 @@ void PrintWithReprint(const std::function<void()>& printReport, std::string& rep
     PrintText("MAKE SURE PRINTER IS READY AND ON LINE");
     PrintNewLine();
     PauseForKey(kPressAnyKey);
-    SoundTone(1180, 6);
+    SoundTone(kToneHertz, kShortToneTicks);
     printReport();
     const std::string failure = PrinterEndReport();
     Locate(16, 5);
-    PrintSpaces(60);
+    PrintSpaces(kConfirmationBlank);
     Locate(17, 5);
-    PrintSpaces(60);
+    PrintSpaces(kConfirmationBlank);
     // A report that did not reach the printer is said so plainly; answering Y prints it again.
     if (!failure.empty()) ShowRefusal(failure);
     Locate(16, 5);
@@ -85,6 +115,12 @@ void PrintWithReprint(const std::function<void()>& printReport, std::string& rep
     ClearRefusal();
     if (!IsYes(reprintAnswer)) return;
   }
+}
+
+void PrintConsultation(LevelConsultation& c, int titleColumn, std::string_view title,
+                       const std::function<void()>& printReport) {
+  AskReportIdentity(titleColumn, title, c.identity, c.yesNoAnswer);
+  PrintWithReprint(printReport, c.reprintAnswer);
 }
 
 }  // namespace dosing

@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "core/report.h"
+#include "levels/level_consultation.h"
 
 namespace dosing {
 
@@ -28,6 +29,19 @@ struct PatientReportLines {
 };
 void PrintPatientLines(const PatientReportLines& p);
 
+// The measured levels beside the true ones at column 45: "PEAK LEVEL= " and "TRUE PEAK= ", then
+// "TROUGH LEVEL= " (the trough drawn after the dose; the true trough comes from the one before) and
+// "TRUE TROUGH= ", the labels at the given column, each value followed by the unit.
+void PrintMeasuredLevels(const LevelConsultation& c, int tab, std::string_view unit);
+
+// "ELIMINATION RATE CONSTANT= " in 1/HR and "ELIMINATION HALF-LIFE= " in HOURS, at column 10.
+void PrintEliminationLines(const LevelConsultation& c);
+
+// "SUGGESTED LOADING DOSE= " (only withLoading), "SUGGESTED MAINTENANCE DOSE= " and
+// "SUGGESTED INTERVAL FOR MAINTENANCE= ", at column 5, with blankLines empty lines between them.
+void PrintSuggestedRegimen(bool withLoading, float loadingDose, float maintenanceDose,
+                           float intervalHours, int blankLines);
+
 // "PROJECTED STEADY STATE PEAK LEVEL= " and "PROJECTED STEADY STATE TROUGH LEVEL= ", in MCG/ML.
 void PrintProjectedLevelLines(float projectedPeak, float projectedTrough);
 
@@ -40,5 +54,9 @@ void PrintReportFoot(const ReportIdentity& identity);
 // its delivery (a failure stands on row 24), then "DO YOU WANT TO REPRINT (Y OR N)" at row 16; "Y" or
 // "y" prints the whole report again. The last answer is left in reprintAnswer.
 void PrintWithReprint(const std::function<void()>& printReport, std::string& reprintAnswer);
+
+// The identity screen under the title, then the report printed as PrintWithReprint does.
+void PrintConsultation(LevelConsultation& c, int titleColumn, std::string_view title,
+                       const std::function<void()>& printReport);
 
 }  // namespace dosing
