@@ -7,10 +7,9 @@
 #include <random>
 #include <string>
 
-#include "aminoglycoside/flow.h"
 #include "core/numbers.h"
+#include "dosing_programs.h"
 #include "tests/session.h"
-#include "vancomycin/flow.h"
 
 namespace {
 
@@ -42,9 +41,9 @@ void Exercise(void (*flow)(), unsigned seed) {
   std::mt19937 random(seed);
   for (int run = 0; run < 150; ++run) {
     const std::string keys = RandomStream(random, 120);
-    const int before = dosing::NonFiniteNumbersWritten();
+    const int before = dosing::NonFiniteValuesShown();
     const auto r = dosing::testing::RunSession(flow, keys);
-    ASSERT_EQ(dosing::NonFiniteNumbersWritten(), before) << "keys:\n" << keys;
+    ASSERT_EQ(dosing::NonFiniteValuesShown(), before) << "keys:\n" << keys;
     ASSERT_TRUE(r.status == 2 || r.chainTo == "TRIAGE") << r.status << " keys:\n" << keys;
     for (const auto& screen : r.screens) {
       for (const auto& row : screen) {
@@ -55,7 +54,17 @@ void Exercise(void (*flow)(), unsigned seed) {
   }
 }
 
-TEST(RandomKeysTest, Aminodose) { Exercise(aminoglycoside::Run, 1988); }
-TEST(RandomKeysTest, Vancodose) { Exercise(vancomycin::Run, 1989); }
+class RandomKeysTest : public ::testing::TestWithParam<size_t> {};
+
+// Each program of the suite its own seed: 1988 for the first, 1989 for the next, ...
+TEST_P(RandomKeysTest, NeitherCrashesNorShowsANumberThatIsNotFinite) {
+  Exercise(dosing::testing::kPrograms[GetParam()].run, 1988 + static_cast<unsigned>(GetParam()));
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryProgram, RandomKeysTest,
+                         ::testing::Range<size_t>(0, std::size(dosing::testing::kPrograms)),
+                         [](const ::testing::TestParamInfo<size_t>& info) {
+                           return std::string(dosing::testing::kPrograms[info.param].name);
+                         });
 
 }  // namespace

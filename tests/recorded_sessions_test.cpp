@@ -16,7 +16,7 @@
 #include <string>
 
 #include "core/program.h"
-#include "tests/programs.h"
+#include "dosing_programs.h"
 #include "tests/session.h"
 
 namespace {

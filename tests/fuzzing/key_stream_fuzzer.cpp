@@ -3,25 +3,22 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <iterator>
 #include <string_view>
 
-#include "aminoglycoside/flow.h"
 #include "core/numbers.h"
+#include "dosing_programs.h"
 #include "tests/session.h"
-#if __has_include("vancomycin/flow.h")
-#include "vancomycin/flow.h"
-#endif
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size == 0) return 0;
   const std::string_view keys(reinterpret_cast<const char*>(data) + 1, size - 1);
-  void (*flow)() = aminoglycoside::Run;
-#if __has_include("vancomycin/flow.h")
-  if (data[0] & 1) flow = vancomycin::Run;
-#endif
-  const int before = dosing::NonFiniteNumbersWritten();
+  // The first byte picks the program (the seeds start with 0 for the first program, 1 for the next).
+  const auto& programs = dosing::testing::kPrograms;
+  void (*flow)() = programs[data[0] % std::size(programs)].run;
+  const int before = dosing::NonFiniteValuesShown();
   const auto result = dosing::testing::RunSession(flow, keys);
-  if (dosing::NonFiniteNumbersWritten() != before) std::abort();
+  if (dosing::NonFiniteValuesShown() != before) std::abort();
   if (result.status != 2 && result.chainTo != "TRIAGE") std::abort();
   return 0;
 }
