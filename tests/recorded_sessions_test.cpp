@@ -2,7 +2,8 @@
 // kept as a digest of everything it showed and printed. Replaying them after a change to the code
 // shows that no screen, no printed byte and no way out has moved.
 //
-// After a change that is meant to alter what a program shows or prints, record them again:
+// Each program's digests are in tests/data/recorded_sessions/<program>.txt. For a new program, or
+// after a change that is meant to alter what a program shows or prints, record them again:
 //   dosing_tests --gtest_also_run_disabled_tests --gtest_filter='RecordedSessionsTest.DISABLED_Record'
 
 #include <gtest/gtest.h>
@@ -12,7 +13,6 @@
 #include <fstream>
 #include <map>
 #include <random>
-#include <sstream>
 #include <string>
 
 #include "core/program.h"
@@ -25,7 +25,9 @@ using dosing::testing::RunSession;
 using dosing::testing::SessionResult;
 
 constexpr int kSessionsPerProgram = 300;
-const char* const kFixture = DOSING_TEST_DATA_DIR "/recorded_sessions.txt";
+std::string FixtureOf(const std::string& program) {
+  return DOSING_TEST_DATA_DIR "/recorded_sessions/" + program + ".txt";
+}
 
 // Answers good and bad, with the menus' own choices more often, so streams reach the deeper screens.
 const char* const kAnswers[] = {
@@ -93,22 +95,18 @@ std::string Digest(const SessionResult& r) {
   return text;
 }
 
-std::string Key(const std::string& program, int session) {
-  return program + " " + std::to_string(session);
-}
-
 TEST(RecordedSessionsTest, EveryProgramReplaysAsRecorded) {
-  std::ifstream in(kFixture);
-  ASSERT_TRUE(in) << kFixture;
-  std::map<std::string, std::string> recorded;
-  std::string program, digest;
-  int session;
-  while (in >> program >> session >> digest) recorded[Key(program, session)] = digest;
-
   for (const auto& p : dosing::testing::kPrograms) {
+    std::ifstream in(FixtureOf(p.name));
+    std::map<int, std::string> recorded;
+    int session;
+    std::string digest;
+    while (in >> session >> digest) recorded[session] = digest;
     for (int s = 0; s < kSessionsPerProgram; ++s) {
-      const auto found = recorded.find(Key(p.name, s));
-      ASSERT_NE(found, recorded.end()) << "no recording of " << Key(p.name, s);
+      const auto found = recorded.find(s);
+      ASSERT_NE(found, recorded.end())
+          << "no recording of " << p.name << " session " << s << " in " << FixtureOf(p.name)
+          << "; record them as the head of this file says";
       const std::string keys = SessionKeys(p.name, s);
       EXPECT_EQ(Digest(RunSession(p.run, keys)), found->second)
           << p.name << " session " << s << " keys:\n"
@@ -118,11 +116,11 @@ TEST(RecordedSessionsTest, EveryProgramReplaysAsRecorded) {
 }
 
 TEST(RecordedSessionsTest, DISABLED_Record) {
-  std::ofstream out(kFixture);
-  ASSERT_TRUE(out) << kFixture;
   for (const auto& p : dosing::testing::kPrograms) {
+    std::ofstream out(FixtureOf(p.name));
+    ASSERT_TRUE(out) << FixtureOf(p.name);
     for (int s = 0; s < kSessionsPerProgram; ++s) {
-      out << p.name << " " << s << " " << Digest(RunSession(p.run, SessionKeys(p.name, s))) << "\n";
+      out << s << " " << Digest(RunSession(p.run, SessionKeys(p.name, s))) << "\n";
     }
   }
 }
