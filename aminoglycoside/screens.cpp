@@ -59,7 +59,12 @@ constexpr float kStandardInfusionHours = 0.5f;
 // The infusion time: 0.5 hours unless the answer is Y or y; a new one is asked where the standard
 // time stood.
 void AskInfusion(Record& c, int row) {
-  AskInfusionTime(c, {row, "STANDARD INFUSION TIME IS 0.5 HOURS", kStandardInfusionHours, 36, 49, row});
+  AskInfusionTime(c, {.standardRow = row,
+                      .standardText = "STANDARD INFUSION TIME IS 0.5 HOURS",
+                      .standardHours = kStandardInfusionHours,
+                      .standardBlank = 36,
+                      .questionBlank = 49,
+                      .askRow = row});
 }
 
 // The target levels with the drug's defaults: 8 and 1.5, amikacin 25 and 4.
@@ -203,33 +208,32 @@ Next Options(Record& c) {
   return ChooseOption(c, again, Next::kReport, Next::kMainMenu);
 }
 
-// First screen of the adjustment from measured levels: drug, infusion time, targets and the trough
-// drawn before the sample dose.
-void LevelSettings(Record& c, const std::string& refusal) {
-  for (bool first = true;; first = false) {
-    Title(c.programTitle);
-    if (first && !refusal.empty()) ShowRefusal(refusal);
-    PrintLineAt(4, 10, "SELECT AMINOGLYCOSIDE:");
-    PrintLineAt(5, 15, "1.  GENTAMICIN");
-    PrintLineAt(6, 15, "2.  TOBRAMYCIN");
-    PrintLineAt(7, 15, "3.  AMIKACIN");
-    ChooseDrug(c, 4, 33);
-    for (int row = 5; row <= 7; ++row) Blank(row, 15, 28);
-    AskInfusion(c, 6);
-    AskTargets(c, 10, 11, 14, "TARGER PEAK LEVEL IS SET AT ");
-    AskTroughBefore(c, 16);
-    Locate(23, 5);
-    c.yesNoAnswer = InputText("IS ABOVE CORRECT (Y OR N)", true);
-    if (!IsNo(c.yesNoAnswer)) return;
-  }
+// The questions of the first screen of the adjustment from measured levels: drug, infusion time,
+// targets and the trough drawn before the sample dose.
+void AskLevelSettings(Record& c) {
+  PrintLineAt(4, 10, "SELECT AMINOGLYCOSIDE:");
+  PrintLineAt(5, 15, "1.  GENTAMICIN");
+  PrintLineAt(6, 15, "2.  TOBRAMYCIN");
+  PrintLineAt(7, 15, "3.  AMIKACIN");
+  ChooseDrug(c, 4, 33);
+  for (int row = 5; row <= 7; ++row) Blank(row, 15, 28);
+  AskInfusion(c, 6);
+  AskTargets(c, 10, 11, 14, "TARGER PEAK LEVEL IS SET AT ");
+  AskTroughBefore(c, 16);
 }
 
 // Then the sample dose and the levels around it, and the patient's own kinetics from them.
 Next LevelsAdjustment(Record& c) {
-  AskSettingsAndLevels(c, [&c](const std::string& refusal) { LevelSettings(c, refusal); },
-                       {kTitleColumn, c.drugTitle, "ENTER THE DOSE (MG) OF THE SAMPLE INFUSION= ",
-                        "ENTER THE PEAK LEVEL= ", 10, true, 12, 14, 15, 16, 17, 20, kPressAnyKey,
-                        true, kStandardInfusionHours});
+  const SampleLevelsScreen levels = {
+      .titleColumn = kTitleColumn, .title = c.drugTitle,
+      .doseLabel = "ENTER THE DOSE (MG) OF THE SAMPLE INFUSION= ",
+      .peakLabel = "ENTER THE PEAK LEVEL= ",
+      .troughAfterRow = 10, .troughAfterQuestionMark = true, .hoursRow = 12,
+      .truePeakRow = 14, .trueTroughRow = 15, .eliminationRateRow = 16, .volumeRow = 17,
+      .pauseRow = 20, .pauseText = kPressAnyKey, .toneAfterPause = true,
+      .standardInfusionHours = kStandardInfusionHours};
+  AskSettingsAndLevels(c, {kTitleColumn, 23, "IS ABOVE CORRECT (Y OR N)", [&c] { AskLevelSettings(c); }},
+                       levels);
   return Next::kDosingTable;
 }
 

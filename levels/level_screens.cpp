@@ -81,11 +81,18 @@ bool AskSampleLevels(LevelConsultation& c, const SampleLevelsScreen& s) {
   return true;
 }
 
-void AskSettingsAndLevels(LevelConsultation& c, const SettingsScreen& askSettings,
+void AskSettingsAndLevels(LevelConsultation& c, const LevelSettingsScreen& settings,
                           const SampleLevelsScreen& levels) {
   std::string refusal;
   for (;;) {
-    askSettings(refusal);
+    for (bool first = true;; first = false) {
+      ShowTitle(settings.titleColumn, c.programTitle);
+      if (first && !refusal.empty()) ShowRefusal(refusal);
+      settings.askQuestions();
+      Locate(settings.confirmRow, 5);
+      c.yesNoAnswer = InputText(settings.confirmText, true);
+      if (!IsNo(c.yesNoAnswer)) break;
+    }
     if (AskSampleLevels(c, levels)) return;
     refusal = kInfusionTimeUnusable;
   }

@@ -68,11 +68,20 @@ struct SampleLevelsScreen {
 // again.
 bool AskSampleLevels(LevelConsultation& c, const SampleLevelsScreen& s);
 
-// The adjustment from measured levels: the program's settings screen (infusion time, targets, the
-// trough before the dose), then the sample levels. When no levels can pass with the infusion time
-// typed, the settings are asked again, the reason standing under their first pass.
-using SettingsScreen = std::function<void(const std::string& refusal)>;
-void AskSettingsAndLevels(LevelConsultation& c, const SettingsScreen& askSettings,
+// The settings screen of the adjustment from measured levels: the program title, the program's own
+// questions (infusion time, targets, the trough before the dose), then "IS ABOVE CORRECT" at
+// (confirmRow, 5); N or n asks the whole screen again.
+struct LevelSettingsScreen {
+  int titleColumn;
+  int confirmRow;
+  std::string_view confirmText;
+  std::function<void()> askQuestions;
+};
+
+// The adjustment from measured levels: the settings screen, then the sample levels. When no levels
+// can pass with the infusion time typed, the settings are asked again, the reason standing under
+// their first pass.
+void AskSettingsAndLevels(LevelConsultation& c, const LevelSettingsScreen& settings,
                           const SampleLevelsScreen& levels);
 
 }  // namespace dosing

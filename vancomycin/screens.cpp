@@ -145,30 +145,32 @@ Next OptionMenu(Record& c) {
   return ChooseOption(c, again, Next::kReport, Next::kMainMenu);
 }
 
-// Infusion time, targets and the trough drawn before the sample dose. "N" at the end starts the
-// screen again from the standard infusion time and targets. A reason from the levels screen stands
-// under the first pass.
-void AdjustSettings(Record& c, const std::string& refusal) {
-  for (bool first = true;; first = false) {
-    Title(c);
-    if (first && !refusal.empty()) ShowRefusal(refusal);
-    AskInfusionTime(c, {4, "STANDARD INFUSION TIME IS ONE HOUR", kStandardInfusionHours,
-                        kConfirmationBlank, kConfirmationBlank, 5});
-    AskTargetLevels({10, 7, 9, "TARGET PEAK LEVEL IS SET AT ", 30, 5},
-                    {c.targetPeak, c.targetTrough, c.targetAnswer, c.yesNoAnswer});
-    AskTroughBefore(c, 11);
-    Locate(19, 5);
-    c.yesNoAnswer = InputText("IS ABOVE CORRECT (Y OR N) ", true);
-    if (!IsNo(c.yesNoAnswer)) return;
-  }
+// The questions of the settings screen: infusion time, targets and the trough drawn before the
+// sample dose, each from its standard value again when the screen is asked again.
+void AskAdjustSettings(Record& c) {
+  AskInfusionTime(c, {.standardRow = 4,
+                      .standardText = "STANDARD INFUSION TIME IS ONE HOUR",
+                      .standardHours = kStandardInfusionHours,
+                      .standardBlank = kConfirmationBlank,
+                      .questionBlank = kConfirmationBlank,
+                      .askRow = 5});
+  AskTargetLevels({10, 7, 9, "TARGET PEAK LEVEL IS SET AT ", 30, 5},
+                  {c.targetPeak, c.targetTrough, c.targetAnswer, c.yesNoAnswer});
+  AskTroughBefore(c, 11);
 }
 
 // Then the sample dose and the levels around it, and the patient's own kinetics from them.
 Next LevelsAdjustment(Record& c) {
-  AskSettingsAndLevels(c, [&c](const std::string& refusal) { AdjustSettings(c, refusal); },
-                       {kTitleColumn, c.programTitle, "ENTER THE DOSE (MG) OF THE SAMPLE INFUSION ",
-                        "ENTER THE PEAK LEVEL ", 11, false, 13, 15, 16, 18, 20, 23,
-                        kPressAnyKeyShort, false, kStandardInfusionHours});
+  const SampleLevelsScreen levels = {
+      .titleColumn = kTitleColumn, .title = c.programTitle,
+      .doseLabel = "ENTER THE DOSE (MG) OF THE SAMPLE INFUSION ",
+      .peakLabel = "ENTER THE PEAK LEVEL ",
+      .troughAfterRow = 11, .troughAfterQuestionMark = false, .hoursRow = 13,
+      .truePeakRow = 15, .trueTroughRow = 16, .eliminationRateRow = 18, .volumeRow = 20,
+      .pauseRow = 23, .pauseText = kPressAnyKeyShort, .toneAfterPause = false,
+      .standardInfusionHours = kStandardInfusionHours};
+  AskSettingsAndLevels(c, {kTitleColumn, 19, "IS ABOVE CORRECT (Y OR N) ", [&c] { AskAdjustSettings(c); }},
+                       levels);
   return Next::kRegimenTable;
 }
 
