@@ -91,7 +91,7 @@ void PrintReportFoot(const ReportIdentity& identity) {
   PrinterText(identity.pharmacistName);
   PrinterText(", RPH");
   PrinterNewLine();
-  PrinterText("\x0c");
+  PrinterFormFeed();
   PrinterNewLine();
 }
 
@@ -108,8 +108,9 @@ void PrintWithReprint(const std::function<void()>& printReport, std::string& rep
     PrintSpaces(kConfirmationBlank);
     Locate(17, 5);
     PrintSpaces(kConfirmationBlank);
-    // A report that did not reach the printer is said so plainly; answering Y prints it again.
-    if (!failure.empty()) ShowRefusal(failure);
+    // Where the report went stands on row 24 until the answer; a report that did not reach the
+    // printer is said so plainly, and answering Y prints it again.
+    ShowRefusal(failure.empty() ? PrinterDeliveredText() : failure);
     Locate(16, 5);
     reprintAnswer = InputText("DO YOU WANT TO REPRINT (Y OR N)", true);
     ClearRefusal();

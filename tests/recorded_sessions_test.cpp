@@ -13,6 +13,7 @@
 #include <fstream>
 #include <map>
 #include <random>
+#include <regex>
 #include <string>
 
 #include "core/program.h"
@@ -76,8 +77,8 @@ std::string SessionKeys(const std::string& program, int session) {
   return keys;
 }
 
-// FNV-1a over every screen row, the printed bytes and how the session ended. Today's date is the
-// one thing that changes from day to day, so it is taken out.
+// FNV-1a over every screen row, the printed bytes and how the session ended. Today's date and the
+// session's own printer file (its folder is made afresh for every session) are taken out.
 std::string Digest(const SessionResult& r) {
   std::string all;
   for (const auto& screen : r.screens) {
@@ -90,6 +91,7 @@ std::string Digest(const SessionResult& r) {
   for (size_t at = all.find(today); at != std::string::npos; at = all.find(today, at)) {
     all.replace(at, today.size(), "<TODAY>");
   }
+  all = std::regex_replace(all, std::regex("/tmp/dosing-session-[A-Za-z0-9]{6}/printer"), "<PRINTER>");
   char text[17];
   std::snprintf(text, sizeof text, "%016llx", static_cast<unsigned long long>(Fnv1a(all)));
   return text;
