@@ -222,8 +222,13 @@ void AskLevelSettings(Record& c) {
   AskTroughBefore(c, 16);
 }
 
-// Then the sample dose and the levels around it, and the patient's own kinetics from them.
+// The adjustment from measured levels: the settings screen, then the sample dose and the levels
+// around it, and the patient's own kinetics from them.
 Next LevelsAdjustment(Record& c) {
+  const LevelSettingsScreen settings = {.titleColumn = kTitleColumn,
+                                        .confirmRow = 23,
+                                        .confirmText = "IS ABOVE CORRECT (Y OR N)",
+                                        .askQuestions = [&c] { AskLevelSettings(c); }};
   const SampleLevelsScreen levels = {
       .titleColumn = kTitleColumn, .title = c.drugTitle,
       .doseLabel = "ENTER THE DOSE (MG) OF THE SAMPLE INFUSION= ",
@@ -232,8 +237,7 @@ Next LevelsAdjustment(Record& c) {
       .truePeakRow = 14, .trueTroughRow = 15, .eliminationRateRow = 16, .volumeRow = 17,
       .pauseRow = 20, .pauseText = kPressAnyKey, .toneAfterPause = true,
       .standardInfusionHours = kStandardInfusionHours};
-  AskSettingsAndLevels(c, {kTitleColumn, 23, "IS ABOVE CORRECT (Y OR N)", [&c] { AskLevelSettings(c); }},
-                       levels);
+  AskSettingsAndLevels(c, settings, levels);
   return Next::kDosingTable;
 }
 

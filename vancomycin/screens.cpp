@@ -159,8 +159,13 @@ void AskAdjustSettings(Record& c) {
   AskTroughBefore(c, 11);
 }
 
-// Then the sample dose and the levels around it, and the patient's own kinetics from them.
+// The adjustment from measured levels: the settings screen, then the sample dose and the levels
+// around it, and the patient's own kinetics from them.
 Next LevelsAdjustment(Record& c) {
+  const LevelSettingsScreen settings = {.titleColumn = kTitleColumn,
+                                        .confirmRow = 19,
+                                        .confirmText = "IS ABOVE CORRECT (Y OR N) ",
+                                        .askQuestions = [&c] { AskAdjustSettings(c); }};
   const SampleLevelsScreen levels = {
       .titleColumn = kTitleColumn, .title = c.programTitle,
       .doseLabel = "ENTER THE DOSE (MG) OF THE SAMPLE INFUSION ",
@@ -169,8 +174,7 @@ Next LevelsAdjustment(Record& c) {
       .truePeakRow = 15, .trueTroughRow = 16, .eliminationRateRow = 18, .volumeRow = 20,
       .pauseRow = 23, .pauseText = kPressAnyKeyShort, .toneAfterPause = false,
       .standardInfusionHours = kStandardInfusionHours};
-  AskSettingsAndLevels(c, {kTitleColumn, 19, "IS ABOVE CORRECT (Y OR N) ", [&c] { AskAdjustSettings(c); }},
-                       levels);
+  AskSettingsAndLevels(c, settings, levels);
   return Next::kRegimenTable;
 }
 
