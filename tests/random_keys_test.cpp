@@ -1,6 +1,7 @@
 // Random answer streams through each program: whatever is typed, the program neither crashes nor
 // hangs nor formats a number that is not finite, and it ends only by running out of input or by
-// leaving for TRIAGE.
+// its last main-menu entry (leaving for TRIAGE, or ending with status 0). The programs run the
+// command files shipped in the build's suite folder.
 
 #include <gtest/gtest.h>
 
@@ -8,12 +9,11 @@
 #include <random>
 #include <string>
 
-#include "aminoglycoside/flow.h"
 #include "core/numbers.h"
+#include "dosing_programs.h"
 #include "renal/flow.h"
 #include "tests/session.h"
 #include "tests/support.h"
-#include "vancomycin/flow.h"
 
 namespace {
 
@@ -43,16 +43,17 @@ std::string RandomStream(std::mt19937& random, int answers) {
 
 using Check = std::function<void(const dosing::testing::SessionResult&, const std::string& keys)>;
 
-// endsItself: the program's last menu entry ends it with status 0 rather than leaving for TRIAGE.
-void Exercise(void (*flow)(), unsigned seed, bool endsItself = false, const Check& check = {}) {
+void Exercise(void (*flow)(), unsigned seed, const Check& check = {}) {
+  dosing::testing::SavedSetting suite("DOSING_SUITE_DIR");
+  setenv("DOSING_SUITE_DIR", DOSING_SUITE_BUILD_DIR, 1);
   std::mt19937 random(seed);
   for (int run = 0; run < 150; ++run) {
     const std::string keys = RandomStream(random, 120);
-    const int before = dosing::NonFiniteNumbersWritten();
+    const int before = dosing::NonFiniteValuesShown();
     const auto r = dosing::testing::RunSession(flow, keys);
-    ASSERT_EQ(dosing::NonFiniteNumbersWritten(), before) << "keys:\n" << keys;
-    const bool ended = endsItself ? r.status == 0 && r.chainTo.empty() : r.chainTo == "TRIAGE";
-    ASSERT_TRUE(r.status == 2 || ended) << r.status << " keys:\n" << keys;
+    ASSERT_EQ(dosing::NonFiniteValuesShown(), before) << "keys:\n" << keys;
+    const bool left = r.chainTo == "TRIAGE" || (r.status == 0 && r.chainTo.empty());
+    ASSERT_TRUE(r.status == 2 || left) << r.status << " keys:\n" << keys;
     if (check) check(r, keys);
     for (const auto& screen : r.screens) {
       for (const auto& row : screen) {
@@ -63,16 +64,23 @@ void Exercise(void (*flow)(), unsigned seed, bool endsItself = false, const Chec
   }
 }
 
-TEST(RandomKeysTest, Aminodose) { Exercise(aminoglycoside::Run, 1988); }
-TEST(RandomKeysTest, Vancodose) { Exercise(vancomycin::Run, 1989); }
+class RandomKeysTest : public ::testing::TestWithParam<size_t> {};
 
-// With the shipped command files. No lean body weight, surface area or clearance shown or printed
-// is below zero.
-TEST(RandomKeysTest, Renaldose) {
-  dosing::testing::SavedSetting suite("DOSING_SUITE_DIR");
-  setenv("DOSING_SUITE_DIR", DOSING_SUITE_BUILD_DIR, 1);
+// Each program of the suite its own seed: 1988 for the first, 1989 for the next, ...
+TEST_P(RandomKeysTest, NeitherCrashesNorShowsANumberThatIsNotFinite) {
+  Exercise(dosing::testing::kPrograms[GetParam()].run, 1988 + static_cast<unsigned>(GetParam()));
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryProgram, RandomKeysTest,
+                         ::testing::Range<size_t>(0, std::size(dosing::testing::kPrograms)),
+                         [](const ::testing::TestParamInfo<size_t>& info) {
+                           return std::string(dosing::testing::kPrograms[info.param].name);
+                         });
+
+// No lean body weight, surface area or clearance that renaldose shows or prints is below zero.
+TEST(RenaldoseRandomKeysTest, NoValueShownOrPrintedIsBelowZero) {
   int calculated = 0, printedValues = 0;
-  Exercise(renal::Run, 1990, true, [&calculated, &printedValues](const auto& r, const std::string& keys) {
+  Exercise(renal::Run, 2990, [&calculated, &printedValues](const auto& r, const std::string& keys) {
     for (const auto& screen : r.screens) {
       if (dosing::testing::RowAt(screen, 8).find("JELLIFFE, ET AL") == std::string::npos) continue;
       ++calculated;

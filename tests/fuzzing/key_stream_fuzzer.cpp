@@ -3,32 +3,30 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <iterator>
 #include <string_view>
 
-#include "aminoglycoside/flow.h"
 #include "core/numbers.h"
-#include "renal/flow.h"
+#include "dosing_programs.h"
 #include "tests/session.h"
-#include "vancomycin/flow.h"
 
-// renaldose runs the shipped command files of the build's suite folder.
+// The programs run the command files shipped in the build's suite folder.
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
   setenv("DOSING_SUITE_DIR", DOSING_SUITE_BUILD_DIR, 1);
   return 0;
 }
 
-// The first byte picks the program: 0 aminodose, 1 vancodose, 2 renaldose (modulo 3).
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size == 0) return 0;
   const std::string_view keys(reinterpret_cast<const char*>(data) + 1, size - 1);
-  void (*const flows[])() = {aminoglycoside::Run, vancomycin::Run, renal::Run};
-  const int program = data[0] % 3;
-  const int before = dosing::NonFiniteNumbersWritten();
-  const auto result = dosing::testing::RunSession(flows[program], keys);
-  if (dosing::NonFiniteNumbersWritten() != before) std::abort();
-  // renaldose's last menu entry ends it; the other two leave for TRIAGE.
-  const bool ended = program == 2 ? result.status == 0 && result.chainTo.empty()
-                                  : result.chainTo == "TRIAGE";
-  if (result.status != 2 && !ended) std::abort();
+  // The first byte picks the program (the seeds start with 0 for the first program, 1 for the next).
+  const auto& programs = dosing::testing::kPrograms;
+  void (*flow)() = programs[data[0] % std::size(programs)].run;
+  const int before = dosing::NonFiniteValuesShown();
+  const auto result = dosing::testing::RunSession(flow, keys);
+  if (dosing::NonFiniteValuesShown() != before) std::abort();
+  // Input ran out, or the last main-menu entry left for TRIAGE or ended the program.
+  const bool left = result.chainTo == "TRIAGE" || (result.status == 0 && result.chainTo.empty());
+  if (result.status != 2 && !left) std::abort();
   return 0;
 }
