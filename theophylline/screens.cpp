@@ -1,0 +1,350 @@
+// The screens of the theophylline program and the flow between them. Each screen does its steps and
+// returns the next one; Run loops over them, so menus can be cycled all day in constant stack.
+
+#include <cmath>
+#include <string>
+#include <string_view>
+
+#include "core/body_measures.h"
+#include "core/console.h"
+#include "core/dialogs.h"
+#include "core/program.h"
+#include "core/questions.h"
+#include "core/report.h"
+#include "theophylline/consultation.h"
+#include "theophylline/flow.h"
+#include "theophylline/kinetics.h"
+#include "theophylline/report.h"
+
+namespace theophylline {
+namespace {
+
+using namespace dosing;
+using Record = TheophyllineConsultation;
+
+enum class Next {
+  kMainMenu,
+  kPatientEntry,
+  kInitialDose,
+  kMethodMenu,
+  kLevelsEntry,
+  kInfusionTable,
+  kTheoDurTable,
+  kResultsMenu,
+  kReport,
+  kRestart,
+};
+
+constexpr int kTitleColumn = 22;
+
+void Title(const Record& c) { ShowTitle(kTitleColumn, c.programTitle); }
+
+bool UsesTwoLevels(const Record& c) {
+  return c.calculationChoice != kOralAdjustment && c.methodChoice != kLinearMethod;
+}
+
+// A typed dose that cannot be below zero, and whose share of each kg of lean body weight must be a
+// number the report can print.
+NumberCheck DoseCheck(std::string_view what, float leanBodyWeight) {
+  const NumberCheck notNegative = MustNotBeNegative(what);
+  std::string outOfRange = std::string(what) + " IS OUT OF RANGE FOR THE CALCULATION";
+  return [notNegative, outOfRange, leanBodyWeight](float dose) {
+    std::string why = notNegative(dose);
+    if (why.empty() && !std::isfinite(dose / leanBodyWeight)) why = outOfRange;
+    return why;
+  };
+}
+
+Next MainMenu(Record& c) {
+  c.programTitle = "AMINOPHYLLINE DOSING PROGRAM";
+  c.doseUnitText = " MG OF AMINOPHYLLINE";
+  Title(c);
+  PrintLineAt(8, 14, " 1.  CALCULATE INITIAL IV AMINOPHYLLINE DOSE");
+  PrintLineAt(10, 14, " 2.  ADJUST IV AMINOPHYLLINE MAINTENANCE DOSE");
+  PrintLineAt(12, 14, " 3.  CONVERT FROM IV AMINOPHYLLINE TO ORAL THEO-DUR");
+  PrintLineAt(14, 14, " 4.  ADJUST ORAL THEO-DUR MAINTENANCE DOSE");
+  PrintLineAt(16, 14, " 5.  RETURN TO MAIN MENU");
+  PrintLineAt(23, 25, kMakerNotice);
+  c.calculationChoice = AskChoiceInPlace(20, 25, " ENTER NUMBER OF OPTION", true, 1, 5);
+  // The suite's menu comes back from whatever started the program, onto a cleared screen.
+  if (c.calculationChoice == kLeaveProgram) {
+    ClearScreen();
+    EndProgram();
+  }
+  return Next::kPatientEntry;
+}
+
+std::string AskYesNo(int row, std::string_view prompt) {
+  return AskListedAnswer(row, 10, prompt, true, {"Y", "y", "N", "n"});
+}
+
+// The smoking, heart or liver and prior-therapy questions belong to the initial dose alone.
+Next PatientEntry(Record& c) {
+  std::string problem;
+  for (;;) {
+    Title(c);
+    PrintLineAt(4, 5, "ENTER THE FOLLOWING PATIENT PARAMETERS");
+    // A patient these values cannot dose is asked again, with the reason under the questions.
+    if (!problem.empty()) ShowRefusal(problem);
+    c.sexAnswer = AskListedAnswer(6, 10, "SEX (M OR F) ", false, {"M", "m", "F", "f"});
+    c.maleFactor = IsMale(c.sexAnswer) ? 1.0f : 0.0f;
+    c.weightPounds =
+        AskNumberInPlace(7, 10, "WEIGHT IN POUNDS ", false, MustBeAboveZero("WEIGHT"));
+    c.weightKg = WeightKgOver2_2(c.weightPounds);
+    c.heightInches =
+        AskNumberInPlace(8, 10, "HEIGHT IN INCHES ", false, MustNotBeNegative("HEIGHT"));
+    c.ageYears = AskNumberInPlace(9, 10, "AGE IN YEARS ", false, MustNotBeNegative("AGE"));
+    if (c.calculationChoice == kInitialDose) {
+      c.smokerAnswer = AskYesNo(10, "SMOKER (Y OR N) ");
+      c.heartLiverAnswer = AskYesNo(11, "ACTIVE CHF OR LIVER DYSFUNCTION (Y OR N) ");
+      c.priorTherapyAnswer = AskYesNo(12, "PRIOR THEOPHYLLINE THERAPY (Y OR N) ");
+    }
+    Locate(14, 5);
+    c.confirmAnswer = InputText("IS ABOVE CORRECT (Y OR N) ", true);
+    problem = IsNo(c.confirmAnswer) ? "" : PatientProblem(c);
+    if (!IsNo(c.confirmAnswer) && problem.empty()) break;
+  }
+  ClearRefusal();
+  ComputeLeanBodyWeight(c);
+  if (c.calculationChoice == kInitialDose) return Next::kInitialDose;
+  if (c.calculationChoice == kOralAdjustment) return Next::kLevelsEntry;
+  return Next::kMethodMenu;
+}
+
+// The ideal doses, then the doses the pharmacist chooses. The clearance, volume and half-life stay
+// those of the ideal rate, whatever rate is typed.
+Next InitialDose(Record& c) {
+  Title(c);
+  ComputeLeanBodyWeight(c);
+  PrintPictureAt(3, 5, "LEAN BODY WEIGHT= ", "###.#", c.leanBodyWeight, " KG");
+  ComputeInitialDose(c);
+  Locate(5, 5);
+  PrintText("IDEAL LOADING DOSE= ");
+  PrintPicture("####", c.loadingDose);
+  PrintText(c.doseUnitText);
+  PrintText(" (");
+  PrintNumber(c.loadingDosePerKg);
+  PrintText(" MG/KG)");
+  PrintNewLine();
+  c.loadingDose = AskNumberInPlace(7, 5, "ENTER ACTUAL LOADING DOSE (MG)= ", false,
+                                   DoseCheck("LOADING DOSE", c.leanBodyWeight));
+  c.loadingDosePerKg = c.loadingDose / c.leanBodyWeight;
+  Locate(9, 5);
+  PrintText("IDEAL MAINTENANCE DOSE= ");
+  PrintPicture("###", c.maintenanceRate);
+  PrintText(c.doseUnitText);
+  PrintText(" PER HOUR");
+  PrintNewLine();
+  PrintPictureAt(10, 10, "(", "#.#", c.maintenanceRatePerKg, " MG/KG/HOUR)");
+  c.maintenanceRate = AskNumberInPlace(12, 5, "ENTER ACTUAL MAINTENANCE DOSE (MG/HOUR)= ", true,
+                                       DoseCheck("MAINTENANCE DOSE", c.leanBodyWeight));
+  c.maintenanceRatePerKg = c.maintenanceRate / c.leanBodyWeight;
+  c.timeToSteadyState = 4 * c.halfLife;
+  PrintPictureAt(14, 5, "TIME TO REACH STEADY STATE= ", "###.#", c.timeToSteadyState, " HOURS");
+  return Next::kResultsMenu;
+}
+
+// Redrawn whole on a choice out of range. A fraction inside the range is taken as Chiou, as every
+// choice but the linear method is.
+Next MethodMenu(Record& c) {
+  for (;;) {
+    Title(c);
+    PrintLineAt(5, 9, "CHOOSE ONE METHOD FOR ADJUSTING THE MAINTENANCE DOSAGE");
+    PrintLineAt(9, 9, "1.  CHIOU METHOD        - Non-steady state kinetics");
+    PrintLineAt(10, 9, "      Requires two levels: 1 and 7 hours after start of infusion");
+    PrintLineAt(12, 9, "2.  LINEAR METHOD       - Steady state kinetics");
+    PrintLineAt(13, 9, "      Requires one serum level at steady state during constant infusion");
+    PrintLineAt(14, 9, "      Or one level 3 to 7 hours after the morning dose of Theo-Dur");
+    PrintLineAt(16, 9, "3.  RETURN TO THEOPHYLLINE MENU");
+    c.methodChoice = AskNumberInPlace(20, 9, "              ENTER NUMBER OF CHOICE: ", false);
+    if (c.methodChoice >= 1 && c.methodChoice <= 3) break;
+  }
+  return c.methodChoice == kReturnToMenu ? Next::kRestart : Next::kLevelsEntry;
+}
+
+// The current rate or daily dose and the levels, then the patient's own kinetics over the entries.
+Next LevelsEntry(Record& c) {
+  const bool oral = c.calculationChoice == kOralAdjustment;
+  const bool twoLevels = UsesTwoLevels(c);
+  std::string problem;
+  for (;;) {
+    Title(c);
+    if (!problem.empty()) ShowRefusal(problem);
+    c.volumeOfDistribution = 0.45f * c.leanBodyWeight;
+    if (oral) {
+      c.currentDose = AskNumberInPlace(3, 5, "ENTER TOTAL DAILY THEO-DUR DOSE (MG)= ", false,
+                                       MustBeAboveZero("DAILY DOSE"));
+    } else {
+      // Two levels can show a clearance even with the infusion stopped; one level cannot.
+      c.currentDose = AskNumberInPlace(
+          3, 5, "ENTER AMINOPHYLLINE INFUSION RATE (MG/HR)= ", false,
+          twoLevels ? MustNotBeNegative("INFUSION RATE") : MustBeAboveZero("INFUSION RATE"));
+      c.currentRatePerKg = c.currentDose / c.leanBodyWeight;
+    }
+    if (twoLevels) {
+      c.volumeOfDistribution = 0.5f * c.leanBodyWeight;
+      c.firstLevel = AskNumberInPlace(4, 5, "ENTER FIRST SERUM THEOPHYLLINE LEVEL (MCG/ML )= ",
+                                      false, MustNotBeNegative("FIRST LEVEL"));
+      c.secondLevel = AskNumberInPlace(5, 5, "ENTER SECOND SERUM THEOPHYLLINE LEVEL (MCG/ML )= ",
+                                       false, MustNotBeNegative("SECOND LEVEL"));
+      c.hoursBetweenLevels = AskNumberInPlace(6, 5, "ENTER NUMBER OF HOURS BETWEEN LEVELS= ",
+                                              false, MustBeAboveZero("HOURS BETWEEN LEVELS"));
+    } else {
+      c.serumLevel = AskNumberInPlace(6, 5, "ENTER SERUM THEOPHYLLINE LEVEL (MCG/ML)= ", false,
+                                      MustBeAboveZero("SERUM LEVEL"));
+    }
+    Locate(8, 5);
+    c.confirmAnswer = InputText("IS ABOVE CORRECT (Y OR N) ", true);
+    problem = IsNo(c.confirmAnswer) ? "" : LevelsProblem(c);
+    if (!IsNo(c.confirmAnswer) && problem.empty()) break;
+  }
+  ClearRefusal();
+  Locate(8, 5);
+  PrintSpaces(70);
+  ComputeLevelKinetics(c);
+  PrintPictureAt(8, 5, "VOLUME OF DISTRIBUTION= ", "##.#", c.volumeOfDistribution, " LITERS");
+  PrintPictureAt(9, 5, "CLEARANCE= ", "###.#", c.clearance, " L/HR");
+  PrintPictureAt(10, 5, "ELIMINATION RATE CONSTANT= ", "#.###", c.eliminationRate, " 1/HR");
+  PrintPictureAt(11, 5, "ELIMINATION HALF-LIFE= ", "##.#", c.halfLife, " HOURS");
+  // The pause takes a line; what is typed there is not used.
+  Locate(17, 27);
+  c.pauseAnswer = InputText("Press any key to continue. . . . . .", false);
+  return c.calculationChoice == kInfusionAdjustment ? Next::kInfusionTable : Next::kTheoDurTable;
+}
+
+// The rate for each target level, the rate the pharmacist chooses, and a warning (only) when it
+// raises the rate too steeply for the patient's lean body weight.
+Next InfusionTable(Record& c) {
+  Title(c);
+  PrintLineAt(3, 10, "TARGET LEVEL                 INFUSION RATE");
+  for (int step = 1; step <= 10; ++step) {
+    c.targetLevel = static_cast<float>(9 + step);
+    c.tableRate = InfusionRateFor(c.clearance, c.targetLevel);
+    Locate(step + 4, 11);
+    PrintNumber(c.targetLevel);
+    PrintText(" MCG/ML");
+    PrintTab(40);
+    PrintPicture("###", c.tableRate);
+    PrintText(" MG/HR");
+    PrintNewLine();
+  }
+  c.recommendedRate = AskNumberInPlace(17, 5, "ENTER A RECOMMENDED INFUSION RATE ", false,
+                                       MustNotBeNegative("INFUSION RATE"));
+  c.recommendedRatePerKg = c.recommendedRate / c.leanBodyWeight;
+  c.rateIncrease = c.recommendedRatePerKg - c.currentRatePerKg;
+  if (ExceedsRecommendedIncrease(c.rateIncrease)) {
+    PrintNewLine();
+    PrintTab(5);
+    PrintText("W A R N I N G - Your new rate exceeds maximum recommended increase of:");
+    PrintNewLine();
+    PrintTab(44);
+    PrintText("0.3mg/kg/hr");
+    PrintNewLine();
+  }
+  return Next::kResultsMenu;
+}
+
+// Twenty lines from row 6 down: the last reaches row 25 and the screen scrolls from there, and the
+// dose and interval are asked on the rows that follow.
+Next TheoDurTable(Record& c) {
+  Title(c);
+  PrintLineAt(3, 5, "THEO-DUR DOSE AND INTERVAL TO ACHIEVE THE FOLLOWING SERUM LEVELS");
+  PrintLineAt(5, 15, "TARGET LEVEL       DOSE        INTERVAL");
+  for (int step = 1; step <= 10; ++step) {
+    c.targetLevel = static_cast<float>(9 + step);
+    for (int intervalStep = 2; intervalStep <= 3; ++intervalStep) {
+      c.doseInterval = static_cast<float>(4 * intervalStep);
+      c.recommendedDose = TheoDurDoseFor(c.targetLevel, c.clearance, c.doseInterval);
+      PrintTab(15);
+      PrintNumber(c.targetLevel);
+      PrintText(" MCG/ML");
+      PrintTab(32);
+      PrintPicture("####", c.recommendedDose);
+      PrintText(" MG   EVERY ");
+      PrintNumber(c.doseInterval);
+      PrintText(" HOURS");
+      PrintNewLine();
+    }
+  }
+  PrintNewLine();
+  PrintText("     ENTER A RECOMMENDED DOSE AND INTERVAL");
+  PrintNewLine();
+  c.recommendedDose = AskNumberBelow("          DOSE IN MG ", false, MustNotBeNegative("DOSE"));
+  c.recommendedInterval =
+      AskNumberBelow("          INTERVAL IN HOURS ", false, MustNotBeNegative("INTERVAL"));
+  return Next::kResultsMenu;
+}
+
+// Written wherever the cursor stands and printed again below itself until the answer names an
+// option; a fraction names none.
+Next ResultsMenu(Record& c) {
+  for (;;) {
+    PrintNewLine();
+    PrintText("ENTER OPTION");
+    PrintNewLine();
+    for (const char* option : {"1.  SELECT DIFFERENT DOSE FOR SAME PATIENT",
+                               "2.  PRINT-OUT CALCULATIONS", "3.  RETURN TO THEOPHYLLINE MENU"}) {
+      PrintTab(5);
+      PrintText(option);
+      PrintNewLine();
+    }
+    c.resultsChoice = InputNumber("", true);
+    const float choice = c.resultsChoice;
+    if (choice >= 1 && choice <= 3 && choice == std::floor(choice)) break;
+  }
+  if (c.resultsChoice == 1) {
+    // The same patient and the same clearance; nothing is asked again before the table.
+    if (c.calculationChoice == kInitialDose) return Next::kInitialDose;
+    if (c.calculationChoice == kInfusionAdjustment) return Next::kInfusionTable;
+    return Next::kTheoDurTable;
+  }
+  if (c.resultsChoice == 3) return Next::kRestart;
+  return Next::kReport;
+}
+
+const IdentityScreen kIdentityScreen = {kTitleColumn,
+                                        "AMINOPHYLLINE DOSING PROGRAM",
+                                        {3, 5, "ENTER PATIENT INFORMATION"},
+                                        {5, 10, "LAST NAME= "},
+                                        {6, 10, "FIRST NAME= "},
+                                        {7, 10, "ADMITTING NUMBER= "},
+                                        {8, 10, "ROOM NUMBER= "},
+                                        {10, 5, "ENTER PHARMACISTS' NAME= "},
+                                        {14, 5, "IS ABOVE CORRECT (Y OR N) "}};
+
+// The report goes to the printer at once; leaving it always starts the program again.
+Next Report(Record& c) {
+  IdentityScreen screen = kIdentityScreen;
+  screen.title = c.programTitle;
+  AskReportIdentity(screen, c.identity, c.confirmAnswer);
+  PrintAtOnceWithReprint(16, 5, "DO YOU WANT A REPRINT (Y OR N)", [&c] { PrintReport(c); },
+                         c.reprintAnswer);
+  return Next::kRestart;
+}
+
+}  // namespace
+
+void Run() {
+  Record c;
+  Next next = Next::kMainMenu;
+  for (;;) {
+    switch (next) {
+      case Next::kMainMenu: next = MainMenu(c); break;
+      case Next::kPatientEntry: next = PatientEntry(c); break;
+      case Next::kInitialDose: next = InitialDose(c); break;
+      case Next::kMethodMenu: next = MethodMenu(c); break;
+      case Next::kLevelsEntry: next = LevelsEntry(c); break;
+      case Next::kInfusionTable: next = InfusionTable(c); break;
+      case Next::kTheoDurTable: next = TheoDurTable(c); break;
+      case Next::kResultsMenu: next = ResultsMenu(c); break;
+      case Next::kReport: next = Report(c); break;
+      case Next::kRestart:
+        // Nothing survives a return to the menu: the next calculation asks for the patient again.
+        c = {};
+        next = Next::kMainMenu;
+        break;
+    }
+  }
+}
+
+}  // namespace theophylline
