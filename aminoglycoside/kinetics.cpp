@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "core/body_measures.h"
+#include "core/creatinine_clearance.h"
 #include "core/dialogs.h"
 #include "core/numbers.h"
 
@@ -36,29 +37,25 @@ void ComputeDerivedValues(AminoglycosideConsultation& c) {
   c.distributionFactor = c.hydrationChoice == 1 ? 0.2f : c.hydrationChoice == 3 ? 0.3f : 0.25f;
   c.distributionVolume = RoundTenths(c.dosingWeight * c.distributionFactor);
 
-  c.clearanceWeight = c.leanBodyWeight;
-  if (c.clearanceWeight * 1.9f < c.weightKg) {
-    c.clearanceWeight = c.leanBodyWeight + 0.2f * (c.weightKg - c.leanBodyWeight);
-  }
-  if (dosing::IsMale(c.sexAnswer)) {
-    c.creatinineExcretion = (29.3f - c.ageYears * 0.203f) * c.clearanceWeight;
-  } else {
-    c.creatinineExcretion = (25.3f - c.ageYears * 0.175f) * c.clearanceWeight;
-  }
+  c.clearanceWeight = dosing::ClearanceWeight<float>(c.leanBodyWeight, c.weightKg);
+  c.creatinineExcretion = dosing::CreatinineExcretion<float>(dosing::IsMale(c.sexAnswer),
+                                                              c.ageYears, c.clearanceWeight);
   if (dosing::IsYes(c.renalFailureAnswer)) {
-    c.creatinineExcretion = (1.035f - c.recentCreatinine * 0.0337f) * c.creatinineExcretion;
+    c.creatinineExcretion =
+        dosing::ChronicFailureExcretion<float>(c.creatinineExcretion, c.recentCreatinine);
   }
   if (dosing::IsYes(c.risingAnswer)) {
-    // A rising creatinine means less is excreted than is made: the daily rise over the lean body.
-    c.creatinineExcretion = c.creatinineExcretion - ((c.recentCreatinine - c.earlierCreatinine) *
-                                                     4.0f * c.leanBodyWeight) / c.daysBetween;
+    c.creatinineExcretion = dosing::RisingCreatinineExcretion<float>(
+        c.creatinineExcretion, c.recentCreatinine, c.earlierCreatinine, c.leanBodyWeight,
+        c.daysBetween);
   }
 
-  // mg/day per mg/dL to mL/min, then normalised to 1.73 m2.
+  // mg/day per mg/dL to mL/min with this program's own factor for 1/14.4, then normalised to
+  // 1.73 m2 on the rounded surface area.
   c.creatinineClearance = (c.creatinineExcretion * 0.06944445f) / c.recentCreatinine;
-  c.creatinineClearance = (c.creatinineClearance * 1.73f) / c.bodySurfaceArea;
-  c.creatinineClearance = RoundHundredths(c.creatinineClearance);
-  if (c.creatinineClearance > 100) c.creatinineClearance = 100;
+  c.creatinineClearance =
+      dosing::NormalisedClearance<float>(c.creatinineClearance, c.bodySurfaceArea);
+  c.creatinineClearance = dosing::CappedClearance(RoundHundredths(c.creatinineClearance), 100);
 
   // The addend works at the scale of 100 k, before the rounding to hundredths of k.
   if (c.drugChoice == 1) {

@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include "core/dialogs.h"
+#include "core/menu.h"
 #include "core/program.h"
 #include "core/terminal.h"
 
@@ -378,6 +379,89 @@ TEST_F(ConsoleDialogTest, AcceptedAtOnceLeavesRowTwentyFourAlone) {
   PrintText("FOOTNOTE");
   EXPECT_EQ(AskNumber(10, 5, "DOSE= ", false, MustNotBeZero("DOSE")), 5);
   EXPECT_EQ(GridRow(24), RowWith(1, "FOOTNOTE"));
+}
+
+TEST(MenuRoundingTest, HalvesGoToTheEvenNeighbour) {
+  const struct {
+    float typed;
+    float whole;
+  } cases[] = {{5.7f, 6}, {2.5f, 2}, {3.5f, 4}, {1.4f, 1}, {0.5f, 0}, {4.5f, 4},
+               {5.5f, 6}, {1.5f, 2}, {6, 6},     {-2.5f, -2}, {2.4999998f, 2}};
+  for (const auto& c : cases) EXPECT_EQ(RoundHalfEven(c.typed), c.whole) << c.typed;
+}
+
+class ConsoleMenuTest : public ConsoleTest {};
+
+TEST_F(ConsoleMenuTest, EntriesStandWhereTheListPutsThem) {
+  Start("");
+  const MenuEntry entries[] = {{6, 20, "1.  PRINT OUT RECOMMENDATIONS"}, {8, 20, "2.  NEW DRUG"},
+                               {23, 25, "(C) NOTICE"}};
+  DrawMenu(entries);
+  EXPECT_EQ(GridRow(6), RowWith(20, "1.  PRINT OUT RECOMMENDATIONS"));
+  EXPECT_EQ(GridRow(7), std::string(80, ' '));
+  EXPECT_EQ(GridRow(8), RowWith(20, "2.  NEW DRUG"));
+  EXPECT_EQ(GridRow(23), RowWith(25, "(C) NOTICE"));
+  EXPECT_EQ(ConsoleScreen().Row(), 24);
+  EXPECT_EQ(ConsoleScreen().Col(), 1);
+}
+
+// The typed answers, the bounds and the policy, and what the menu gives back.
+TEST_F(ConsoleMenuTest, AnswerPolicies) {
+  const struct {
+    const char* keys;
+    int low, high;
+    MenuFraction fraction;
+    float typed;
+    int choice;
+    size_t asked;  // how many times the question was put
+  } cases[] = {
+      // Rounded: range-checked as typed, then halves to even.
+      {"5.7\n", 1, 6, MenuFraction::kRoundHalfEven, 5.7f, 6, 1},
+      {"2.5\n", 1, 6, MenuFraction::kRoundHalfEven, 2.5f, 2, 1},
+      {"1.4\n", 1, 6, MenuFraction::kRoundHalfEven, 1.4f, 1, 1},
+      {"0\n7\n-1\n6.01\n6\n", 1, 6, MenuFraction::kRoundHalfEven, 6, 6, 5},
+      {"0.5\n4.5\n3.5\n", 1, 4, MenuFraction::kRoundHalfEven, 3.5f, 4, 3},
+      {"\n1\n", 1, 4, MenuFraction::kRoundHalfEven, 1, 1, 2},  // empty is 0: out of range
+      // Asked again: a fraction names no entry.
+      {"2.5\n0.999\n3.0\n", 1, 4, MenuFraction::kAskAgain, 3, 3, 3},
+      {"5\n-1\n4\n", 1, 4, MenuFraction::kAskAgain, 4, 4, 3},
+  };
+  for (const auto& c : cases) {
+    Start(c.keys);
+    const MenuAnswer answer = AskMenu(18, 25, "ENTER OPTION: ", false, c.low, c.high, c.fraction);
+    EXPECT_EQ(answer.typed, c.typed) << c.keys;
+    EXPECT_EQ(answer.choice, c.choice) << c.keys;
+    EXPECT_EQ(Snapshots().size(), c.asked) << c.keys;
+    TearDown();
+  }
+}
+
+TEST_F(ConsoleMenuTest, RefusedAnswerIsBlankedAndAskedAtItsOwnPlace) {
+  Start("1234567\n0.5\n2\n");
+  Locate(12, 20);
+  PrintText("4.  RETURN TO MENU");
+  Locate(18, 70);
+  PrintText("KEEP");  // beyond where the answers reach: the blanking takes the rest of the row
+  const MenuAnswer answer =
+      AskMenu(18, 25, "ENTER OPTION: ", false, 1, 4, MenuFraction::kRoundHalfEven);
+  EXPECT_EQ(answer.choice, 2);
+  const auto screens = Snapshots();
+  ASSERT_EQ(screens.size(), 3u);
+  EXPECT_EQ(Row(screens[0], 18), RowWith(25, "ENTER OPTION:") .replace(69, 4, "KEEP"));
+  for (size_t i = 1; i < screens.size(); ++i) {
+    EXPECT_EQ(Row(screens[i], 18), RowWith(25, "ENTER OPTION:")) << i;
+    EXPECT_EQ(Row(screens[i], 19), std::string(80, ' ')) << i;
+    EXPECT_EQ(Row(screens[i], 12), RowWith(20, "4.  RETURN TO MENU")) << i;
+  }
+  EXPECT_EQ(GridRow(18), RowWith(25, "ENTER OPTION: 2"));
+}
+
+TEST_F(ConsoleMenuTest, UnreadableAnswerIsTheConsolesToRedo) {
+  Start("x\n3\n");
+  const MenuAnswer answer =
+      AskMenu(18, 25, "ENTER OPTION: ", false, 1, 4, MenuFraction::kRoundHalfEven);
+  EXPECT_EQ(answer.choice, 3);
+  EXPECT_EQ(GridRow(19), RowWith(1, "?Redo from start"));
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "core/console.h"
+#include "core/menu.h"
 
 namespace dosing {
 namespace {
@@ -68,14 +69,9 @@ std::string AskSex(int row, int col) {
 }
 
 int AskChoice(int row, int col, std::string_view prompt, bool questionMark, int low, int high) {
-  for (;;) {
-    Locate(row, col);
-    const float choice = InputNumber(prompt, questionMark);
-    if (choice < low || choice > high) continue;
-    // A fraction inside the bounds names no entry of the menu.
-    if (choice != std::floor(choice)) continue;
-    return static_cast<int>(choice);
-  }
+  return AskMenu(row, col, prompt, questionMark, low, high, MenuFraction::kAskAgain,
+                 RefusedAnswer::kTypedOver)
+      .choice;
 }
 
 void ShowRefusal(std::string_view message) {

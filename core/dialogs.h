@@ -39,6 +39,7 @@ std::string AskSex(int row, int col);
 
 // A menu number at (row, col): asked again at the same place, nothing blanked, until it is a whole
 // number from low to high (a fraction inside the bounds matches no entry and is asked again too).
+// AskMenu with MenuFraction::kAskAgain and RefusedAnswer::kTypedOver.
 int AskChoice(int row, int col, std::string_view prompt, bool questionMark, int low, int high);
 
 // A refusal stands on row 24 in one line until the next answer is accepted.

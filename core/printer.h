@@ -5,7 +5,14 @@
 //
 // Destination (setting DOSING_PRINTER): a file or device path (appended; a new file is readable by its
 // owner only), "lp:" for the default print queue, "lp:NAME" for queue NAME. Default: the file
-// kDefaultPrinterFile in the working directory.
+// kDefaultPrinterFile in the working directory. The bare "lp" (the colon forgotten) is refused rather
+// than taken as a file named lp. An lp that has not finished within a minute is stopped and the
+// report counts as not printed, so a hung spooler cannot hold the consultation.
+//
+// Column rule: a control is sent but takes no place on the line, so it does not advance the printer
+// column: a character of code below 32 (form feed, double width), and an escape command, which is
+// the escape and the two characters after it (theodose's 27, 73, 49). The report lines' tab columns
+// count printed characters only.
 
 #include <string>
 #include <string_view>
@@ -13,6 +20,11 @@
 namespace dosing {
 
 inline constexpr const char* kDefaultPrinterFile = "dosing-reports.prn";
+
+// The printer controls the reports send.
+inline constexpr std::string_view kFormFeed = "\x0c";            // code 12: to the next page
+inline constexpr std::string_view kDoubleWidth = "\x0e";         // code 14: double width, rest of line
+inline constexpr std::string_view kPrinterSetUp = "\x1b\x49\x31";  // codes 27, 73, 49: theodose's set-up
 
 void PrinterText(std::string_view text);
 // Carriage return and line feed; column back to 1.
@@ -23,10 +35,17 @@ void PrinterNumber(float value);
 void PrinterPicture(std::string_view picture, float value);
 // Code 14: double width for the rest of the line.
 void PrinterWide();
+// Code 12: the end of a report's page.
+void PrinterFormFeed();
+// Codes 27, 73, 49, sent by theodose at the start of every report.
+void PrinterSetUp();
 int PrinterColumn();
 
 // Deliver the report written since the last call. Returns an empty text on success, otherwise one
 // line for the screen saying what went wrong; either way the channel is ready for the next report.
 std::string PrinterEndReport();
+// Where the last delivered report went, one line for the screen: "REPORT SENT TO PRINTER QUEUE
+// LASER2", "REPORT SENT TO THE DEFAULT PRINTER QUEUE", "REPORT WRITTEN TO reports.prn".
+std::string PrinterDeliveredText();
 
 }  // namespace dosing

@@ -3,7 +3,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -208,6 +210,62 @@ TEST_F(PrinterTest, DestinationThatCannotBeOpenedIsSaidInOneLine) {
   EXPECT_FALSE(fs::exists(dir_ / "missing"));
 }
 
+TEST_F(PrinterTest, RowTwentyFourSaysWhichFileTheReportWentTo) {
+  PrinterText("R");
+  EXPECT_EQ(PrinterEndReport(), "");
+  EXPECT_EQ(PrinterDeliveredText(), "REPORT WRITTEN TO " + file_.string());
+
+  const fs::path before = fs::current_path();
+  fs::current_path(dir_);
+  UseDestination("reports.prn");
+  PrinterText("R");
+  EXPECT_EQ(PrinterEndReport(), "");
+  fs::current_path(before);
+  EXPECT_EQ(PrinterDeliveredText(), "REPORT WRITTEN TO reports.prn");
+
+  // A path too long for the row keeps its end, the file's own name.
+  fs::create_directories(dir_ / std::string(100, 'd'));
+  const fs::path deep = dir_ / std::string(100, 'd') / "ward-7.prn";
+  UseDestination(deep.string());
+  PrinterText("R");
+  EXPECT_EQ(PrinterEndReport(), "");
+  const std::string said = PrinterDeliveredText();
+  ExpectOneLineMessage(said);
+  EXPECT_EQ(said.substr(0, 21), "REPORT WRITTEN TO ...");
+  EXPECT_EQ(said.substr(said.size() - 11), "/ward-7.prn");
+}
+
+TEST_F(PrinterTest, FailureKeepsItsReasonWholeAndSaysNothingWasSent) {
+  const fs::path missing = dir_ / std::string(120, 'm') / "report.prn";
+  UseDestination(missing.string());
+  PrinterText("LOST");
+  const std::string failure = PrinterEndReport();
+  ExpectOneLineMessage(failure);
+  EXPECT_EQ(failure.substr(0, 35), "REPORT NOT PRINTED: CANNOT OPEN ...");
+  const std::string reason = "/report.prn: " + std::string(std::strerror(ENOENT));
+  EXPECT_EQ(failure.substr(failure.size() - reason.size()), reason);
+  EXPECT_EQ(PrinterDeliveredText(), "");
+}
+
+TEST_F(PrinterTest, BareLpIsRefusedAndNamesTheQueueForm) {
+  const fs::path before = fs::current_path();
+  fs::current_path(dir_);
+  UseDestination("lp");
+  PrinterText("PATIENT: DOE, JANE");
+  PrinterNewLine();
+  const std::string failure = PrinterEndReport();
+  fs::current_path(before);
+  ExpectOneLineMessage(failure);
+  EXPECT_NE(failure.find("lp:"), std::string::npos) << failure;
+  EXPECT_FALSE(fs::exists(dir_ / "lp"));
+  EXPECT_EQ(PrinterDeliveredText(), "");
+  // Set right, the next report goes, and only it.
+  UseDestination(file_.string());
+  PrinterText("NEXT");
+  EXPECT_EQ(PrinterEndReport(), "");
+  EXPECT_EQ(ReadAll(file_), "NEXT");
+}
+
 // The print queue: a fake lp of the test's own stands first on the search path and records what it
 // was given.
 class PrinterQueueTest : public PrinterTest {
@@ -381,6 +439,29 @@ TEST_F(PrinterQueueTest, RefusedJobIsSaidInOneLine) {
     SCOPED_TRACE(c.name);
     ExpectOneLineMessage(failure);
   }
+}
+
+TEST_F(PrinterQueueTest, RowTwentyFourNamesTheQueue) {
+  RecordingLp();
+  const struct {
+    std::string setting;
+    std::string said;
+  } cases[] = {
+      {"lp:LASER2", "REPORT SENT TO PRINTER QUEUE LASER2"},
+      {"lp:", "REPORT SENT TO THE DEFAULT PRINTER QUEUE"},
+  };
+  for (const auto& c : cases) {
+    UseDestination(c.setting);
+    PrintSmallReport();
+    EXPECT_EQ(PrinterEndReport(), "");
+    EXPECT_EQ(PrinterDeliveredText(), c.said);
+  }
+  // Refused by the queue: nothing is said to have been sent.
+  WriteScript(bin_ / "lp", "cat > /dev/null\necho 'lp: Unable to connect to server' >&2\nexit 1\n");
+  UseDestination("lp:LASER2");
+  PrintSmallReport();
+  EXPECT_EQ(PrinterEndReport(), "REPORT NOT PRINTED: lp: Unable to connect to server");
+  EXPECT_EQ(PrinterDeliveredText(), "");
 }
 
 }  // namespace

@@ -1,8 +1,5 @@
 #include "core/program.h"
 
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -39,65 +36,38 @@ void ToPrinter(const std::string& output) {
   PrinterText(run);
 }
 
-// Runs /bin/sh on the command file with the argument as its first positional parameter: the shell
-// reads the command file, never the typed text. Returns what the command wrote.
-std::string Capture(const std::filesystem::path& file, const std::string* argument) {
-  std::string shell = "/bin/sh", path = file.string(), arg = argument ? *argument : "";
-  char* argv[] = {shell.data(), path.data(), argument ? arg.data() : nullptr, nullptr};
-  int out[2];
-  if (pipe2(out, O_CLOEXEC) != 0) return "";
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
-  posix_spawn_file_actions_adddup2(&actions, out[1], 1);
-  posix_spawn_file_actions_adddup2(&actions, out[1], 2);
-  pid_t pid = 0;
-  const int spawned = posix_spawn(&pid, shell.c_str(), &actions, nullptr, argv, environ);
-  posix_spawn_file_actions_destroy(&actions);
-  close(out[1]);
-  std::string output;
-  if (spawned == 0) {
-    char buffer[4096];
-    for (;;) {
-      const ssize_t n = read(out[0], buffer, sizeof buffer);
-      if (n < 0 && errno == EINTR) continue;
-      if (n <= 0) break;
-      output.append(buffer, static_cast<size_t>(n));
-    }
-    int status = 0;
-    while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
-    }
-  }
-  close(out[0]);
-  return output;
-}
-
 }  // namespace
 
 void EndProgram() { throw ProgramExit{0, "", ""}; }
 
 void ChainProgram(std::string_view name) { throw ProgramExit{0, std::string(name), ""}; }
 
-void RunCommand(std::string_view commandLine, OutputSink sink) {
-  const auto blank = commandLine.find(' ');
-  const std::string name(commandLine.substr(0, blank));
-  std::string argument;
-  if (blank != std::string_view::npos) argument = std::string(commandLine.substr(blank + 1));
+ChildOutcome RunCommand(std::string_view commandFile, std::string_view argument, OutputSink sink,
+                        std::optional<std::chrono::milliseconds> timeLimit) {
+  ChildOutcome notFound;
+  notFound.kind = ChildOutcome::Kind::kCouldNotStart;
+  notFound.status = ENOENT;
   // Only command files of the suite folder are run, never a path from elsewhere.
-  if (name.empty() || name.find('/') != std::string::npos) return;
+  const std::string name(commandFile);
+  if (name.empty() || name == "." || name == ".." || name.find('/') != std::string::npos) {
+    return notFound;
+  }
   const std::filesystem::path file = SuiteDir() / name;
   std::error_code error;
-  if (!std::filesystem::is_regular_file(file, error)) return;
+  if (!std::filesystem::is_regular_file(file, error)) return notFound;
 
   Terminal* terminal = BoundTerminal();
   if (terminal) terminal->Suspend();
-  const std::string output = Capture(file, blank == std::string_view::npos ? nullptr : &argument);
+  // The shell reads the command file; the typed text is only its first positional parameter.
+  ChildProcess command({"/bin/sh", file.string(), std::string(argument)}, "");
+  ChildOutcome outcome = command.Wait(timeLimit);
   if (terminal) terminal->Resume(ConsoleScreen());
   if (sink == OutputSink::kScreen) {
-    ConsoleScreen().WriteStream(output);
+    ConsoleScreen().WriteStream(outcome.output);
   } else {
-    ToPrinter(output);
+    ToPrinter(outcome.output);
   }
+  return outcome;
 }
 
 std::string TodayText(std::time_t when) {

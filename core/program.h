@@ -1,10 +1,14 @@
 #pragma once
 // Leaving a program and reaching outside it: ending, chaining, command files, today's date.
 
+#include <chrono>
 #include <ctime>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <string_view>
+
+#include "core/child_process.h"
 
 namespace dosing {
 
@@ -21,11 +25,16 @@ struct ProgramExit {
 
 // Where a command file's output goes.
 enum class OutputSink { kScreen, kPrinter };
-// Run a command file from the suite folder: the command line is the file name, one blank, and the
-// argument, which reaches the command file as one argument of an argument list (no shell parses it).
-// The command's standard input is empty; its output (standard output and error) goes to the sink.
-// A command that cannot be started or fails is ignored, as if it had run.
-void RunCommand(std::string_view commandLine, OutputSink sink);
+// The time the programs give a command file before it is stopped.
+inline constexpr std::chrono::seconds kCommandTimeLimit{30};
+// Run a command file of the suite folder (a bare file name; nothing from another folder is run) as a
+// /bin/sh script with `argument` as its one argument, an element of an argument list: the shell reads
+// the command file, never the typed text. Its standard input is empty; its output (standard output and
+// error) goes to the sink, also when it fails or is stopped. With a time limit, a command still
+// running then is stopped (SIGTERM, then SIGKILL, to its process group). Returns how it ended; a file
+// that is not in the suite folder is kCouldNotStart (ENOENT).
+ChildOutcome RunCommand(std::string_view commandFile, std::string_view argument, OutputSink sink,
+                        std::optional<std::chrono::milliseconds> timeLimit = std::nullopt);
 
 // Today's date as MM-DD-YYYY.
 std::string TodayText();

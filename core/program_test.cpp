@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <chrono>
 #include <ctime>
 #include <filesystem>
 #include <fstream>
@@ -117,7 +118,7 @@ class ProgramCommandTest : public ::testing::Test {
 TEST_F(ProgramCommandTest, CommandFileOutputLandsOnTheScreenAtTheCursor) {
   Locate(19, 5);
   PrintText("AB");
-  RunCommand("CMD.BAT 12", OutputSink::kScreen);
+  RunCommand("CMD.BAT", "12", OutputSink::kScreen);
   EXPECT_EQ(ConsoleScreen().RowText(19), RowWith(5, "AB1:[12]"));
   EXPECT_EQ(ConsoleScreen().Row(), 20);
   EXPECT_EQ(ConsoleScreen().Col(), 1);
@@ -131,30 +132,33 @@ TEST_F(ProgramCommandTest, CommandFileOutputLandsOnTheScreenAtTheCursor) {
 TEST_F(ProgramCommandTest, ArgumentArrivesWholeAndIsNeverRunAsCommands) {
   const fs::path planted = dir_ / "planted";
   const std::string p = planted.string();
+  // The argument as typed, and what the command file received.
   struct Case {
-    std::string commandLine;
+    std::string argument;
     std::string shown;
   };
   const Case cases[] = {
-      {"CMD.BAT 12", "1:[12]"},
-      {"CMD.BAT ", "1:[]"},
-      {"CMD.BAT 1 2", "1:[1 2]"},
-      {"CMD.BAT  12 ", "1:[ 12 ]"},
-      {"CMD.BAT 12; touch " + p, "1:[12; touch " + p + "]"},
-      {"CMD.BAT 12 && touch " + p, "1:[12 && touch " + p + "]"},
-      {"CMD.BAT 12 | touch " + p, "1:[12 | touch " + p + "]"},
-      {"CMD.BAT $(touch " + p + ")", "1:[$(touch " + p + ")]"},
-      {"CMD.BAT `touch " + p + "`", "1:[`touch " + p + "`]"},
-      {"CMD.BAT 12 > " + p, "1:[12 > " + p + "]"},
-      {"CMD.BAT '12' \"x\" *", "1:['12' \"x\" *]"},
+      {"12", "1:[12]"},
+      {"", "1:[]"},
+      {"1 2", "1:[1 2]"},
+      {" 12 ", "1:[ 12 ]"},
+      {"12; touch " + p, "1:[12; touch " + p + "]"},
+      {"; touch " + p, "1:[; touch " + p + "]"},
+      {"12 && touch " + p, "1:[12 && touch " + p + "]"},
+      {"12 | touch " + p, "1:[12 | touch " + p + "]"},
+      {"$(touch " + p + ")", "1:[$(touch " + p + ")]"},
+      {"`touch " + p + "`", "1:[`touch " + p + "`]"},
+      {"12 > " + p, "1:[12 > " + p + "]"},
+      {"'12' \"x\" *", "1:['12' \"x\" *]"},
   };
   for (const auto& c : cases) {
     ASSERT_LE(c.shown.size(), 80u);
     BindConsole(nullptr);
-    RunCommand(c.commandLine, OutputSink::kScreen);
-    EXPECT_EQ(ConsoleScreen().RowText(1), RowWith(1, c.shown)) << c.commandLine;
-    EXPECT_EQ(ConsoleScreen().RowText(2), Blank()) << c.commandLine;
-    EXPECT_FALSE(fs::exists(planted)) << c.commandLine;
+    const ChildOutcome outcome = RunCommand("CMD.BAT", c.argument, OutputSink::kScreen);
+    EXPECT_TRUE(outcome.Succeeded()) << c.argument;
+    EXPECT_EQ(ConsoleScreen().RowText(1), RowWith(1, c.shown)) << c.argument;
+    EXPECT_EQ(ConsoleScreen().RowText(2), Blank()) << c.argument;
+    EXPECT_FALSE(fs::exists(planted)) << c.argument;
   }
 }
 
@@ -164,8 +168,8 @@ TEST_F(ProgramCommandTest, CommandFileOutputForThePrinterKeepsItsPlaceInTheRepor
   WriteScript(dir_ / "LIST.BAT", "printf 'A\\r\\nB\\nC'\n");
   PrinterText("HEAD");
   PrinterNewLine();
-  RunCommand("CMD.BAT 12", OutputSink::kPrinter);
-  RunCommand("LIST.BAT 12", OutputSink::kPrinter);
+  RunCommand("CMD.BAT", "12", OutputSink::kPrinter);
+  RunCommand("LIST.BAT", "12", OutputSink::kPrinter);
   // The command left the printer in column 2.
   PrinterTab(5);
   PrinterText("FOOT");
@@ -177,8 +181,10 @@ TEST_F(ProgramCommandTest, CommandFileOutputForThePrinterKeepsItsPlaceInTheRepor
 
 TEST_F(ProgramCommandTest, ErrorOutputAndFailureStatusOfACommandFile) {
   WriteScript(dir_ / "FAIL.BAT", "echo \"NO MONOGRAPH ON FILE FOR $1\" >&2\nexit 3\n");
-  RunCommand("FAIL.BAT 99", OutputSink::kScreen);
+  const ChildOutcome outcome = RunCommand("FAIL.BAT", "99", OutputSink::kScreen);
   EXPECT_EQ(ConsoleScreen().RowText(1), RowWith(1, "NO MONOGRAPH ON FILE FOR 99"));
+  EXPECT_EQ(outcome.kind, ChildOutcome::Kind::kExited);
+  EXPECT_EQ(outcome.status, 3);
 }
 
 TEST_F(ProgramCommandTest, CommandFileReadsNothingFromTheProgramsInput) {
@@ -191,7 +197,7 @@ TEST_F(ProgramCommandTest, CommandFileReadsNothingFromTheProgramsInput) {
   dup2(keys[0], 0);
   close(keys[0]);
   WriteScript(dir_ / "READ.BAT", "cat\necho \"END $1\"\n");
-  RunCommand("READ.BAT 7", OutputSink::kScreen);
+  RunCommand("READ.BAT", "7", OutputSink::kScreen);
   char left[16] = {};
   const ssize_t n = read(0, left, sizeof left);
   dup2(saved, 0);
@@ -208,21 +214,24 @@ TEST_F(ProgramCommandTest, OnlyCommandFilesOfTheSuiteFolderRun) {
   char elsewhere[] = "/tmp/dosing-elsewhere-XXXXXX";
   ASSERT_NE(mkdtemp(elsewhere), nullptr);
   WriteScript(fs::path(elsewhere) / "MARK.BAT", mark);
-  const std::string cases[] = {
-      "NOPE.BAT 12",
-      "sub/MARK.BAT 12",
-      "./sub/MARK.BAT 12",
-      std::string(elsewhere) + "/MARK.BAT 12",
-      "../" + fs::path(elsewhere).filename().string() + "/MARK.BAT 12",
-      "sub 12",
+  const std::string files[] = {
+      "NOPE.BAT",
+      "sub/MARK.BAT",
+      "./sub/MARK.BAT",
+      std::string(elsewhere) + "/MARK.BAT",
+      "../" + fs::path(elsewhere).filename().string() + "/MARK.BAT",
+      "sub",
+      "..",
+      "",
   };
-  for (const auto& commandLine : cases) {
+  for (const auto& file : files) {
     BindConsole(nullptr);
     Locate(19, 1);
-    RunCommand(commandLine, OutputSink::kScreen);
-    EXPECT_EQ(ConsoleScreen().RowText(19), Blank()) << commandLine;
-    EXPECT_EQ(ConsoleScreen().Row(), 19) << commandLine;
-    EXPECT_FALSE(fs::exists(planted)) << commandLine;
+    const ChildOutcome outcome = RunCommand(file, "12", OutputSink::kScreen);
+    EXPECT_EQ(outcome.kind, ChildOutcome::Kind::kCouldNotStart) << file;
+    EXPECT_EQ(ConsoleScreen().RowText(19), Blank()) << file;
+    EXPECT_EQ(ConsoleScreen().Row(), 19) << file;
+    EXPECT_FALSE(fs::exists(planted)) << file;
   }
   std::error_code ignored;
   fs::remove_all(elsewhere, ignored);
@@ -252,10 +261,21 @@ TEST_F(ProgramCommandTest, TerminalIsGivenBackWhileTheCommandFileRuns) {
   WriteScript(dir_ / "MARK.BAT", "touch '" + marker.string() + "'\necho SHOWN\n");
   RecordingTerminal terminal(marker);
   BindConsole(&terminal);
-  RunCommand("MARK.BAT 1", OutputSink::kScreen);
+  RunCommand("MARK.BAT", "1", OutputSink::kScreen);
   EXPECT_EQ(terminal.calls, (std::vector<std::string>{"suspend", "resume"}));
   EXPECT_EQ(ConsoleScreen().RowText(1), RowWith(1, "SHOWN"));
   BindConsole(nullptr);
+}
+
+TEST_F(ProgramCommandTest, CommandFileStillRunningAtTheTimeLimitIsStoppedWithWhatItWrote) {
+  WriteScript(dir_ / "HANG.BAT", "echo \"PART OF $1\"\nsleep 30\n");
+  const auto start = std::chrono::steady_clock::now();
+  const ChildOutcome outcome =
+      RunCommand("HANG.BAT", "12", OutputSink::kScreen, std::chrono::milliseconds(300));
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(1));
+  EXPECT_EQ(outcome.kind, ChildOutcome::Kind::kTimedOut);
+  EXPECT_EQ(ConsoleScreen().RowText(1), RowWith(1, "PART OF 12"));
+  EXPECT_EQ(kCommandTimeLimit, std::chrono::seconds(30));
 }
 
 TEST_F(ProgramCommandTest, SuiteFolderIsTheSettingOrTheProgramsOwnFolder) {

@@ -137,7 +137,7 @@ void PrintReportFoot(int blankLines, std::string_view label, const ReportIdentit
   PrinterText(identity.pharmacistName);
   PrinterText(afterName);
   PrinterNewLine();
-  PrinterText("\x0c");
+  PrinterFormFeed();
   PrinterNewLine();
 }
 
@@ -154,8 +154,9 @@ void PrintWithReprint(const std::function<void()>& printReport, std::string& rep
     PrintSpaces(60);
     Locate(17, 5);
     PrintSpaces(60);
-    // A report that did not reach the printer is said so plainly; answering Y prints it again.
-    if (!failure.empty()) ShowRefusal(failure);
+    // Where the report went stands on row 24 until the answer; a report that did not reach the
+    // printer is said so plainly, and answering Y prints it again.
+    ShowRefusal(failure.empty() ? PrinterDeliveredText() : failure);
     Locate(16, 5);
     reprintAnswer = InputText("DO YOU WANT TO REPRINT (Y OR N)", true);
     ClearRefusal();

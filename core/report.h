@@ -78,7 +78,7 @@ void PrintReportFoot(int blankLines, std::string_view label, const ReportIdentit
                      std::string_view afterName);
 
 // "MAKE SURE PRINTER IS READY AND ON LINE" at row 16, the key pause from row 17, the tone, the report,
-// its delivery (a failure stands on row 24), then "DO YOU WANT TO REPRINT (Y OR N)" at row 16; "Y" or
+// its delivery (where it went, or why it went nowhere, stands on row 24 until the answer), then "DO YOU WANT TO REPRINT (Y OR N)" at row 16; "Y" or
 // "y" prints the whole report again. The last answer is left in reprintAnswer.
 void PrintWithReprint(const std::function<void()>& printReport, std::string& reprintAnswer);
 // A program that prints at once: the report and its delivery (a failure stands on row 24), then the

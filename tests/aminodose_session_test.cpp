@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -317,12 +319,30 @@ TEST(AminodoseSessionTest, ReprintSendsTheWholeReportAgain) {
   EXPECT_EQ(once.substr(once.size() - 3), "\f\r\n");
 }
 
+TEST(AminodoseSessionTest, RowTwentyFourSaysWhereTheReportWentUntilTheAnswer) {
+  char folder[] = "/tmp/dosing-where-XXXXXX";
+  ASSERT_NE(mkdtemp(folder), nullptr);
+  const std::string file = std::string(folder) + "/ward.prn";
+  const auto r = RunSession(aminoglycoside::Run,
+                            "1\n" + kGentamicinPatient + "n\n140\n \n8\n130\n2\n" + kIdentity + " n\n",
+                            file);
+  const auto reprint = FindScreen(r, 16, "DO YOU WANT TO REPRINT (Y OR N)? ");
+  ASSERT_FALSE(reprint.empty());
+  EXPECT_EQ(RowAt(reprint, 24), Pad("REPORT WRITTEN TO " + file, 81));
+  // Answered: the options menu stands, and the line is gone.
+  EXPECT_EQ(TextAt(r.Last(), 18, 5, 14), "CHOOSE OPTION ");
+  EXPECT_EQ(RowAt(r.Last(), 24), std::string(80, ' '));
+  std::filesystem::remove_all(folder);
+}
+
 TEST(AminodoseSessionTest, APrinterThatCannotBeOpenedIsReportedAndTheConsultationGoesOn) {
   const auto r = RunSession(aminoglycoside::Run,
                             "1\n" + kGentamicinPatient + "n\n140\n \n8\n130\n2\n" + kIdentity + " ",
                             "/nonexistent-folder/report.prn");
   const auto& s = r.Last();
-  EXPECT_EQ(RowAt(s, 24).substr(0, 58), "REPORT NOT PRINTED: CANNOT OPEN /nonexistent-folder/report");
+  // The path is shortened from its start so that the reason stands whole on the one row.
+  EXPECT_EQ(RowAt(s, 24),
+            Pad("REPORT NOT PRINTED: CANNOT OPEN ...folder/report.prn: No such file or directory", 81));
   EXPECT_EQ(TextAt(s, 16, 5, 33), "DO YOU WANT TO REPRINT (Y OR N)? ");
 }
 

@@ -4,6 +4,7 @@
 #include <limits>
 
 #include "core/body_measures.h"
+#include "core/creatinine_clearance.h"
 #include "core/numbers.h"
 
 namespace vancomycin {
@@ -12,11 +13,10 @@ namespace {
 using dosing::RoundHundredths;
 using dosing::RoundWhole;
 
-// Creatinine clearance from age, creatinine and lean weight, 0.88 of it for a woman; hundredths.
+// Cockroft and Gault on the lean weight, in hundredths.
 float Clearance(float ageYears, float creatinine, float leanBodyWeight, float maleFactor) {
-  float clearance = ((140.0f - ageYears) / (creatinine * 72.0f)) * leanBodyWeight;
-  if (maleFactor == 0) clearance = clearance * 0.88f;
-  return RoundHundredths(clearance);
+  return RoundHundredths(
+      dosing::CockroftGaultClearance<float>(leanBodyWeight, ageYears, creatinine, maleFactor != 0));
 }
 
 }  // namespace

@@ -1,0 +1,111 @@
+#include "core/child_process.h"
+
+#include <signal.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <chrono>
+#include <cstring>
+#include <filesystem>
+#include <string>
+#include <thread>
+
+#include <gtest/gtest.h>
+
+namespace dosing {
+namespace {
+
+namespace fs = std::filesystem;
+using Kind = ChildOutcome::Kind;
+using std::chrono::milliseconds;
+
+TEST(ChildProcessTest, HowAChildEndedIsReported) {
+  const struct {
+    const char* name;
+    std::vector<std::string> argv;
+    Kind kind;
+    int status;
+    std::string output;
+    std::string failure;  // DescribeFailure(outcome, "CMD")
+  } cases[] = {
+      {"succeeds", {"sh", "-c", "echo out; echo err >&2"}, Kind::kExited, 0, "out\nerr\n", ""},
+      {"fails", {"sh", "-c", "echo half; exit 3"}, Kind::kExited, 3, "half\n",
+       "CMD ENDED WITH EXIT STATUS 3"},
+      {"killed", {"sh", "-c", "kill -9 $$"}, Kind::kSignalled, SIGKILL, "", "CMD STOPPED BY SIGNAL 9"},
+      {"cannot start", {"/nonexistent/program"}, Kind::kCouldNotStart, ENOENT, "",
+       std::string("CANNOT START CMD: ") + std::strerror(ENOENT)},
+      {"not on the search path", {"no-such-program-here"}, Kind::kCouldNotStart, ENOENT, "",
+       std::string("CANNOT START CMD: ") + std::strerror(ENOENT)},
+      {"no argument list", {}, Kind::kCouldNotStart, EINVAL, "",
+       std::string("CANNOT START CMD: ") + std::strerror(EINVAL)},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    ChildProcess child(c.argv, "");
+    const ChildOutcome outcome = child.Wait();
+    EXPECT_EQ(outcome.kind, c.kind);
+    EXPECT_EQ(outcome.status, c.status);
+    EXPECT_EQ(outcome.output, c.output);
+    EXPECT_EQ(outcome.Succeeded(), c.failure.empty());
+    EXPECT_EQ(DescribeFailure(outcome, "CMD"), c.failure);
+  }
+}
+
+TEST(ChildProcessTest, InputIsFedWholeAndArgumentsArriveAsGiven) {
+  // More than a pipe holds, so feeding and reading must go on together.
+  std::string input;
+  for (int i = 0; i < 20000; ++i) input += "LINE " + std::to_string(i) + "\r\n";
+  ChildProcess cat({"cat"}, input);
+  EXPECT_EQ(cat.Wait().output, input);
+
+  const std::string argument = "12; touch x $(touch y) `touch z` | > *";
+  ChildProcess echo({"sh", "-c", "printf '%s|%s' \"$#\" \"$1\"", "sh", argument}, "");
+  EXPECT_EQ(echo.Wait().output, "1|" + argument);
+
+  // Empty input is end of file at once.
+  ChildProcess empty({"sh", "-c", "cat; echo done"}, "");
+  EXPECT_EQ(empty.Wait(milliseconds(5000)).output, "done\n");
+}
+
+TEST(ChildProcessTest, ChildOutlivingItsLimitIsStoppedWithItsGroup) {
+  const fs::path late = fs::temp_directory_path() / ("dosing-child-" + std::to_string(getpid()));
+  fs::remove(late);
+  const struct {
+    const char* name;
+    std::string script;
+    milliseconds within;
+  } cases[] = {
+      {"sleeps", "echo started; sleep 30", milliseconds(1500)},
+      // A child that ignores SIGTERM is killed after the grace.
+      {"ignores SIGTERM", "trap '' TERM; echo started; sleep 30", milliseconds(4000)},
+      // What the child started goes with it.
+      {"leaves a grandchild", "(sleep 1; touch '" + late.string() + "') & echo started; sleep 30",
+       milliseconds(1500)},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const auto start = std::chrono::steady_clock::now();
+    ChildProcess child({"sh", "-c", c.script}, "");
+    const ChildOutcome outcome = child.Wait(milliseconds(300));
+    EXPECT_LT(std::chrono::steady_clock::now() - start, c.within);
+    EXPECT_EQ(outcome.kind, Kind::kTimedOut);
+    EXPECT_EQ(outcome.output, "started\n");
+    EXPECT_FALSE(outcome.Succeeded());
+    EXPECT_EQ(DescribeFailure(outcome, "CMD"), "CMD STOPPED: STILL RUNNING AFTER THE TIME LIMIT");
+  }
+  std::this_thread::sleep_for(milliseconds(1200));
+  EXPECT_FALSE(fs::exists(late));
+}
+
+TEST(ChildProcessTest, AChildNotWaitedForIsStoppedWhenItsOwnerGoes) {
+  const fs::path mark = fs::temp_directory_path() / ("dosing-orphan-" + std::to_string(getpid()));
+  fs::remove(mark);
+  {
+    ChildProcess child({"sh", "-c", "sleep 1; touch '" + mark.string() + "'"}, "");
+  }
+  std::this_thread::sleep_for(milliseconds(1300));
+  EXPECT_FALSE(fs::exists(mark));
+}
+
+}  // namespace
+}  // namespace dosing

@@ -1,0 +1,47 @@
+#pragma once
+// Menus drawn from a list of entries, and the number typed to choose one of them.
+
+#include <span>
+#include <string_view>
+
+namespace dosing {
+
+// One line of a menu: Locate(row, col), the text, PrintNewLine.
+struct MenuEntry {
+  int row;
+  int col;
+  std::string_view text;
+};
+void DrawMenu(std::span<const MenuEntry> entries);
+
+// What a typed fraction does.
+enum class MenuFraction {
+  // A fraction names no entry: it is asked again, like a number out of range.
+  kAskAgain,
+  // The typed number is range-checked as typed, then taken to the nearest whole number with a value
+  // exactly halfway going to the even neighbour (5.7 is 6, 2.5 is 2, 3.5 is 4). The whole number
+  // may then lie outside low..high (5.7 with the bounds 1..6 is accepted and gives 6); the program
+  // says what such a choice does.
+  kRoundHalfEven,
+};
+
+struct MenuAnswer {
+  float typed;  // the number as typed and accepted
+  int choice;   // the entry it names
+};
+
+// What stands of a refused answer when the menu asks again.
+enum class RefusedAnswer {
+  kBlanked,    // blanked to the end of the row first
+  kTypedOver,  // left, the new answer typed over it (the aminodose and vancodose menus)
+};
+
+// The answer of a menu at (row, col). A number below low or above high (and, with kAskAgain, a
+// fraction) is asked again at the same place.
+MenuAnswer AskMenu(int row, int col, std::string_view prompt, bool questionMark, int low, int high,
+                   MenuFraction fraction, RefusedAnswer refused = RefusedAnswer::kBlanked);
+
+// The nearest whole number, halves to the even neighbour.
+float RoundHalfEven(float value);
+
+}  // namespace dosing
