@@ -456,12 +456,24 @@ TEST_F(ConsoleMenuTest, RefusedAnswerIsBlankedAndAskedAtItsOwnPlace) {
   EXPECT_EQ(GridRow(18), RowWith(25, "ENTER OPTION: 2"));
 }
 
-TEST_F(ConsoleMenuTest, UnreadableAnswerIsTheConsolesToRedo) {
-  Start("x\n3\n");
+// "?Redo from start" and "?Overflow" stand on row 24 while the menu asks again in its place, and go
+// with the accepted answer.
+TEST_F(ConsoleMenuTest, UnreadableAnswerIsAskedAgainInPlace) {
+  Start("x\n1e39\n9\n3\n");
   const MenuAnswer answer =
       AskMenu(18, 25, "ENTER OPTION: ", false, 1, 4, MenuFraction::kRoundHalfEven);
   EXPECT_EQ(answer.choice, 3);
-  EXPECT_EQ(GridRow(19), RowWith(1, "?Redo from start"));
+  const auto screens = Snapshots();
+  ASSERT_EQ(screens.size(), 4u);
+  EXPECT_EQ(Row(screens[1], 24), RowWith(1, "?Redo from start"));
+  EXPECT_EQ(Row(screens[2], 24), RowWith(1, "?Overflow"));
+  EXPECT_EQ(Row(screens[3], 24), RowWith(1, "?Overflow"));  // until an answer is taken
+  for (size_t i = 1; i < screens.size(); ++i) {
+    EXPECT_EQ(Row(screens[i], 18), RowWith(25, "ENTER OPTION:")) << i;
+    EXPECT_EQ(Row(screens[i], 19), std::string(80, ' ')) << i;
+  }
+  EXPECT_EQ(GridRow(24), std::string(80, ' '));
+  EXPECT_EQ(GridRow(18), RowWith(25, "ENTER OPTION: 3"));
 }
 
 }  // namespace

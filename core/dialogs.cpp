@@ -33,15 +33,6 @@ void PrintValueAt(int row, int col, std::string_view label, float value, std::st
   PrintNewLine();
 }
 
-void PrintPictureAt(int row, int col, std::string_view label, std::string_view picture, float value,
-                    std::string_view unit) {
-  Locate(row, col);
-  PrintText(label);
-  PrintPicture(picture, value);
-  PrintText(unit);
-  PrintNewLine();
-}
-
 void PauseForKey(std::string_view text) {
   PrintSpaces(16);
   PrintText(text);

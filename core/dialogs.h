@@ -20,9 +20,6 @@ void ShowTitle(int column, std::string_view title);
 void PrintLineAt(int row, int col, std::string_view text);
 // Locate, the label, the free-form number, the unit, PrintNewLine.
 void PrintValueAt(int row, int col, std::string_view label, float value, std::string_view unit);
-// Locate, the label, the number through the picture, the unit, PrintNewLine.
-void PrintPictureAt(int row, int col, std::string_view label, std::string_view picture, float value,
-                    std::string_view unit);
 // From the cursor: PrintSpaces(16), the text, PrintNewLine, WaitKey.
 void PauseForKey(std::string_view text);
 

@@ -1,6 +1,5 @@
 #include "core/questions.h"
 
-#include <cmath>
 #include <cstdint>
 
 #include "core/console.h"
@@ -66,20 +65,17 @@ float AskNumberInPlace(int row, int col, std::string_view prompt, bool questionM
   }
 }
 
-float AskChoiceInPlace(int row, int col, std::string_view prompt, bool questionMark, int low,
-                       int high) {
+float AskNumberInPlaceUntil(int row, int col, std::string_view prompt, bool questionMark,
+                            const std::function<bool(float)>& accepted) {
   bool refused = false;
   for (;;) {
     const PlacedAnswer a = AskTextAt(row, col, prompt, questionMark);
     const ParsedNumber parsed = ParseNumber(a.text);
-    const float choice = parsed.value;
-    if (parsed.status == ParseStatus::kOk && choice >= low && choice <= high &&
-        choice == std::floor(choice)) {
+    if (parsed.status == ParseStatus::kOk && accepted(parsed.value)) {
       if (refused) ClearRefusal();
-      return choice;
+      return parsed.value;
     }
     BlankAnswer(a);
-    // A number out of range is asked again without a word, as the menus always have been.
     if (parsed.status != ParseStatus::kOk) {
       ShowRefusal(parsed.status == ParseStatus::kOverflow ? "?Overflow" : "?Redo from start");
       refused = true;

@@ -4,6 +4,7 @@
 // "?Overflow", a refusal) stands on the message row (row 24) until an answer is accepted. The screen
 // at every confirmation then shows exactly the answers that will be used.
 
+#include <functional>
 #include <initializer_list>
 #include <string>
 #include <string_view>
@@ -33,10 +34,11 @@ std::string AskListedAnswer(int row, int col, std::string_view prompt, bool ques
 float AskNumberInPlace(int row, int col, std::string_view prompt, bool questionMark,
                        const NumberCheck& check = {});
 
-// A menu answer at (row, col): a whole number from low to high. Anything else is blanked and asked
-// again in place (a fraction inside the bounds names no entry).
-float AskChoiceInPlace(int row, int col, std::string_view prompt, bool questionMark, int low,
-                       int high);
+// A number at (row, col) until `accepted` holds for it (a menu's range); one it does not accept is
+// blanked and asked again in place without a word, an unreadable one with "?Redo from start" on
+// row 24. The menus of AskMenu read their answers this way when the refused answer is blanked.
+float AskNumberInPlaceUntil(int row, int col, std::string_view prompt, bool questionMark,
+                            const std::function<bool(float)>& accepted);
 
 // On a screen that scrolls instead of asking at fixed places: the console's own next-row behaviour.
 // A refused value has its reason written on the next row and the question asked again below it.

@@ -51,14 +51,6 @@ void PrinterValue(int tab, std::string_view label, float value, std::string_view
   PrinterText(unit);
 }
 
-void PrinterPictureValue(int tab, std::string_view label, std::string_view picture, float value,
-                         std::string_view unit) {
-  PrinterTab(tab);
-  PrinterText(label);
-  PrinterPicture(picture, value);
-  PrinterText(unit);
-}
-
 void PrinterBlankLines(int count) {
   for (int i = 0; i < count; ++i) PrinterNewLine();
 }
@@ -141,6 +133,17 @@ void PrintReportFoot(int blankLines, std::string_view label, const ReportIdentit
   PrinterNewLine();
 }
 
+namespace {
+
+// Where the report went, to stand on row 24 until the reprint answer; a report that did not reach the
+// printer is said so plainly, and answering Y prints it again.
+std::string DeliverReport() {
+  const std::string failure = PrinterEndReport();
+  return failure.empty() ? PrinterDeliveredText() : failure;
+}
+
+}  // namespace
+
 void PrintWithReprint(const std::function<void()>& printReport, std::string& reprintAnswer) {
   for (;;) {
     Locate(16, 5);
@@ -149,14 +152,12 @@ void PrintWithReprint(const std::function<void()>& printReport, std::string& rep
     PauseForKey(kPressAnyKey);
     SoundTone(1180, 6);
     printReport();
-    const std::string failure = PrinterEndReport();
+    const std::string delivery = DeliverReport();
     Locate(16, 5);
     PrintSpaces(60);
     Locate(17, 5);
     PrintSpaces(60);
-    // Where the report went stands on row 24 until the answer; a report that did not reach the
-    // printer is said so plainly, and answering Y prints it again.
-    ShowRefusal(failure.empty() ? PrinterDeliveredText() : failure);
+    ShowRefusal(delivery);
     Locate(16, 5);
     reprintAnswer = InputText("DO YOU WANT TO REPRINT (Y OR N)", true);
     ClearRefusal();
@@ -169,9 +170,7 @@ void PrintAtOnceWithReprint(int row, int col, std::string_view question,
   PlacedAnswer earlier{"", row, col, row - 1};
   for (;;) {
     printReport();
-    const std::string failure = PrinterEndReport();
-    // A report that did not reach the printer is said so plainly; answering Y prints it again.
-    if (!failure.empty()) ShowRefusal(failure);
+    ShowRefusal(DeliverReport());
     BlankAnswer(earlier);
     earlier = AskTextAt(row, col, question, true);
     reprintAnswer = earlier.text;

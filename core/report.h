@@ -41,10 +41,6 @@ void AskReportIdentity(int titleColumn, std::string_view title, ReportIdentity& 
 // PrinterTab(tab), the label, the free-form number, the unit; no line end.
 void PrinterValue(int tab, std::string_view label, float value, std::string_view unit);
 
-// PrinterTab(tab), the label, the number through the picture, the unit; no line end.
-void PrinterPictureValue(int tab, std::string_view label, std::string_view picture, float value,
-                         std::string_view unit);
-
 // n empty lines.
 void PrinterBlankLines(int count);
 
@@ -81,9 +77,9 @@ void PrintReportFoot(int blankLines, std::string_view label, const ReportIdentit
 // its delivery (where it went, or why it went nowhere, stands on row 24 until the answer), then "DO YOU WANT TO REPRINT (Y OR N)" at row 16; "Y" or
 // "y" prints the whole report again. The last answer is left in reprintAnswer.
 void PrintWithReprint(const std::function<void()>& printReport, std::string& reprintAnswer);
-// A program that prints at once: the report and its delivery (a failure stands on row 24), then the
-// reprint question at (row, col), asked in place with the earlier answer blanked; "Y" or "y" prints
-// the whole report again.
+// A program that prints at once: the report and its delivery (where it went, or why it went nowhere,
+// stands on row 24 until the answer), then the reprint question at (row, col), asked in place with
+// the earlier answer blanked; "Y" or "y" prints the whole report again.
 void PrintAtOnceWithReprint(int row, int col, std::string_view question,
                             const std::function<void()>& printReport, std::string& reprintAnswer);
 

@@ -6,6 +6,7 @@
 #include "core/printer.h"
 #include "core/program.h"
 #include "core/report.h"
+#include "core/tab_line.h"
 #include "theophylline/kinetics.h"
 
 namespace theophylline {
@@ -14,14 +15,7 @@ namespace {
 using namespace dosing;
 using Record = TheophyllineConsultation;
 
-// Escape, capital I, digit 1: the printer command every consultation starts with.
-constexpr std::string_view kPrinterCommand = "\x1b" "I1";
-
-void Line(int tab, std::string_view text) {
-  PrinterTab(tab);
-  PrinterText(text);
-  PrinterNewLine();
-}
+void Line(int tab, std::string_view text) { PrinterTabLine({TabText(tab, text)}); }
 
 // A section head, double width.
 void WideLine(int tab, std::string_view text) {
@@ -29,38 +23,16 @@ void WideLine(int tab, std::string_view text) {
   Line(tab, text);
 }
 
-void ValueLine(int tab, std::string_view label, float value, std::string_view unit) {
-  PrinterValue(tab, label, value, unit);
-  PrinterNewLine();
-}
-
-void PictureLine(int tab, std::string_view label, std::string_view picture, float value,
-                 std::string_view unit) {
-  PrinterPictureValue(tab, label, picture, value, unit);
-  PrinterNewLine();
-}
-
 void PatientData(const Record& c) {
+  const ReportIdentity& who = c.identity;
   WideLine(4, "PATIENT DATA");
-  PrinterTab(5);
-  PrinterText("PATIENT: ");
-  PrinterText(c.identity.lastName);
-  PrinterText(", ");
-  PrinterText(c.identity.firstName);
-  PrinterTab(45);
-  PrinterText("ADMITTING NUMBER: ");
-  PrinterText(c.identity.admittingNumber);
-  PrinterNewLine();
-  PrinterTab(5);
-  PrinterText("ROOM NUMBER: ");
-  PrinterText(c.identity.roomNumber);
-  PrinterTab(45);
-  PrinterText("DATE: ");
-  PrinterText(TodayText());
-  PrinterNewLine();
-  PrinterValue(5, "AGE: ", c.ageYears, " YEARS");
-  ValueLine(45, "WEIGHT: ", c.weightPounds, " LBS");
-  ValueLine(5, "HEIGHT: ", c.heightInches, " INCHES");
+  PrinterTabLine({TabText(5, "PATIENT: "), Text(who.lastName), Text(", "), Text(who.firstName),
+                  TabText(45, "ADMITTING NUMBER: "), Text(who.admittingNumber)});
+  PrinterTabLine({TabText(5, "ROOM NUMBER: "), Text(who.roomNumber), TabText(45, "DATE: "),
+                  Text(TodayText())});
+  PrinterTabLine({TabText(5, "AGE: "), Number(c.ageYears), Text(" YEARS"), TabText(45, "WEIGHT: "),
+                  Number(c.weightPounds), Text(" LBS")});
+  PrinterTabLine({TabText(5, "HEIGHT: "), Number(c.heightInches), Text(" INCHES")});
   if (c.calculationChoice == kInitialDose) {
     Line(5, "CONCURRENT CONDITIONS:");
     const bool smoker = IsYes(c.smokerAnswer);
@@ -74,22 +46,27 @@ void PatientData(const Record& c) {
   PrinterBlankLines(2);
 }
 
+void LevelLine(std::string_view label, float value, std::string_view unit) {
+  PrinterTabLine({TabText(5, label), Number(value), Text(unit)});
+}
+
 void CalculatedData(const Record& c) {
   WideLine(4, "CALCULATED DATA");
-  PictureLine(5, "CALCULATED LEAN BODY WEIGHT: ", "###.#", c.leanBodyWeight, " KG");
+  PrinterTabLine({TabText(5, "CALCULATED LEAN BODY WEIGHT: "), Picture("###.#", c.leanBodyWeight),
+                  Text(" KG")});
   PrinterBlankLines(1);
   if (c.calculationChoice != kInitialDose) {
     if (c.methodChoice == kLinearMethod || c.calculationChoice == kOralAdjustment) {
-      ValueLine(5, "THEOPHYLLINE SERUM LEVEL: ", c.serumLevel, " MCG/ML");
+      LevelLine("THEOPHYLLINE SERUM LEVEL: ", c.serumLevel, " MCG/ML");
     } else {
-      ValueLine(5, "THEOPHYLLINE SERUM LEVEL #1: ", c.firstLevel, " MCG/ML");
-      ValueLine(5, "THEOPHYLLINE SERUM LEVEL #2: ", c.secondLevel, " MCG/ML");
-      ValueLine(5, "TIME BETWEEN LEVELS: ", c.hoursBetweenLevels, " HOURS");
+      LevelLine("THEOPHYLLINE SERUM LEVEL #1: ", c.firstLevel, " MCG/ML");
+      LevelLine("THEOPHYLLINE SERUM LEVEL #2: ", c.secondLevel, " MCG/ML");
+      LevelLine("TIME BETWEEN LEVELS: ", c.hoursBetweenLevels, " HOURS");
     }
     if (c.calculationChoice == kOralAdjustment) {
-      ValueLine(5, "BASED ON THEO-DUR DOSE OF: ", c.currentDose, " MG/DAY");
+      LevelLine("BASED ON THEO-DUR DOSE OF: ", c.currentDose, " MG/DAY");
     } else {
-      ValueLine(5, "BASED ON AMINOPHYLLINE INFUSION RATE OF: ", c.currentDose, " MG/HR");
+      LevelLine("BASED ON AMINOPHYLLINE INFUSION RATE OF: ", c.currentDose, " MG/HR");
     }
     PrinterBlankLines(1);
     Line(5, "PHARMACOKINETIC PARAMETERS DERIVED FROM SERUM LEVEL DATA:");
@@ -97,9 +74,12 @@ void CalculatedData(const Record& c) {
     PrinterBlankLines(1);
     Line(5, "PHARMACOKINETIC PARAMETERS DERIVED FROM POOLED POPULATION DATA:");
   }
-  PictureLine(10, "THEOPHYLLINE CLEARANCE= ", "###.#", c.clearance, " LITERS/HOUR");
-  PictureLine(10, "VOLUME OF DISTRIBUTION= ", "##.#", c.volumeOfDistribution, " LITERS");
-  PictureLine(10, "ELIMINATION HALF-LIFE= ", "##.#", c.halfLife, " HOURS");
+  PrinterTabLine({TabText(10, "THEOPHYLLINE CLEARANCE= "), Picture("###.#", c.clearance),
+                  Text(" LITERS/HOUR")});
+  PrinterTabLine({TabText(10, "VOLUME OF DISTRIBUTION= "), Picture("##.#", c.volumeOfDistribution),
+                  Text(" LITERS")});
+  PrinterTabLine({TabText(10, "ELIMINATION HALF-LIFE= "), Picture("##.#", c.halfLife),
+                  Text(" HOURS")});
   PrinterBlankLines(2);
 }
 
@@ -107,39 +87,38 @@ void CalculatedData(const Record& c) {
 void InitialDoseBody(const Record& c) {
   WideLine(4, "DOSAGE RECOMMENDATIONS");
   PrinterBlankLines(1);
-  PrinterPictureValue(5, "RECOMMENDED LOADING DOSE: ", "###", c.loadingDose, c.doseUnitText);
-  PrinterNewLine();
-  PictureLine(32, "(", "#.#", c.loadingDosePerKg, " MG/KG-LBW)");
+  PrinterTabLine({TabText(5, "RECOMMENDED LOADING DOSE: "), Picture("###", c.loadingDose),
+                  Text(c.doseUnitText)});
+  PrinterTabLine({TabText(32, "("), Picture("#.#", c.loadingDosePerKg), Text(" MG/KG-LBW)")});
   PrinterBlankLines(2);
-  PrinterPictureValue(5, "RECOMMENDED MAINTENANCE DOSE: ", "###", c.maintenanceRate,
-                      c.doseUnitText);
-  PrinterText(" PER HOUR");
-  PrinterNewLine();
-  PictureLine(36, "(", "#.#", c.maintenanceRatePerKg, " MG/KG-LBW/HR)");
+  PrinterTabLine({TabText(5, "RECOMMENDED MAINTENANCE DOSE: "), Picture("###", c.maintenanceRate),
+                  Text(c.doseUnitText), Text(" PER HOUR")});
+  PrinterTabLine(
+      {TabText(36, "("), Picture("#.#", c.maintenanceRatePerKg), Text(" MG/KG-LBW/HR)")});
   PrinterBlankLines(2);
-  PictureLine(5, "TIME TO REACH STEADY STATE= ", "###.#", c.timeToSteadyState, " HOURS");
+  PrinterTabLine({TabText(5, "TIME TO REACH STEADY STATE= "), Picture("###.#", c.timeToSteadyState),
+                  Text(" HOURS")});
   PrinterBlankLines(2);
 }
 
 void InfusionBody(const Record& c) {
   Line(5, "AMINOPHYLLINE INFUSION RATES TO ACHIEVE THE FOLLOWING SERUM LEVELS");
   PrinterBlankLines(1);
-  PrinterTab(10);
-  PrinterText("TARGET SERUM LEVEL");
-  Line(42, "INFUSION RATE");
+  PrinterTabLine({TabText(10, "TARGET SERUM LEVEL"), TabText(42, "INFUSION RATE")});
   PrinterBlankLines(1);
   for (int step = 1; step <= 10; ++step) {
     const float targetLevel = static_cast<float>(9 + step);
     // The volume times the rate constant: the clearance, rebuilt from the two shown on the report.
     const float rate = static_cast<float>(static_cast<double>(c.volumeOfDistribution) *
                                           targetLevel * c.eliminationRate);
-    PrinterValue(13, "", targetLevel, " MCG/ML");
-    PictureLine(43, "", "###", rate, " MG/HR");
+    PrinterTabLine({TabNumber(13, targetLevel), Text(" MCG/ML"), TabPicture(43, "###", rate),
+                    Text(" MG/HR")});
   }
   PrinterBlankLines(2);
   WideLine(4, "DOSAGE RECOMMENDATIONS");
   PrinterBlankLines(1);
-  ValueLine(5, "RECOMMENDED AMINOPHYLLINE INFUSION RATE: ", c.recommendedRate, " MG/HR");
+  PrinterTabLine({TabText(5, "RECOMMENDED AMINOPHYLLINE INFUSION RATE: "), Number(c.recommendedRate),
+                  Text(" MG/HR")});
 }
 
 void TheoDurBody(const Record& c) {
@@ -151,28 +130,23 @@ void TheoDurBody(const Record& c) {
     const float targetLevel = static_cast<float>(9 + step);
     for (int intervalStep = 2; intervalStep <= 3; ++intervalStep) {
       const float doseInterval = static_cast<float>(4 * intervalStep);
-      PrinterValue(10, "", targetLevel, " MCG/ML");
-      PrinterPictureValue(29, "", "####", TheoDurDoseFor(targetLevel, c.clearance, doseInterval),
-                          " MG  EVERY ");
-      PrinterNumber(doseInterval);
-      PrinterText(" HOURS");
-      PrinterNewLine();
+      PrinterTabLine({TabNumber(10, targetLevel), Text(" MCG/ML"),
+                      TabPicture(29, "####", TheoDurDoseFor(targetLevel, c.clearance, doseInterval)),
+                      Text(" MG  EVERY "), Number(doseInterval), Text(" HOURS")});
     }
   }
   PrinterBlankLines(2);
   WideLine(4, "DOSAGE RECOMMENDATIONS");
   PrinterBlankLines(1);
-  PrinterValue(5, "RECOMMENDED DOSE AND INTERVAL: ", c.recommendedDose, " MG OF THEO-DUR EVERY ");
-  PrinterNumber(c.recommendedInterval);
-  PrinterText(" HOURS");
-  PrinterNewLine();
+  PrinterTabLine({TabText(5, "RECOMMENDED DOSE AND INTERVAL: "), Number(c.recommendedDose),
+                  Text(" MG OF THEO-DUR EVERY "), Number(c.recommendedInterval), Text(" HOURS")});
 }
 
 }  // namespace
 
 void PrintReport(const Record& c) {
   PrinterBlankLines(2);
-  PrinterText(kPrinterCommand);
+  PrinterSetUp();
   PrinterNewLine();
   WideLine(6, "THEOPHYLLINE DOSING CONSULTATION");
   Line(30, "KVR HOSPITAL PHARMACY");

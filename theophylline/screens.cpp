@@ -8,9 +8,11 @@
 #include "core/body_measures.h"
 #include "core/console.h"
 #include "core/dialogs.h"
+#include "core/menu.h"
 #include "core/program.h"
 #include "core/questions.h"
 #include "core/report.h"
+#include "core/tab_line.h"
 #include "theophylline/consultation.h"
 #include "theophylline/flow.h"
 #include "theophylline/kinetics.h"
@@ -39,6 +41,11 @@ constexpr int kTitleColumn = 22;
 
 void Title(const Record& c) { ShowTitle(kTitleColumn, c.programTitle); }
 
+void LineAt(int row, int col, const TabLine& line) {
+  Locate(row, col);
+  PrintTabLine(line);
+}
+
 bool UsesTwoLevels(const Record& c) {
   return c.calculationChoice != kOralAdjustment && c.methodChoice != kLinearMethod;
 }
@@ -59,13 +66,17 @@ Next MainMenu(Record& c) {
   c.programTitle = "AMINOPHYLLINE DOSING PROGRAM";
   c.doseUnitText = " MG OF AMINOPHYLLINE";
   Title(c);
-  PrintLineAt(8, 14, " 1.  CALCULATE INITIAL IV AMINOPHYLLINE DOSE");
-  PrintLineAt(10, 14, " 2.  ADJUST IV AMINOPHYLLINE MAINTENANCE DOSE");
-  PrintLineAt(12, 14, " 3.  CONVERT FROM IV AMINOPHYLLINE TO ORAL THEO-DUR");
-  PrintLineAt(14, 14, " 4.  ADJUST ORAL THEO-DUR MAINTENANCE DOSE");
-  PrintLineAt(16, 14, " 5.  RETURN TO MAIN MENU");
-  PrintLineAt(23, 25, kMakerNotice);
-  c.calculationChoice = AskChoiceInPlace(20, 25, " ENTER NUMBER OF OPTION", true, 1, 5);
+  static constexpr MenuEntry kEntries[] = {
+      {8, 14, " 1.  CALCULATE INITIAL IV AMINOPHYLLINE DOSE"},
+      {10, 14, " 2.  ADJUST IV AMINOPHYLLINE MAINTENANCE DOSE"},
+      {12, 14, " 3.  CONVERT FROM IV AMINOPHYLLINE TO ORAL THEO-DUR"},
+      {14, 14, " 4.  ADJUST ORAL THEO-DUR MAINTENANCE DOSE"},
+      {16, 14, " 5.  RETURN TO MAIN MENU"},
+      {23, 25, kMakerNotice},
+  };
+  DrawMenu(kEntries);
+  c.calculationChoice =
+      AskMenu(20, 25, " ENTER NUMBER OF OPTION", true, 1, 5, MenuFraction::kAskAgain).typed;
   // The suite's menu comes back from whatever started the program, onto a cleared screen.
   if (c.calculationChoice == kLeaveProgram) {
     ClearScreen();
@@ -116,31 +127,22 @@ Next PatientEntry(Record& c) {
 Next InitialDose(Record& c) {
   Title(c);
   ComputeLeanBodyWeight(c);
-  PrintPictureAt(3, 5, "LEAN BODY WEIGHT= ", "###.#", c.leanBodyWeight, " KG");
+  LineAt(3, 5, {Text("LEAN BODY WEIGHT= "), Picture("###.#", c.leanBodyWeight), Text(" KG")});
   ComputeInitialDose(c);
-  Locate(5, 5);
-  PrintText("IDEAL LOADING DOSE= ");
-  PrintPicture("####", c.loadingDose);
-  PrintText(c.doseUnitText);
-  PrintText(" (");
-  PrintNumber(c.loadingDosePerKg);
-  PrintText(" MG/KG)");
-  PrintNewLine();
+  LineAt(5, 5, {Text("IDEAL LOADING DOSE= "), Picture("####", c.loadingDose), Text(c.doseUnitText),
+                Text(" ("), Number(c.loadingDosePerKg), Text(" MG/KG)")});
   c.loadingDose = AskNumberInPlace(7, 5, "ENTER ACTUAL LOADING DOSE (MG)= ", false,
                                    DoseCheck("LOADING DOSE", c.leanBodyWeight));
   c.loadingDosePerKg = c.loadingDose / c.leanBodyWeight;
-  Locate(9, 5);
-  PrintText("IDEAL MAINTENANCE DOSE= ");
-  PrintPicture("###", c.maintenanceRate);
-  PrintText(c.doseUnitText);
-  PrintText(" PER HOUR");
-  PrintNewLine();
-  PrintPictureAt(10, 10, "(", "#.#", c.maintenanceRatePerKg, " MG/KG/HOUR)");
+  LineAt(9, 5, {Text("IDEAL MAINTENANCE DOSE= "), Picture("###", c.maintenanceRate),
+                Text(c.doseUnitText), Text(" PER HOUR")});
+  LineAt(10, 10, {Text("("), Picture("#.#", c.maintenanceRatePerKg), Text(" MG/KG/HOUR)")});
   c.maintenanceRate = AskNumberInPlace(12, 5, "ENTER ACTUAL MAINTENANCE DOSE (MG/HOUR)= ", true,
                                        DoseCheck("MAINTENANCE DOSE", c.leanBodyWeight));
   c.maintenanceRatePerKg = c.maintenanceRate / c.leanBodyWeight;
   c.timeToSteadyState = 4 * c.halfLife;
-  PrintPictureAt(14, 5, "TIME TO REACH STEADY STATE= ", "###.#", c.timeToSteadyState, " HOURS");
+  LineAt(14, 5, {Text("TIME TO REACH STEADY STATE= "), Picture("###.#", c.timeToSteadyState),
+                 Text(" HOURS")});
   return Next::kResultsMenu;
 }
 
@@ -149,13 +151,16 @@ Next InitialDose(Record& c) {
 Next MethodMenu(Record& c) {
   for (;;) {
     Title(c);
-    PrintLineAt(5, 9, "CHOOSE ONE METHOD FOR ADJUSTING THE MAINTENANCE DOSAGE");
-    PrintLineAt(9, 9, "1.  CHIOU METHOD        - Non-steady state kinetics");
-    PrintLineAt(10, 9, "      Requires two levels: 1 and 7 hours after start of infusion");
-    PrintLineAt(12, 9, "2.  LINEAR METHOD       - Steady state kinetics");
-    PrintLineAt(13, 9, "      Requires one serum level at steady state during constant infusion");
-    PrintLineAt(14, 9, "      Or one level 3 to 7 hours after the morning dose of Theo-Dur");
-    PrintLineAt(16, 9, "3.  RETURN TO THEOPHYLLINE MENU");
+    static constexpr MenuEntry kEntries[] = {
+        {5, 9, "CHOOSE ONE METHOD FOR ADJUSTING THE MAINTENANCE DOSAGE"},
+        {9, 9, "1.  CHIOU METHOD        - Non-steady state kinetics"},
+        {10, 9, "      Requires two levels: 1 and 7 hours after start of infusion"},
+        {12, 9, "2.  LINEAR METHOD       - Steady state kinetics"},
+        {13, 9, "      Requires one serum level at steady state during constant infusion"},
+        {14, 9, "      Or one level 3 to 7 hours after the morning dose of Theo-Dur"},
+        {16, 9, "3.  RETURN TO THEOPHYLLINE MENU"},
+    };
+    DrawMenu(kEntries);
     c.methodChoice = AskNumberInPlace(20, 9, "              ENTER NUMBER OF CHOICE: ", false);
     if (c.methodChoice >= 1 && c.methodChoice <= 3) break;
   }
@@ -202,10 +207,12 @@ Next LevelsEntry(Record& c) {
   Locate(8, 5);
   PrintSpaces(70);
   ComputeLevelKinetics(c);
-  PrintPictureAt(8, 5, "VOLUME OF DISTRIBUTION= ", "##.#", c.volumeOfDistribution, " LITERS");
-  PrintPictureAt(9, 5, "CLEARANCE= ", "###.#", c.clearance, " L/HR");
-  PrintPictureAt(10, 5, "ELIMINATION RATE CONSTANT= ", "#.###", c.eliminationRate, " 1/HR");
-  PrintPictureAt(11, 5, "ELIMINATION HALF-LIFE= ", "##.#", c.halfLife, " HOURS");
+  LineAt(8, 5, {Text("VOLUME OF DISTRIBUTION= "), Picture("##.#", c.volumeOfDistribution),
+                Text(" LITERS")});
+  LineAt(9, 5, {Text("CLEARANCE= "), Picture("###.#", c.clearance), Text(" L/HR")});
+  LineAt(10, 5, {Text("ELIMINATION RATE CONSTANT= "), Picture("#.###", c.eliminationRate),
+                 Text(" 1/HR")});
+  LineAt(11, 5, {Text("ELIMINATION HALF-LIFE= "), Picture("##.#", c.halfLife), Text(" HOURS")});
   // The pause takes a line; what is typed there is not used.
   Locate(17, 27);
   c.pauseAnswer = InputText("Press any key to continue. . . . . .", false);
@@ -220,13 +227,8 @@ Next InfusionTable(Record& c) {
   for (int step = 1; step <= 10; ++step) {
     c.targetLevel = static_cast<float>(9 + step);
     c.tableRate = InfusionRateFor(c.clearance, c.targetLevel);
-    Locate(step + 4, 11);
-    PrintNumber(c.targetLevel);
-    PrintText(" MCG/ML");
-    PrintTab(40);
-    PrintPicture("###", c.tableRate);
-    PrintText(" MG/HR");
-    PrintNewLine();
+    LineAt(step + 4, 11, {Number(c.targetLevel), Text(" MCG/ML"), TabPicture(40, "###", c.tableRate),
+                          Text(" MG/HR")});
   }
   c.recommendedRate = AskNumberInPlace(17, 5, "ENTER A RECOMMENDED INFUSION RATE ", false,
                                        MustNotBeNegative("INFUSION RATE"));
@@ -255,15 +257,9 @@ Next TheoDurTable(Record& c) {
     for (int intervalStep = 2; intervalStep <= 3; ++intervalStep) {
       c.doseInterval = static_cast<float>(4 * intervalStep);
       c.recommendedDose = TheoDurDoseFor(c.targetLevel, c.clearance, c.doseInterval);
-      PrintTab(15);
-      PrintNumber(c.targetLevel);
-      PrintText(" MCG/ML");
-      PrintTab(32);
-      PrintPicture("####", c.recommendedDose);
-      PrintText(" MG   EVERY ");
-      PrintNumber(c.doseInterval);
-      PrintText(" HOURS");
-      PrintNewLine();
+      PrintTabLine({TabNumber(15, c.targetLevel), Text(" MCG/ML"),
+                    TabPicture(32, "####", c.recommendedDose), Text(" MG   EVERY "),
+                    Number(c.doseInterval), Text(" HOURS")});
     }
   }
   PrintNewLine();
@@ -284,9 +280,7 @@ Next ResultsMenu(Record& c) {
     PrintNewLine();
     for (const char* option : {"1.  SELECT DIFFERENT DOSE FOR SAME PATIENT",
                                "2.  PRINT-OUT CALCULATIONS", "3.  RETURN TO THEOPHYLLINE MENU"}) {
-      PrintTab(5);
-      PrintText(option);
-      PrintNewLine();
+      PrintTabLine({TabText(5, option)});
     }
     c.resultsChoice = InputNumber("", true);
     const float choice = c.resultsChoice;
