@@ -1,15 +1,17 @@
 // Random answer streams through each program: whatever is typed, the program neither crashes nor
-// hangs nor formats a number that is not finite, and it ends only by running out of input or by
-// leaving for TRIAGE.
+// hangs nor formats a number that is not finite, and it ends only by running out of input, by
+// leaving for TRIAGE or by ending from its menu.
 
 #include <gtest/gtest.h>
 
 #include <random>
+#include <regex>
 #include <string>
 
 #include "aminoglycoside/flow.h"
 #include "core/numbers.h"
 #include "tests/session.h"
+#include "theophylline/flow.h"
 #include "vancomycin/flow.h"
 
 namespace {
@@ -21,7 +23,8 @@ const char* const kAnswers[] = {
     "n",    "Y",     "N",     "m",    "F",    "",    "0.5",  "8",     "30",   "120",  "70",
     "154",  "40",    "1.5",   "6",    "1e30", "-1e30", "3e38", "1e-30", "1E-38", "abc", ".",
     "1E",   "1e39",  "0.001", "200",  "-8",   "-0.5", "1000", "60",    "0.2",  "24",   "10",
-    " 7 ",  "99999", "1D2",   "y",    "n",    "2",   "1",    "0",     "160",  "-30",  "4.5"};
+    " 7 ",  "99999", "1D2",   "y",    "n",    "2",   "1",    "0",     "160",  "-30",  "4.5",
+    "5"};
 
 std::string RandomStream(std::mt19937& random, int answers) {
   std::uniform_int_distribution<size_t> pick(0, std::size(kAnswers) - 1);
@@ -38,24 +41,55 @@ std::string RandomStream(std::mt19937& random, int answers) {
   return keys;
 }
 
-void Exercise(void (*flow)(), unsigned seed) {
+// "nan" or "inf" as a word of its own (an infusion is no infinity).
+bool ShowsNotANumber(const std::string& text) {
+  static const std::regex word("(^|[^a-z])(nan|inf)([^a-z]|$)", std::regex::icase);
+  return std::regex_search(text, word);
+}
+
+// A number below zero (minus zero is zero) after a label's "=" or ":", or before a table's " MG": a rate, dose, clearance,
+// volume, half-life or level no patient can have. Typed answers below zero are refused and blanked,
+// so none of them stands after a label either.
+// The patient's names, numbers and the pharmacist's name are texts, printed as typed.
+bool ShowsANegativeResult(const std::string& text) {
+  static const std::regex negative("[=:] *%?-[0-9.]*[1-9]|-[0-9.]*[1-9][0-9.]* MG");
+  static const std::regex identity("NAME|NUMBER|PATIENT:|PROVIDED BY");
+  size_t start = 0;
+  while (start < text.size()) {
+    size_t end = text.find('\n', start);
+    if (end == std::string::npos) end = text.size();
+    const std::string line = text.substr(start, end - start);
+    if (!std::regex_search(line, identity) && std::regex_search(line, negative)) return true;
+    start = end + 1;
+  }
+  return false;
+}
+
+void Exercise(void (*flow)(), unsigned seed, bool negativeResultsRefused = false) {
   std::mt19937 random(seed);
   for (int run = 0; run < 150; ++run) {
     const std::string keys = RandomStream(random, 120);
     const int before = dosing::NonFiniteNumbersWritten();
     const auto r = dosing::testing::RunSession(flow, keys);
     ASSERT_EQ(dosing::NonFiniteNumbersWritten(), before) << "keys:\n" << keys;
-    ASSERT_TRUE(r.status == 2 || r.chainTo == "TRIAGE") << r.status << " keys:\n" << keys;
+    const bool ended = r.status == 0 && r.chainTo.empty();
+    ASSERT_TRUE(r.status == 2 || r.chainTo == "TRIAGE" || ended) << r.status << " keys:\n" << keys;
     for (const auto& screen : r.screens) {
       for (const auto& row : screen) {
-        ASSERT_EQ(row.find("nan"), std::string::npos) << row;
-        ASSERT_EQ(row.find("inf"), std::string::npos) << row;
+        ASSERT_FALSE(ShowsNotANumber(row)) << row;
+        if (negativeResultsRefused) {
+          ASSERT_FALSE(ShowsANegativeResult(row)) << row << "\nkeys:\n" << keys;
+        }
       }
+    }
+    if (negativeResultsRefused) {
+      ASSERT_FALSE(ShowsANegativeResult(r.printed)) << "keys:\n" << keys;
     }
   }
 }
 
 TEST(RandomKeysTest, Aminodose) { Exercise(aminoglycoside::Run, 1988); }
 TEST(RandomKeysTest, Vancodose) { Exercise(vancomycin::Run, 1989); }
+TEST(RandomKeysTest, Theodose) { Exercise(theophylline::Run, 1990, true); }
 
 }  // namespace

@@ -3,25 +3,26 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <iterator>
 #include <string_view>
 
 #include "aminoglycoside/flow.h"
 #include "core/numbers.h"
 #include "tests/session.h"
-#if __has_include("vancomycin/flow.h")
+#include "theophylline/flow.h"
 #include "vancomycin/flow.h"
-#endif
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size == 0) return 0;
   const std::string_view keys(reinterpret_cast<const char*>(data) + 1, size - 1);
-  void (*flow)() = aminoglycoside::Run;
-#if __has_include("vancomycin/flow.h")
-  if (data[0] & 1) flow = vancomycin::Run;
-#endif
+  // The first byte picks the program (the seeds start with 0 for aminodose, 1 for vancodose, 2 for
+  // theodose).
+  void (*const programs[])() = {aminoglycoside::Run, vancomycin::Run, theophylline::Run};
+  void (*flow)() = programs[data[0] % std::size(programs)];
   const int before = dosing::NonFiniteNumbersWritten();
   const auto result = dosing::testing::RunSession(flow, keys);
   if (dosing::NonFiniteNumbersWritten() != before) std::abort();
-  if (result.status != 2 && result.chainTo != "TRIAGE") std::abort();
+  const bool ended = result.status == 0 && result.chainTo.empty();
+  if (result.status != 2 && result.chainTo != "TRIAGE" && !ended) std::abort();
   return 0;
 }
