@@ -239,8 +239,43 @@ else
   fail "$vanco does not exist or cannot be run"
 fi
 
+# theodose on the same backend: an infusion adjusted by Chiou with its warning, then an oral regimen
+# whose Theo-Dur table scrolls the screen from its last row; the main menu's last entry ends the
+# program on a cleared screen, with the terminal as it was.
+theo=$suite/theodose
+if [[ -x $theo ]]; then
+  theo_tmux=("2 Enter" "m Enter" "154 Enter" "70 Enter" "40 Enter" "y Enter" "1 Enter" "40 Enter"
+    "8 Enter" "Up 10 Enter" "6 Enter" "y Enter" "x Enter" "62 Enter" "3 Enter" "4 Enter" "m Enter"
+    "154 Enter" "70 Enter" "40 Enter" "y Enter" "600 Enter" "10 Enter" "y Enter" "Enter"
+    "300 Enter" "12 Enter" "3 Enter")
+  theo_scripted=('2\r' 'm\r' '154\r' '70\r' '40\r' 'y\r' '1\r' '40\r' '8\r' '10\r' '6\r' 'y\r'
+    'x\r' '62\r' '3\r' '4\r' 'm\r' '154\r' '70\r' '40\r' 'y\r' '600\r' '10\r' 'y\r' '\r' '300\r'
+    '12\r' '3\r')
+  keys=$(printf '%s' "${theo_scripted[@]}")
+  # shellcheck disable=SC2059
+  printf "$keys" | "$theo" >"$work/tscripted" 2>/dev/null
+  rm -f "$work"/snap.*
+  awk -v dir="$work" 'BEGIN { n = 0 } $0 == "\f" { n++; next } { print > (dir "/snap." n) }' \
+    "$work/tscripted"
+  for f in "$work"/snap.*; do sed -i 's/[[:space:]]*$//' "$f"; done
+  type_line "clear; $theo; echo ENDED-theo \$?"
+  wait_screen "$work/snap.0" "theodose main menu"
+  for ((i = 0; i < ${#theo_tmux[@]}; i++)); do
+    # shellcheck disable=SC2086
+    tm send-keys -t dose ${theo_tmux[i]}
+    wait_screen "$work/snap.$((i + 1))" "theodose after the keys '${theo_tmux[i]}'" || break
+  done
+  tm send-keys -t dose 5 Enter
+  if wait_text "ENDED-theo 0"; then
+    record_settings after-theodose
+    same_settings after-theodose
+  fi
+else
+  fail "$theo does not exist or cannot be run"
+fi
+
 if ((failures > 0)); then
   echo "$failures check(s) failed" >&2
   exit 1
 fi
-echo "PASS: aminodose and vancodose in tmux show the scripted screens and give the terminal back"
+echo "PASS: aminodose, vancodose and theodose in tmux show the scripted screens and give the terminal back"
