@@ -391,6 +391,24 @@ TEST(TheodoseReportTest, InitialDoseReportPrintedThreeTimes) {
   EXPECT_EQ(RowAt(r.Last(), 20), Row(Pad("", 25) + " ENTER NUMBER OF OPTION? "));
 }
 
+// Where the report went stands on row 24 at the reprint question; a printer that cannot take it is
+// said so there, and the report can be printed again.
+TEST(TheodoseReportTest, WhereTheReportWent) {
+  const std::string keys = "4\n" + kSeventyKg + "600\n10\ny\n\n300\n12\n2\n" + kIdentity + "y\nn\n";
+  auto r = Theo(keys);
+  auto s = FindScreen(r, 16, "DO YOU WANT A REPRINT (Y OR N)? ");
+  ASSERT_FALSE(s.empty());
+  EXPECT_EQ(TextAt(s, 24, 1, 18), "REPORT WRITTEN TO ");
+  r = RunSession(theophylline::Run, keys, "/nonexistent-folder/reports.prn");
+  const size_t first = IndexOf(r, 16, "DO YOU WANT A REPRINT (Y OR N)? ");
+  ASSERT_LT(first + 1, r.screens.size());
+  for (size_t i : {first, first + 1}) {
+    EXPECT_EQ(TextAt(r.screens[i], 24, 1, 32), "REPORT NOT PRINTED: CANNOT OPEN ") << i;
+  }
+  EXPECT_EQ(RowAt(r.Last(), 24), Blank());
+  EXPECT_EQ(RowAt(r.Last(), 20), Row(Pad("", 25) + " ENTER NUMBER OF OPTION? "));
+}
+
 TEST(TheodoseReportTest, ConcurrentConditions) {
   // A smoker with prior therapy, a typed loading dose of 1000 mg: "###" overflows.
   const auto r = Theo("1\n" + kMan + "Y\nn\ny\ny\n1000\n62\n2\n" + kIdentity + "n\n");
