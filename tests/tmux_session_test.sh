@@ -111,6 +111,18 @@ same_settings() {
   fi
 }
 
+# The screens the scripted mode writes for these keys (printf escapes), as snap.0, snap.1, ... with
+# trailing blanks removed.
+scripted_snapshots() {
+  local program=$1 keys=$2 f
+  rm -f "$work"/snap.*
+  # shellcheck disable=SC2059  # the answers are printf escapes on purpose
+  printf "$keys" | DOSING_SUITE_DIR="$work/suite" "$program" >"$work/scripted" 2>/dev/null
+  awk -v dir="$work" 'BEGIN { n = 0 } $0 == "\f" { n++; next } { print > (dir "/snap." n) }' \
+    "$work/scripted"
+  for f in "$work"/snap.*; do sed -i 's/[[:space:]]*$//' "$f"; done
+}
+
 # A TRIAGE of its own, so the chain at the end is seen and the settings at that moment recorded.
 mkdir -p "$work/suite"
 cat >"$work/suite/TRIAGE" <<EOF
@@ -135,17 +147,12 @@ tmux_answers=("Down F5 1 Enter" "x Enter" "Left M Enter" "abc Enter" "155 BSpace
 scripted_answers=('1\r' 'x\r' 'M\r' 'abc\r' '155\b0\r' '70\r' '45\r' 'N\r' 'N\r' '1.2\r' '2\r'
   '1\r' 'N\r' 'Y\r')
 
-keys=$(printf '%s' "${scripted_answers[@]}")
-# shellcheck disable=SC2059  # the answers are printf escapes on purpose
-printf "$keys" | DOSING_SUITE_DIR="$work/suite" "$program" >"$work/scripted" 2>/dev/null
-awk -v dir="$work" 'BEGIN { n = 0 } $0 == "\f" { n++; next } { print > (dir "/snap." n) }' \
-  "$work/scripted"
+scripted_snapshots "$program" "$(printf '%s' "${scripted_answers[@]}")"
 for ((i = 0; i <= ${#scripted_answers[@]}; i++)); do
   if [[ ! -f $work/snap.$i ]]; then
     echo "FAIL: the scripted mode wrote fewer than $((i + 1)) screens for the keys" >&2
     exit 1
   fi
-  sed -i 's/[[:space:]]*$//' "$work/snap.$i"
 done
 
 tm new-session -d -s dose -x 80 -y 25 \
@@ -213,13 +220,7 @@ if [[ -x $vanco ]]; then
   vanco_tmux=("1 Enter" "m Enter" "154 Enter" "70 Enter" "40 Enter" "1 Enter" "y Enter" "Right x"
     "1750 Enter" "1043 Enter" "8 Enter" "3 Enter")
   vanco_scripted=('1\r' 'm\r' '154\r' '70\r' '40\r' '1\r' 'y\r' 'x' '1750\r' '1043\r' '8\r' '3\r')
-  keys=$(printf '%s' "${vanco_scripted[@]}")
-  # shellcheck disable=SC2059
-  printf "$keys" | DOSING_SUITE_DIR="$work/suite" "$vanco" >"$work/vscripted" 2>/dev/null
-  rm -f "$work"/snap.*
-  awk -v dir="$work" 'BEGIN { n = 0 } $0 == "\f" { n++; next } { print > (dir "/snap." n) }' \
-    "$work/vscripted"
-  for f in "$work"/snap.*; do sed -i 's/[[:space:]]*$//' "$f"; done
+  scripted_snapshots "$vanco" "$(printf '%s' "${vanco_scripted[@]}")"
   type_line "clear; $vanco"
   wait_screen "$work/snap.0" "vancodose main menu"
   for ((i = 0; i < ${#vanco_tmux[@]} - 1; i++)); do
@@ -251,13 +252,7 @@ if [[ -x $theo ]]; then
   theo_scripted=('2\r' 'm\r' '154\r' '70\r' '40\r' 'y\r' '1\r' '40\r' '8\r' '10\r' '6\r' 'y\r'
     'x\r' '62\r' '3\r' '4\r' 'm\r' '154\r' '70\r' '40\r' 'y\r' '600\r' '10\r' 'y\r' '\r' '300\r'
     '12\r' '3\r')
-  keys=$(printf '%s' "${theo_scripted[@]}")
-  # shellcheck disable=SC2059
-  printf "$keys" | "$theo" >"$work/tscripted" 2>/dev/null
-  rm -f "$work"/snap.*
-  awk -v dir="$work" 'BEGIN { n = 0 } $0 == "\f" { n++; next } { print > (dir "/snap." n) }' \
-    "$work/tscripted"
-  for f in "$work"/snap.*; do sed -i 's/[[:space:]]*$//' "$f"; done
+  scripted_snapshots "$theo" "$(printf '%s' "${theo_scripted[@]}")"
   type_line "clear; $theo; echo ENDED-theo \$?"
   wait_screen "$work/snap.0" "theodose main menu"
   for ((i = 0; i < ${#theo_tmux[@]}; i++)); do
