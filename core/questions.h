@@ -17,8 +17,8 @@ namespace dosing {
 // blanked before the question is asked again.
 struct PlacedAnswer {
   std::string text;
-  int row, col;
-  int lastRow;
+  int row = 1, col = 1;
+  int lastRow = 0;  // before row: nothing to blank
 };
 PlacedAnswer AskTextAt(int row, int col, std::string_view prompt, bool questionMark);
 // From the question's place to the end of its row, and the whole rows the answer wrapped onto; the

@@ -580,6 +580,10 @@ TEST(TheodoseSessionTest, EntriesThatGiveNoResult) {
   const auto r = Theo("2\n" + kSeventyKg + "1\n0\n10\n5\n6\ny\n");
   EXPECT_EQ(RowAt(r.Last(), 9), Row("    CLEARANCE=   3.9 L/HR"));
   EXPECT_EQ(RowAt(r.Last(), 24), Blank());
+  // A long confirmation is blanked whole under the parameters.
+  const auto longYes = Theo("4\n" + kSeventyKg + "600\n10\n" + std::string(100, 'y') + "\n");
+  EXPECT_EQ(RowAt(longYes.Last(), 8), Row("    VOLUME OF DISTRIBUTION= 31.5 LITERS"));
+  EXPECT_EQ(RowAt(longYes.Last(), 9), Row("    CLEARANCE=   2.5 L/HR"));
   // The refusal at the confirmation goes once the entries are accepted.
   const auto fixed = Theo("2\n" + kSeventyKg + "1\n40\n0\n0\n6\ny\n40\n8\n10\n6\ny\n");
   EXPECT_EQ(RowAt(fixed.Last(), 9), Row("    CLEARANCE=   3.1 L/HR"));

@@ -172,6 +172,7 @@ Next LevelsEntry(Record& c) {
   const bool oral = c.calculationChoice == kOralAdjustment;
   const bool twoLevels = UsesTwoLevels(c);
   std::string problem;
+  PlacedAnswer confirmation;
   for (;;) {
     Title(c);
     if (!problem.empty()) ShowRefusal(problem);
@@ -198,14 +199,14 @@ Next LevelsEntry(Record& c) {
       c.serumLevel = AskNumberInPlace(6, 5, "ENTER SERUM THEOPHYLLINE LEVEL (MCG/ML)= ", false,
                                       MustBeAboveZero("SERUM LEVEL"));
     }
-    Locate(8, 5);
-    c.confirmAnswer = InputText("IS ABOVE CORRECT (Y OR N) ", true);
+    confirmation = AskTextAt(8, 5, "IS ABOVE CORRECT (Y OR N) ", true);
+    c.confirmAnswer = confirmation.text;
     problem = IsNo(c.confirmAnswer) ? "" : LevelsProblem(c);
     if (!IsNo(c.confirmAnswer) && problem.empty()) break;
   }
   ClearRefusal();
-  Locate(8, 5);
-  PrintSpaces(70);
+  // The parameters take the confirmation's place; nothing of a long answer is left beside them.
+  BlankAnswer(confirmation);
   ComputeLevelKinetics(c);
   LineAt(8, 5, {Text("VOLUME OF DISTRIBUTION= "), Picture("##.#", c.volumeOfDistribution),
                 Text(" LITERS")});
