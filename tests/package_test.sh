@@ -41,10 +41,10 @@ dpkg --root="$root" -s dosing-suite 2>/dev/null | grep -q '^Status: install ok i
   fail "dpkg does not list dosing-suite as installed"
 
 for file in usr/bin/dosing-suite usr/bin/dosing-qualify usr/lib/dosing-suite/TRIAGE \
-  usr/lib/dosing-suite/aminodose usr/lib/dosing-suite/vancodose; do
+  usr/lib/dosing-suite/aminodose usr/lib/dosing-suite/vancodose usr/lib/dosing-suite/theodose; do
   [[ -x $root/$file ]] || fail "/$file is not installed as a program"
 done
-for page in dosing-suite dosing-qualify aminodose vancodose; do
+for page in dosing-suite dosing-qualify aminodose vancodose theodose; do
   file=$root/usr/share/man/man1/$page.1
   if [[ ! -f $file ]]; then
     fail "no manual page $page(1)"
