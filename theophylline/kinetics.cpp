@@ -10,6 +10,10 @@ namespace theophylline {
 
 using dosing::IsYes;
 
+bool UsesTwoLevels(float calculationChoice, float methodChoice) {
+  return calculationChoice != kOralAdjustment && methodChoice != kLinearMethod;
+}
+
 float LoadingFactor(bool priorTherapy, float ageYears) {
   float factor = 6;
   if (priorTherapy) factor = 3;
@@ -87,7 +91,7 @@ void ComputeInitialDose(TheophyllineConsultation& c) {
 void ComputeLevelKinetics(TheophyllineConsultation& c) {
   if (c.calculationChoice == kOralAdjustment) {
     c.clearance = OralClearance(c.currentDose, c.serumLevel);
-  } else if (c.methodChoice == kLinearMethod) {
+  } else if (!UsesTwoLevels(c.calculationChoice, c.methodChoice)) {
     c.clearance =
         LinearClearance(c.currentDose, c.serumLevel, SaltFactor(c.calculationChoice, c.methodChoice));
   } else {
@@ -115,10 +119,6 @@ bool AllFinite(std::initializer_list<float> values) {
   return true;
 }
 
-bool UsesTwoLevels(const TheophyllineConsultation& c) {
-  return c.calculationChoice != kOralAdjustment && c.methodChoice != kLinearMethod;
-}
-
 }  // namespace
 
 std::string PatientProblem(const TheophyllineConsultation& entered) {
@@ -137,7 +137,7 @@ std::string PatientProblem(const TheophyllineConsultation& entered) {
 }
 
 std::string LevelsProblem(const TheophyllineConsultation& entered) {
-  const bool twoLevels = UsesTwoLevels(entered);
+  const bool twoLevels = UsesTwoLevels(entered.calculationChoice, entered.methodChoice);
   if (twoLevels && entered.firstLevel + entered.secondLevel == 0) {
     return "FIRST AND SECOND LEVELS MUST NOT BOTH BE ZERO";
   }

@@ -18,6 +18,10 @@ inline constexpr float kLeaveProgram = 5;
 inline constexpr float kLinearMethod = 2;
 inline constexpr float kReturnToMenu = 3;
 
+// The Chiou method (two levels) is used for every method choice but the linear one; calculation 4
+// always has a single level.
+bool UsesTwoLevels(float calculationChoice, float methodChoice);
+
 // Loading dose in mg/kg of lean body weight: 6, halved by prior therapy or an age above 80.
 float LoadingFactor(bool priorTherapy, float ageYears);
 // Maintenance rate in mg/kg/h. The rules stand in order and a later one wins: smoking, old age,

@@ -108,8 +108,7 @@ TheophyllineConsultation Levels(float calculation, float method, float dose, flo
   c.secondLevel = second;
   c.hoursBetweenLevels = hours;
   c.serumLevel = level;
-  const bool chiou = calculation != kOralAdjustment && method != kLinearMethod;
-  c.volumeOfDistribution = (chiou ? 0.5f : 0.45f) * c.leanBodyWeight;
+  c.volumeOfDistribution = (UsesTwoLevels(calculation, method) ? 0.5f : 0.45f) * c.leanBodyWeight;
   return c;
 }
 

@@ -56,7 +56,7 @@ void CalculatedData(const Record& c) {
                   Text(" KG")});
   PrinterBlankLines(1);
   if (c.calculationChoice != kInitialDose) {
-    if (c.methodChoice == kLinearMethod || c.calculationChoice == kOralAdjustment) {
+    if (!UsesTwoLevels(c.calculationChoice, c.methodChoice)) {
       LevelLine("THEOPHYLLINE SERUM LEVEL: ", c.serumLevel, " MCG/ML");
     } else {
       LevelLine("THEOPHYLLINE SERUM LEVEL #1: ", c.firstLevel, " MCG/ML");

@@ -46,10 +46,6 @@ void LineAt(int row, int col, const TabLine& line) {
   PrintTabLine(line);
 }
 
-bool UsesTwoLevels(const Record& c) {
-  return c.calculationChoice != kOralAdjustment && c.methodChoice != kLinearMethod;
-}
-
 // A typed dose that cannot be below zero, and whose share of each kg of lean body weight must be a
 // number the report can print.
 NumberCheck DoseCheck(std::string_view what, float leanBodyWeight) {
@@ -170,7 +166,7 @@ Next MethodMenu(Record& c) {
 // The current rate or daily dose and the levels, then the patient's own kinetics over the entries.
 Next LevelsEntry(Record& c) {
   const bool oral = c.calculationChoice == kOralAdjustment;
-  const bool twoLevels = UsesTwoLevels(c);
+  const bool twoLevels = UsesTwoLevels(c.calculationChoice, c.methodChoice);
   std::string problem;
   PlacedAnswer confirmation;
   for (;;) {
