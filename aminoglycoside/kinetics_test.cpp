@@ -6,7 +6,7 @@
 
 #include "core/dialogs.h"
 #include "core/numbers.h"
-#include "core/steady_state.h"
+#include "levels/steady_state.h"
 
 namespace aminoglycoside {
 namespace {

@@ -27,7 +27,8 @@ if(IS_DIRECTORY ${CMAKE_SOURCE_DIR}/suite/monographs)
   install(DIRECTORY ${CMAKE_SOURCE_DIR}/suite/monographs DESTINATION ${DOSING_SUITE_INSTALL_DIR})
 endif()
 
-# Manual pages: the suite, the check, and one page a program that is built, from one template.
+# Manual pages: the suite, the check, and one page for each program of the list in CMakeLists.txt
+# that has its purpose and way out written here, from one template.
 set(DOSING_MAN_renaldose "dose adjustment of 86 drugs in renal failure")
 set(DOSING_MAN_theodose "aminophylline and Theo-Dur (theophylline) dosing")
 set(DOSING_MAN_aminodose "gentamicin, tobramycin and amikacin dosing")
@@ -41,8 +42,8 @@ set(DOSING_MAN_REPRINT "DO YOU WANT TO REPRINT (Y OR N)?")
 set(DOSING_MAN_REPRINT_theodose "DO YOU WANT A REPRINT (Y OR N)?")
 install(FILES ${CMAKE_SOURCE_DIR}/suite/man/dosing-suite.1 ${CMAKE_SOURCE_DIR}/suite/man/dosing-qualify.1
         DESTINATION share/man/man1)
-foreach(program renaldose theodose aminodose vancodose)
-  if(TARGET ${program})
+foreach(program IN LISTS DOSING_PROGRAM_NAMES)
+  if(DEFINED DOSING_MAN_${program})
     set(PROGRAM ${program})
     set(PROGRAM_PURPOSE "${DOSING_MAN_${program}}")
     set(PROGRAM_LEAVES "${DOSING_MAN_LEAVE_${program}}")
@@ -52,6 +53,8 @@ foreach(program renaldose theodose aminodose vancodose)
     endif()
     configure_file(${CMAKE_SOURCE_DIR}/suite/man/program.1.in ${DOSING_PACKAGING_OUTPUT}/${program}.1 @ONLY)
     install(FILES ${DOSING_PACKAGING_OUTPUT}/${program}.1 DESTINATION share/man/man1)
+  else()
+    message(WARNING "${program} has no manual page: write its purpose and way out above")
   endif()
 endforeach()
 

@@ -9,6 +9,9 @@
 namespace dosing {
 namespace {
 constexpr int kRefusalRow = 24;
+// A refusal and its blanking stop one column short of the row's end, so the cursor never wraps
+// onto the next row.
+constexpr int kRefusalWidth = Screen::kCols - 1;
 bool g_refusalShown = false;
 }  // namespace
 
@@ -68,9 +71,9 @@ int AskChoice(int row, int col, std::string_view prompt, bool questionMark, int 
 void ShowRefusal(std::string_view message) {
   const int row = ConsoleScreen().Row(), col = ConsoleScreen().Col();
   Locate(kRefusalRow, 1);
-  PrintText(std::string(79, ' '));
+  PrintText(std::string(kRefusalWidth, ' '));
   Locate(kRefusalRow, 1);
-  PrintText(message.substr(0, 79));
+  PrintText(message.substr(0, kRefusalWidth));
   Locate(row, col);
   g_refusalShown = true;
 }
@@ -79,7 +82,7 @@ void ClearRefusal() {
   if (!g_refusalShown) return;
   const int row = ConsoleScreen().Row(), col = ConsoleScreen().Col();
   Locate(kRefusalRow, 1);
-  PrintText(std::string(79, ' '));
+  PrintText(std::string(kRefusalWidth, ' '));
   Locate(row, col);
   g_refusalShown = false;
 }
@@ -117,14 +120,6 @@ NumberCheck MustBeAboveZero(std::string_view what) {
 NumberCheck MustNotBeNegative(std::string_view what) {
   std::string message = std::string(what) + " MUST NOT BE NEGATIVE";
   return [message](float value) { return value < 0 ? message : std::string(); };
-}
-
-int AskOption() {
-  PrintLineAt(18, 5, "CHOOSE OPTION ");
-  PrintLineAt(19, 10, "1.  SELECT DIFFERENT DOSE FOR SAME PATIENT");
-  PrintLineAt(20, 10, "2.  PRINT-OUT CALCULATIONS");
-  PrintLineAt(21, 10, "3.  RETURN TO MENU");
-  return AskChoice(18, 20, "", true, 1, 3);
 }
 
 }  // namespace dosing

@@ -1,6 +1,5 @@
 #pragma once
-// Screen pieces the programs share: title line, key pause, answer checks, menus, refusals, and the
-// options menu that closes a calculation.
+// Screen pieces the programs share: title line, key pause, answer checks, menus and refusals.
 
 #include <functional>
 #include <initializer_list>
@@ -11,6 +10,13 @@ namespace dosing {
 
 inline constexpr std::string_view kPressAnyKey = "          Press any key to continue.....";
 inline constexpr std::string_view kPressAnyKeyShort = "          Press any key to continue....";
+// The one tone the programs sound, 1180 Hz: short (6 clock ticks of 18.2 a second, about a third of
+// a second) after a key pause and before a report, long (18 ticks, about a second) with a caution.
+inline constexpr int kToneHertz = 1180;
+inline constexpr int kShortToneTicks = 6;
+inline constexpr int kLongToneTicks = 18;
+// A confirmation or printer-ready line is blanked from column 5 with this many spaces, to column 64.
+inline constexpr int kConfirmationBlank = 60;
 // The maker's notice on the main menus, row 23 from column 25.
 inline constexpr std::string_view kMakerNotice = "(C) 2026 KVR HOSPITAL PHARMACY";
 
@@ -54,9 +60,5 @@ float AskNumber(int row, int col, std::string_view prompt, bool questionMark,
 NumberCheck MustNotBeZero(std::string_view what);      // "<WHAT> MUST NOT BE ZERO"
 NumberCheck MustBeAboveZero(std::string_view what);    // "<WHAT> MUST BE GREATER THAN ZERO"
 NumberCheck MustNotBeNegative(std::string_view what);  // "<WHAT> MUST NOT BE NEGATIVE"
-
-// The options menu that ends a calculation, drawn on rows 18 to 21 over whatever the screen shows;
-// the answer at row 18, column 20. Returns 1, 2 or 3.
-int AskOption();
 
 }  // namespace dosing

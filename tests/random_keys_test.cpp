@@ -8,11 +8,9 @@
 #include <regex>
 #include <string>
 
-#include "aminoglycoside/flow.h"
 #include "core/numbers.h"
+#include "dosing_programs.h"
 #include "tests/session.h"
-#include "theophylline/flow.h"
-#include "vancomycin/flow.h"
 
 namespace {
 
@@ -65,13 +63,16 @@ bool ShowsANegativeResult(const std::string& text) {
   return false;
 }
 
-void Exercise(void (*flow)(), unsigned seed, bool negativeResultsRefused = false) {
+// The programs that already refuse every entry giving a negative result; the others are to follow.
+bool RefusesNegativeResults(std::string_view program) { return program == "theodose"; }
+
+void Exercise(void (*flow)(), unsigned seed, bool negativeResultsRefused) {
   std::mt19937 random(seed);
   for (int run = 0; run < 150; ++run) {
     const std::string keys = RandomStream(random, 120);
-    const int before = dosing::NonFiniteNumbersWritten();
+    const int before = dosing::NonFiniteValuesShown();
     const auto r = dosing::testing::RunSession(flow, keys);
-    ASSERT_EQ(dosing::NonFiniteNumbersWritten(), before) << "keys:\n" << keys;
+    ASSERT_EQ(dosing::NonFiniteValuesShown(), before) << "keys:\n" << keys;
     const bool ended = r.status == 0 && r.chainTo.empty();
     ASSERT_TRUE(r.status == 2 || r.chainTo == "TRIAGE" || ended) << r.status << " keys:\n" << keys;
     for (const auto& screen : r.screens) {
@@ -88,8 +89,19 @@ void Exercise(void (*flow)(), unsigned seed, bool negativeResultsRefused = false
   }
 }
 
-TEST(RandomKeysTest, Aminodose) { Exercise(aminoglycoside::Run, 1988); }
-TEST(RandomKeysTest, Vancodose) { Exercise(vancomycin::Run, 1989); }
-TEST(RandomKeysTest, Theodose) { Exercise(theophylline::Run, 1990, true); }
+class RandomKeysTest : public ::testing::TestWithParam<size_t> {};
+
+// Each program of the suite its own seed: 1988 for the first, 1989 for the next, ...
+TEST_P(RandomKeysTest, NeitherCrashesNorShowsANumberThatIsNotFinite) {
+  const auto& program = dosing::testing::kPrograms[GetParam()];
+  Exercise(program.run, 1988 + static_cast<unsigned>(GetParam()),
+           RefusesNegativeResults(program.name));
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryProgram, RandomKeysTest,
+                         ::testing::Range<size_t>(0, std::size(dosing::testing::kPrograms)),
+                         [](const ::testing::TestParamInfo<size_t>& info) {
+                           return std::string(dosing::testing::kPrograms[info.param].name);
+                         });
 
 }  // namespace

@@ -1,23 +1,33 @@
 #!/usr/bin/env bash
-# aminodose in a real terminal: tmux, 80x25, TERM=xterm. Every screen it shows must be the one the
+# The programs in a real terminal: tmux, 80x25, TERM=xterm. Every program of the suite shows its
+# main menu as scripted mode writes it and gives the terminal back after Ctrl-C. Then aminodose in
+# depth: every screen it shows must be the one the
 # scripted mode writes for the same keys (keys without a character, typed in the terminal, change
 # nothing), and the terminal settings (stty -a) must be the same before it runs and after each way it
 # can end: the main menu's exit (a chain to TRIAGE), Ctrl-C, SIGTERM, and a stop with Ctrl-Z
 # followed by fg.
 #
-# Usage: tmux_session_test.sh SUITE_DIR
+# Usage: tmux_session_test.sh SUITE_DIR PROGRAM...
 set -u
 
 suite=${1:-}
-if [[ -z $suite ]]; then
-  echo "usage: $0 SUITE_DIR" >&2
+if [[ -z $suite || $# -lt 2 ]]; then
+  echo "usage: $0 SUITE_DIR PROGRAM..." >&2
   exit 2
 fi
+programs=("${@:2}")
+for name in "${programs[@]}"; do
+  if [[ ! -x $suite/$name ]]; then
+    echo "FAIL: $suite/$name does not exist or cannot be run; build the suite first" >&2
+    exit 1
+  fi
+done
+listed() {
+  local name
+  for name in "${programs[@]}"; do [[ $name == "$1" ]] && return 0; done
+  return 1
+}
 program=$suite/aminodose
-if [[ ! -x $program ]]; then
-  echo "FAIL: $program does not exist or cannot be run; build the suite first" >&2
-  exit 1
-fi
 if ! command -v tmux >/dev/null; then
   echo "FAIL: tmux is not installed" >&2
   exit 1
@@ -130,13 +140,19 @@ cat >"$work/suite/TRIAGE" <<EOF
 stty -a > "$work/stty.chain"
 EOF
 chmod +x "$work/suite/TRIAGE"
-# Starts the program with its pid on record, for kill -TERM.
+# Starts a program (aminodose unless another is named) with its pid on record, for kill -TERM.
 cat >"$work/launch" <<EOF
 #!/bin/sh
 echo \$\$ > "$work/pid"
-exec "$program"
+exec "\${1:-$program}"
 EOF
 chmod +x "$work/launch"
+
+# The first screen of a program in scripted mode, with no keys at all, into the file named.
+first_screen() {
+  DOSING_SUITE_DIR="$work/suite" "$1" </dev/null 2>/dev/null | awk '$0 == "\f" { exit } { print }' |
+    sed 's/[[:space:]]*$//' >"$2"
+}
 
 # The answers of one consultation, as tmux keys and as the bytes the scripted mode takes. The
 # arrows and function keys typed in the terminal must be swallowed; BSpace is the DEL byte, which
@@ -147,13 +163,15 @@ tmux_answers=("Down F5 1 Enter" "x Enter" "Left M Enter" "abc Enter" "155 BSpace
 scripted_answers=('1\r' 'x\r' 'M\r' 'abc\r' '155\b0\r' '70\r' '45\r' 'N\r' 'N\r' '1.2\r' '2\r'
   '1\r' 'N\r' 'Y\r')
 
-scripted_snapshots "$program" "$(printf '%s' "${scripted_answers[@]}")"
-for ((i = 0; i <= ${#scripted_answers[@]}; i++)); do
-  if [[ ! -f $work/snap.$i ]]; then
-    echo "FAIL: the scripted mode wrote fewer than $((i + 1)) screens for the keys" >&2
-    exit 1
-  fi
-done
+if listed aminodose; then
+  scripted_snapshots "$program" "$(printf '%s' "${scripted_answers[@]}")"
+  for ((i = 0; i <= ${#scripted_answers[@]}; i++)); do
+    if [[ ! -f $work/snap.$i ]]; then
+      echo "FAIL: the scripted mode wrote fewer than $((i + 1)) screens for the keys" >&2
+      exit 1
+    fi
+  done
+fi
 
 tm new-session -d -s dose -x 80 -y 25 \
   "env TERM=xterm 'PS1=\$ ' DOSING_SUITE_DIR='$work/suite' $shell -i" \; set -g status off
@@ -166,57 +184,73 @@ fi
 wait_text '$' || exit 1
 record_settings before
 
-# One consultation, screen by screen, ended with Ctrl-C. (An interactive dash drops the rest of a
-# command line whose job Ctrl-C ended, so there is no exit status to see here.)
-rm -f "$work/pid"
-type_line "$work/launch"
-wait_screen "$work/snap.0" "main menu"
-wait_file "$work/pid" "the program's pid was not recorded"
-for ((i = 0; i < ${#tmux_answers[@]}; i++)); do
-  # shellcheck disable=SC2086  # one tmux key a word
-  tm send-keys -t dose ${tmux_answers[i]}
-  wait_screen "$work/snap.$((i + 1))" "after the keys '${tmux_answers[i]}'" || break
+# Every program: its main menu, then Ctrl-C gives the terminal back as it was.
+for name in "${programs[@]}"; do
+  first_screen "$suite/$name" "$work/first"
+  rm -f "$work/pid"
+  type_line "clear; $work/launch $suite/$name"
+  wait_screen "$work/first" "$name main menu" || continue
+  wait_file "$work/pid" "the pid of $name was not recorded" || continue
+  tm send-keys -t dose C-c
+  if wait_ended "$name, Ctrl-C"; then
+    record_settings "after-ctrl-c-$name"
+    same_settings "after-ctrl-c-$name"
+  fi
 done
-tm send-keys -t dose C-c
-if wait_ended "Ctrl-C"; then
-  record_settings after-ctrl-c
-  same_settings after-ctrl-c
-fi
 
-# SIGTERM while the program waits at its main menu.
-rm -f "$work/pid"
-type_line "$work/launch; echo ENDED-term \$?"
-wait_screen "$work/snap.0" "main menu before SIGTERM"
-wait_file "$work/pid" "the program's pid was not recorded"
-kill -TERM "$(cat "$work/pid")"
-if wait_text "ENDED-term 143"; then
-  record_settings after-sigterm
-  same_settings after-sigterm
-fi
+if listed aminodose; then
+  # One consultation, screen by screen, ended with Ctrl-C. (An interactive dash drops the rest of a
+  # command line whose job Ctrl-C ended, so there is no exit status to see here.)
+  rm -f "$work/pid"
+  type_line "$work/launch"
+  wait_screen "$work/snap.0" "main menu"
+  wait_file "$work/pid" "the program's pid was not recorded"
+  for ((i = 0; i < ${#tmux_answers[@]}; i++)); do
+    # shellcheck disable=SC2086  # one tmux key a word
+    tm send-keys -t dose ${tmux_answers[i]}
+    wait_screen "$work/snap.$((i + 1))" "after the keys '${tmux_answers[i]}'" || break
+  done
+  tm send-keys -t dose C-c
+  if wait_ended "Ctrl-C"; then
+    record_settings after-ctrl-c
+    same_settings after-ctrl-c
+  fi
 
-# Ctrl-Z gives the terminal back; fg takes it again and shows the whole screen once more; the
-# main menu's last entry then chains to TRIAGE with the terminal as it was.
-type_line "$work/launch"
-wait_screen "$work/snap.0" "main menu before Ctrl-Z"
-tm send-keys -t dose C-z
-if wait_text "Stopped"; then
-  record_settings stopped
-  same_settings stopped
-  type_line "fg"
-  wait_screen "$work/snap.0" "main menu after fg"
-  rm -f "$work/stty.chain"
-  tm send-keys -t dose 4 Enter
-  if wait_file "$work/stty.chain" "the main menu's answer 4 did not chain to TRIAGE"; then
-    same_settings chain
-    record_settings after-chain
-    same_settings after-chain
+  # SIGTERM while the program waits at its main menu.
+  rm -f "$work/pid"
+  type_line "$work/launch; echo ENDED-term \$?"
+  wait_screen "$work/snap.0" "main menu before SIGTERM"
+  wait_file "$work/pid" "the program's pid was not recorded"
+  kill -TERM "$(cat "$work/pid")"
+  if wait_text "ENDED-term 143"; then
+    record_settings after-sigterm
+    same_settings after-sigterm
+  fi
+
+  # Ctrl-Z gives the terminal back; fg takes it again and shows the whole screen once more; the
+  # main menu's last entry then chains to TRIAGE with the terminal as it was.
+  type_line "$work/launch"
+  wait_screen "$work/snap.0" "main menu before Ctrl-Z"
+  tm send-keys -t dose C-z
+  if wait_text "Stopped"; then
+    record_settings stopped
+    same_settings stopped
+    type_line "fg"
+    wait_screen "$work/snap.0" "main menu after fg"
+    rm -f "$work/stty.chain"
+    tm send-keys -t dose 4 Enter
+    if wait_file "$work/stty.chain" "the main menu's answer 4 did not chain to TRIAGE"; then
+      same_settings chain
+      record_settings after-chain
+      same_settings after-chain
+    fi
   fi
 fi
 
 # vancodose on the same backend: a consultation through the body measures, both methods and the
 # daily-dose caution shows the scripted screens too, and its exit chains to TRIAGE.
 vanco=$suite/vancodose
-if [[ -x $vanco ]]; then
+if listed vancodose; then
   vanco_tmux=("1 Enter" "m Enter" "154 Enter" "70 Enter" "40 Enter" "1 Enter" "y Enter" "Right x"
     "1750 Enter" "1043 Enter" "8 Enter" "3 Enter")
   vanco_scripted=('1\r' 'm\r' '154\r' '70\r' '40\r' '1\r' 'y\r' 'x' '1750\r' '1043\r' '8\r' '3\r')
@@ -236,15 +270,13 @@ if [[ -x $vanco ]]; then
   if wait_file "$work/stty.chain" "vancodose's option 3 then menu 3 did not chain to TRIAGE"; then
     same_settings chain
   fi
-else
-  fail "$vanco does not exist or cannot be run"
 fi
 
 # theodose on the same backend: an infusion adjusted by Chiou with its warning, then an oral regimen
 # whose Theo-Dur table scrolls the screen from its last row; the main menu's last entry ends the
 # program on a cleared screen, with the terminal as it was.
 theo=$suite/theodose
-if [[ -x $theo ]]; then
+if listed theodose; then
   theo_tmux=("2 Enter" "m Enter" "154 Enter" "70 Enter" "40 Enter" "y Enter" "1 Enter" "40 Enter"
     "8 Enter" "Up 10 Enter" "6 Enter" "y Enter" "x Enter" "62 Enter" "3 Enter" "4 Enter" "m Enter"
     "154 Enter" "70 Enter" "40 Enter" "y Enter" "600 Enter" "10 Enter" "y Enter" "Enter"
@@ -265,12 +297,10 @@ if [[ -x $theo ]]; then
     record_settings after-theodose
     same_settings after-theodose
   fi
-else
-  fail "$theo does not exist or cannot be run"
 fi
 
 if ((failures > 0)); then
   echo "$failures check(s) failed" >&2
   exit 1
 fi
-echo "PASS: aminodose, vancodose and theodose in tmux show the scripted screens and give the terminal back"
+echo "PASS: ${programs[*]} in tmux show the scripted screens and give the terminal back"

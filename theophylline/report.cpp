@@ -24,12 +24,8 @@ void WideLine(int tab, std::string_view text) {
 }
 
 void PatientData(const Record& c) {
-  const ReportIdentity& who = c.identity;
   WideLine(4, "PATIENT DATA");
-  PrinterTabLine({TabText(5, "PATIENT: "), Text(who.lastName), Text(", "), Text(who.firstName),
-                  TabText(45, "ADMITTING NUMBER: "), Text(who.admittingNumber)});
-  PrinterTabLine({TabText(5, "ROOM NUMBER: "), Text(who.roomNumber), TabText(45, "DATE: "),
-                  Text(TodayText())});
+  PrintIdentityLines(c.identity);
   PrinterTabLine({TabText(5, "AGE: "), Number(c.ageYears), Text(" YEARS"), TabText(45, "WEIGHT: "),
                   Number(c.weightPounds), Text(" LBS")});
   PrinterTabLine({TabText(5, "HEIGHT: "), Number(c.heightInches), Text(" INCHES")});
@@ -160,7 +156,7 @@ void PrintReport(const Record& c) {
   } else {
     TheoDurBody(c);
   }
-  PrintReportFoot(5, "KINETIC CONSULTATION PROVIDED BY: ", c.identity, " ,RPH");
+  PrintSignature(5, "KINETIC CONSULTATION PROVIDED BY: ", c.identity, " ,RPH");
 }
 
 }  // namespace theophylline

@@ -1,15 +1,15 @@
 #include "vancomycin/kinetics.h"
 
 #include "core/body_measures.h"
-#include "core/consultation_fields.h"
-#include "core/regimen_screen.h"
+#include "levels/level_consultation.h"
+#include "levels/regimen_screen.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 
 #include "core/numbers.h"
-#include "core/steady_state.h"
+#include "levels/steady_state.h"
 
 namespace vancomycin {
 namespace {

@@ -6,22 +6,20 @@
 #include <iterator>
 #include <string_view>
 
-#include "aminoglycoside/flow.h"
 #include "core/numbers.h"
+#include "dosing_programs.h"
 #include "tests/session.h"
-#include "theophylline/flow.h"
-#include "vancomycin/flow.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size == 0) return 0;
   const std::string_view keys(reinterpret_cast<const char*>(data) + 1, size - 1);
-  // The first byte picks the program (the seeds start with 0 for aminodose, 1 for vancodose, 2 for
-  // theodose).
-  void (*const programs[])() = {aminoglycoside::Run, vancomycin::Run, theophylline::Run};
-  void (*flow)() = programs[data[0] % std::size(programs)];
-  const int before = dosing::NonFiniteNumbersWritten();
+  // The first byte picks the program (the seeds start with 0 for the first program, 1 for the next).
+  const auto& programs = dosing::testing::kPrograms;
+  void (*flow)() = programs[data[0] % std::size(programs)].run;
+  const int before = dosing::NonFiniteValuesShown();
   const auto result = dosing::testing::RunSession(flow, keys);
-  if (dosing::NonFiniteNumbersWritten() != before) std::abort();
+  if (dosing::NonFiniteValuesShown() != before) std::abort();
+  // Out of keys, gone to TRIAGE, or ended from the main menu (theodose).
   const bool ended = result.status == 0 && result.chainTo.empty();
   if (result.status != 2 && result.chainTo != "TRIAGE" && !ended) std::abort();
   return 0;

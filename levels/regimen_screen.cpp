@@ -1,12 +1,15 @@
-#include "core/regimen_screen.h"
+#include "levels/regimen_screen.h"
 
 #include <cmath>
 
 #include "core/console.h"
-#include "core/steady_state.h"
+#include "levels/steady_state.h"
 
 namespace dosing {
 namespace {
+
+// Each target row is blanked with this many spaces before the targets are typed.
+constexpr int kTargetRowBlank = 47;
 
 bool LevelsComputable(const RegimenBasis& b, float dose, float interval) {
   const float peak =
@@ -92,7 +95,7 @@ void AskTargetLevels(const TargetLayout& layout, const TargetAnswers& a,
   a.targetAnswer = InputText("DO YOU WANT TO ADJUST TARGET LEVELS (Y OR N)", true);
   // Only N or n keeps the standard targets; any other answer opens them.
   if (IsNo(a.targetAnswer)) return;
-  const std::string blank(47, ' ');
+  const std::string blank(kTargetRowBlank, ' ');
   for (;;) {
     PrintLineAt(layout.peakRow, layout.col, blank);
     PrintLineAt(layout.peakRow + 1, layout.col, blank);

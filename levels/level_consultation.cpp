@@ -1,19 +1,12 @@
-#pragma once
-// Helpers over a consultation record whose level and regimen fields carry the shared names
-// (troughBefore, measuredPeak, eliminationRate, distributionVolume, targetPeak, ...).
+#include "levels/level_consultation.h"
 
 #include "core/body_measures.h"
 #include "core/console.h"
 #include "core/dialogs.h"
-#include "core/regimen_screen.h"
-#include "core/steady_state.h"
 
 namespace dosing {
 
-// The first questions of a patient screen: sex at row 5, weight, height and age at rows 6 to 8,
-// all from column 10.
-template <class Record>
-void AskSexWeightHeightAge(Record& c) {
+void AskSexWeightHeightAge(LevelConsultation& c) {
   c.sexAnswer = AskSex(5, 10);
   c.maleFactor = IsMale(c.sexAnswer) ? 1.0f : 0.0f;
   c.weightPounds = AskNumber(6, 10, "WEIGHT IN POUNDS ", false);
@@ -22,8 +15,7 @@ void AskSexWeightHeightAge(Record& c) {
   c.ageYears = AskNumber(8, 10, "AGE IN YEARS ", false);
 }
 
-template <class Record>
-MeasuredLevels LevelsOf(const Record& c) {
+MeasuredLevels LevelsOf(const LevelConsultation& c) {
   MeasuredLevels m;
   m.infusionHours = c.infusionHours;
   m.troughBefore = c.troughBefore;
@@ -36,9 +28,7 @@ MeasuredLevels LevelsOf(const Record& c) {
   return m;
 }
 
-// The patient's own kinetics from the measured levels, into the record.
-template <class Record>
-void StoreLevelKinetics(Record& c) {
+void StoreLevelKinetics(LevelConsultation& c) {
   const LevelKinetics k = KineticsFromLevels(LevelsOf(c));
   c.eliminationRate = k.eliminationRate;
   c.halfLife = k.halfLife;
@@ -47,30 +37,22 @@ void StoreLevelKinetics(Record& c) {
   c.distributionVolume = k.distributionVolume;
 }
 
-template <class Record>
-RegimenBasis BasisOf(const Record& c) {
+RegimenBasis BasisOf(const LevelConsultation& c) {
   return {c.eliminationRate, c.distributionVolume, c.infusionHours, c.targetPeak, c.targetTrough};
 }
 
-// Why the measured levels give no kinetics or no regimen table, or an empty text.
-template <class Record>
-std::string LevelsSetProblem(const Record& entered) {
+std::string LevelsSetProblem(const LevelConsultation& entered) {
   std::string problem = LevelsProblem(LevelsOf(entered));
   if (!problem.empty()) return problem;
-  Record c = entered;
+  LevelConsultation c = entered;
   StoreLevelKinetics(c);
   return RegimenProblem(BasisOf(c));
 }
 
-// True when these levels fail only because of the infusion time: with the standard infusion they
-// would pass, so no levels can ever pass with this one and the infusion time must be typed again.
-template <class Record>
-bool InfusionTimeIsTheProblem(const Record& entered, float standardInfusionHours) {
-  Record c = entered;
+bool InfusionTimeIsTheProblem(const LevelConsultation& entered, float standardInfusionHours) {
+  LevelConsultation c = entered;
   c.infusionHours = standardInfusionHours;
   return !LevelsSetProblem(entered).empty() && LevelsSetProblem(c).empty();
 }
-
-inline constexpr const char* kInfusionTimeUnusable = "INFUSION TIME IS OUT OF RANGE FOR THESE LEVELS";
 
 }  // namespace dosing

@@ -1,4 +1,4 @@
-#include "core/steady_state.h"
+#include "levels/steady_state.h"
 
 #include <cmath>
 
