@@ -197,6 +197,26 @@ TEST(TheodoseSessionTest, InfusionAdjustmentByChiou) {
   EXPECT_EQ(RowAt(warned, 19), Row(Pad("", 44) + "0.3mg/kg/hr"));
   EXPECT_EQ(RowAt(warned, 21), Row("ENTER OPTION"));
   EXPECT_EQ(RowAt(warned, 25), Row("? "));
+
+  // "n" at the entry's confirmation asks the rate, both levels and the hours again (the method is
+  // not asked); option 1 after the warning shows the table again with the warning gone.
+  const auto again = Theo("2\n" + kSeventyKg + "1\n50\n9\n9\n3\nn\n40\n8\n10\n6\ny\n\n62\n1\n");
+  const size_t redone = IndexOf(again, 8, "IS ABOVE CORRECT (Y OR N) ? ");
+  ASSERT_LT(redone + 1, again.screens.size());
+  EXPECT_EQ(RowAt(again.screens[redone], 3), Row("    ENTER AMINOPHYLLINE INFUSION RATE (MG/HR)= 50"));
+  EXPECT_EQ(RowAt(again.screens[redone + 1], 3), Row("    ENTER AMINOPHYLLINE INFUSION RATE (MG/HR)= "));
+  EXPECT_EQ(RowAt(again.screens[redone + 1], 4), Blank());
+  int methodMenus = 0;
+  for (const auto& screen : again.screens) {
+    methodMenus += RowAt(screen, 20).find("ENTER NUMBER OF CHOICE") != std::string::npos;
+  }
+  EXPECT_EQ(methodMenus, 1);
+  EXPECT_EQ(RowAt(FindScreen(again, 17, "Press any key"), 9), Row("    CLEARANCE=   3.1 L/HR"));
+  const auto& redrawn = again.Last();
+  EXPECT_EQ(RowAt(redrawn, 1), kTitle);
+  EXPECT_EQ(RowAt(redrawn, 5), TableRow(10, 31));
+  EXPECT_EQ(RowAt(redrawn, 17), Row("    ENTER A RECOMMENDED INFUSION RATE "));
+  for (int row = 18; row <= 25; ++row) EXPECT_EQ(RowAt(redrawn, row), Blank()) << row;
 }
 
 TEST(TheodoseSessionTest, InfusionAdjustmentByTheLinearMethod) {
