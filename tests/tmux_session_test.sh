@@ -5,7 +5,7 @@
 # scripted mode writes for the same keys (keys without a character, typed in the terminal, change
 # nothing), and the terminal settings (stty -a) must be the same before it runs and after each way it
 # can end: the main menu's exit (a chain to TRIAGE), Ctrl-C, SIGTERM, and a stop with Ctrl-Z
-# followed by fg.
+# followed by fg. vancodose and theodose then go through a consultation each, screen by screen.
 #
 # Usage: tmux_session_test.sh SUITE_DIR PROGRAM...
 set -u
