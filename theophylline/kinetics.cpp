@@ -126,6 +126,9 @@ std::string PatientProblem(const TheophyllineConsultation& entered) {
   ComputeLeanBodyWeight(c);
   if (!std::isfinite(c.leanBodyWeight)) return kOutOfRange;
   if (!(c.leanBodyWeight > 0)) return "HEIGHT AND WEIGHT GIVE A LEAN BODY WEIGHT AT OR BELOW ZERO";
+  // Too small a weight for a volume or a dose per kg to be a number: no entry of the later screens
+  // could be used, so the patient is asked again here.
+  if (!(0.45f * c.leanBodyWeight > 0) || !std::isfinite(1 / c.leanBodyWeight)) return kOutOfRange;
   if (c.calculationChoice == kInitialDose) {
     ComputeInitialDose(c);
     if (!AllPositiveAndFinite({c.loadingDose, c.maintenanceRate, c.clearance,

@@ -200,6 +200,8 @@ TEST(TheophyllineProblemsTest, PatientsThatCannotBeDosed) {
       {1, 1, huge, 72, 10, kOutOfRange},  // six times the weight is no float
       {2, 1, huge, 72, 10, ""},           // the levels decide there
       {1, 1, 1e-44f, 72, 10, kOutOfRange},  // a clearance too small to be a float
+      {4, 1, 1e-44f, 72, 10, kOutOfRange},  // and no volume for the levels either
+      {2, 1, 5e-39f, 72, 10, kOutOfRange},  // 1 mg/h would be no number per kg
   };
   for (const auto& k : cases) {
     auto c = Patient(k.male, k.pounds, k.inches, k.age);
