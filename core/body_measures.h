@@ -3,8 +3,10 @@
 
 namespace dosing {
 
-// Pounds as typed to kilograms.
+// Pounds as typed to kilograms: aminodose and vancodose multiply by 0.45454545, renaldose and
+// theodose divide by 2.2 (the two differ in the last bits of a float).
 float WeightKg(float weightPounds);
+float WeightKgOver2_2(float weightPounds);
 
 struct BodyMeasures {
   float heightTerm = 0;      // kg, the height part of lean body weight

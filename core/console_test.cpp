@@ -15,6 +15,7 @@
 #include "core/dialogs.h"
 #include "core/menu.h"
 #include "core/program.h"
+#include "core/questions.h"
 #include "core/terminal.h"
 
 namespace dosing {
@@ -456,12 +457,86 @@ TEST_F(ConsoleMenuTest, RefusedAnswerIsBlankedAndAskedAtItsOwnPlace) {
   EXPECT_EQ(GridRow(18), RowWith(25, "ENTER OPTION: 2"));
 }
 
-TEST_F(ConsoleMenuTest, UnreadableAnswerIsTheConsolesToRedo) {
-  Start("x\n3\n");
+// "?Redo from start" and "?Overflow" stand on row 24 while the menu asks again in its place, and go
+// with the accepted answer.
+TEST_F(ConsoleMenuTest, UnreadableAnswerIsAskedAgainInPlace) {
+  Start("x\n1e39\n9\n3\n");
   const MenuAnswer answer =
       AskMenu(18, 25, "ENTER OPTION: ", false, 1, 4, MenuFraction::kRoundHalfEven);
   EXPECT_EQ(answer.choice, 3);
-  EXPECT_EQ(GridRow(19), RowWith(1, "?Redo from start"));
+  const auto screens = Snapshots();
+  ASSERT_EQ(screens.size(), 4u);
+  EXPECT_EQ(Row(screens[1], 24), RowWith(1, "?Redo from start"));
+  EXPECT_EQ(Row(screens[2], 24), RowWith(1, "?Overflow"));
+  EXPECT_EQ(Row(screens[3], 24), RowWith(1, "?Overflow"));  // until an answer is taken
+  for (size_t i = 1; i < screens.size(); ++i) {
+    EXPECT_EQ(Row(screens[i], 18), RowWith(25, "ENTER OPTION:")) << i;
+    EXPECT_EQ(Row(screens[i], 19), std::string(80, ' ')) << i;
+  }
+  EXPECT_EQ(GridRow(24), std::string(80, ' '));
+  EXPECT_EQ(GridRow(18), RowWith(25, "ENTER OPTION: 3"));
+}
+
+class ConsoleQuestionTest : public ConsoleTest {};
+
+// A refused or unreadable answer, and one outside the accepted list, are blanked before the question
+// is asked again at its place, so what stands there at the end is only the answer taken.
+TEST_F(ConsoleQuestionTest, ReAskedAnswersLeaveNothingBehind) {
+  Start("male\nM\n154,5\n1e40\n-5\n154\n");
+  Locate(7, 10);
+  PrintText("BELOW");
+  const std::string sex = AskListedAnswer(5, 10, "SEX (M OR F) ", false, {"M", "m", "F", "f"});
+  const float weight =
+      AskNumberInPlace(6, 10, "WEIGHT IN POUNDS ", false, MustNotBeNegative("WEIGHT"));
+  EXPECT_EQ(sex, "M");
+  EXPECT_EQ(weight, 154);
+  const auto screens = Snapshots();
+  ASSERT_EQ(screens.size(), 6u);
+  EXPECT_EQ(Row(screens[1], 5), RowWith(10, "SEX (M OR F)"));  // no message for a listed answer
+  EXPECT_EQ(Row(screens[1], 24), std::string(80, ' '));
+  const char* const reasons[] = {"", "", "", "?Redo from start", "?Overflow",
+                                 "WEIGHT MUST NOT BE NEGATIVE"};
+  for (size_t i = 3; i < screens.size(); ++i) {
+    EXPECT_EQ(Row(screens[i], 6), RowWith(10, "WEIGHT IN POUNDS")) << i;
+    EXPECT_EQ(Row(screens[i], 24), RowWith(1, reasons[i])) << i;
+  }
+  EXPECT_EQ(GridRow(5), RowWith(10, "SEX (M OR F) M"));
+  EXPECT_EQ(GridRow(6), RowWith(10, "WEIGHT IN POUNDS 154"));
+  EXPECT_EQ(GridRow(7), RowWith(10, "BELOW"));
+  EXPECT_EQ(GridRow(24), std::string(80, ' '));
+}
+
+// An answer that wrapped onto the next rows is blanked there too.
+TEST_F(ConsoleQuestionTest, WrappedAnswerIsBlankedWhole) {
+  Start(std::string(150, 'x') + "\nF\n");
+  AskListedAnswer(10, 10, "SEX (M OR F) ", false, {"M", "m", "F", "f"});
+  const auto screens = Snapshots();
+  ASSERT_EQ(screens.size(), 2u);
+  EXPECT_EQ(Row(screens[1], 10), RowWith(10, "SEX (M OR F)"));
+  EXPECT_EQ(Row(screens[1], 11), std::string(80, ' '));
+  EXPECT_EQ(Row(screens[1], 12), std::string(80, ' '));
+  EXPECT_EQ(GridRow(10), RowWith(10, "SEX (M OR F) F"));
+}
+
+// A refusal the screen stands under (a set of values refused at its confirmation) stays while
+// questions are answered at once, and goes with the one that replaces it.
+TEST_F(ConsoleQuestionTest, ARefusalStandsUntilItsQuestionIsAnswered) {
+  Start("8\n-1\n2\n");
+  ShowRefusal("LEVELS MUST NOT BOTH BE ZERO");
+  AskNumberInPlace(4, 5, "LEVEL ", false, MustNotBeNegative("LEVEL"));
+  EXPECT_EQ(GridRow(24), RowWith(1, "LEVELS MUST NOT BOTH BE ZERO"));
+  AskNumberInPlace(5, 5, "LEVEL ", false, MustNotBeNegative("LEVEL"));
+  EXPECT_EQ(GridRow(24), std::string(80, ' '));
+}
+
+// On a screen that scrolls, the reason takes the next row and the question the one after.
+TEST_F(ConsoleQuestionTest, BelowTheLastAnswer) {
+  Start("-300\n300\n");
+  Locate(10, 1);
+  EXPECT_EQ(AskNumberBelow("  DOSE ", false, MustNotBeNegative("DOSE")), 300);
+  EXPECT_EQ(GridRow(10), RowWith(1, "  DOSE -300"));
+  EXPECT_EQ(GridRow(11), RowWith(1, "DOSE MUST NOT BE NEGATIVE"));
+  EXPECT_EQ(GridRow(12), RowWith(1, "  DOSE 300"));
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "core/console.h"
+#include "core/questions.h"
 
 namespace dosing {
 
@@ -22,22 +23,23 @@ float RoundHalfEven(float value) {
 
 MenuAnswer AskMenu(int row, int col, std::string_view prompt, bool questionMark, int low, int high,
                    MenuFraction fraction, RefusedAnswer refused) {
-  for (bool first = true;; first = false) {
-    if (!first && refused == RefusedAnswer::kBlanked) {
-      // Blank the refused answer so no digit of it is left beside the next one.
+  const auto names = [low, high, fraction](float typed) {
+    if (!(typed >= low && typed <= high)) return false;
+    // A fraction inside the bounds names no entry of the menu, unless it is rounded.
+    return fraction != MenuFraction::kAskAgain || typed == std::floor(typed);
+  };
+  float typed = 0;
+  if (refused == RefusedAnswer::kBlanked) {
+    // The refused answer is blanked so no digit of it is left beside the next one.
+    typed = AskNumberInPlaceUntil(row, col, prompt, questionMark, names);
+  } else {
+    do {
       Locate(row, col);
-      PrintText(std::string(Screen::kCols - col, ' '));
-    }
-    Locate(row, col);
-    const float typed = InputNumber(prompt, questionMark);
-    if (!(typed >= low && typed <= high)) continue;
-    if (fraction == MenuFraction::kAskAgain) {
-      // A fraction inside the bounds names no entry of the menu.
-      if (typed != std::floor(typed)) continue;
-      return {typed, static_cast<int>(typed)};
-    }
-    return {typed, static_cast<int>(RoundHalfEven(typed))};
+      typed = InputNumber(prompt, questionMark);
+    } while (!names(typed));
   }
+  if (fraction == MenuFraction::kAskAgain) return {typed, static_cast<int>(typed)};
+  return {typed, static_cast<int>(RoundHalfEven(typed))};
 }
 
 }  // namespace dosing

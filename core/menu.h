@@ -32,7 +32,9 @@ struct MenuAnswer {
 
 // What stands of a refused answer when the menu asks again.
 enum class RefusedAnswer {
-  kBlanked,    // blanked to the end of the row first
+  // Blanked to the end of the row (and the rows it wrapped onto) first; an answer that cannot be read
+  // has "?Redo from start" or "?Overflow" on row 24 until an answer is taken.
+  kBlanked,
   kTypedOver,  // left, the new answer typed over it (the aminodose and vancodose menus)
 };
 

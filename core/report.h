@@ -16,8 +16,25 @@ struct ReportIdentity {
   std::string pharmacistName;
 };
 
+// Where the identity screen puts its texts: the title, an optional heading, the five questions and
+// the confirmation.
+struct IdentityScreen {
+  struct Question {
+    int row, col;
+    std::string_view prompt;
+  };
+  int titleColumn;
+  std::string_view title;
+  Question heading;  // written as a line; none when its text is empty
+  Question lastName, firstName, admittingNumber, roomNumber, pharmacistName;
+  Question confirmation;  // with the question mark
+};
+// The screen, then the five texts; "N" or "n" at the confirmation asks all five again. The last
+// confirmation answer is left in yesNoAnswer.
+void AskReportIdentity(const IdentityScreen& screen, ReportIdentity& identity,
+                       std::string& yesNoAnswer);
 // Title at the given column, the five texts at rows 4 to 12 (column 5), "IS ABOVE CORRECT (Y OR N)"
-// at confirmRow; "N" or "n" asks all five again. The last confirmation answer is left in yesNoAnswer.
+// at confirmRow.
 void AskReportIdentity(int titleColumn, std::string_view title, ReportIdentity& identity,
                        std::string& yesNoAnswer, int confirmRow = 14);
 
@@ -26,6 +43,21 @@ void PrinterValue(int tab, std::string_view label, float value, std::string_view
 
 // n empty lines.
 void PrinterBlankLines(int count);
+
+// The signature at the end of every report: blankLines empty lines, at column 5 the label, the
+// pharmacist's name and what follows it, then the form feed and a line end.
+void PrintSignature(int blankLines, std::string_view label, const ReportIdentity& identity,
+                    std::string_view afterName);
+
+// Delivers the report written since the last one. Returns the line that stands on row 24 until the
+// reprint answer: where the report went, or why it went nowhere.
+std::string DeliverReport();
+
+// A program that prints at once: the report and its delivery line on row 24, then the reprint
+// question at (row, col), asked in place with the earlier answer blanked; "Y" or "y" prints the
+// whole report again. The last answer is left in reprintAnswer.
+void PrintAtOnceWithReprint(int row, int col, std::string_view question,
+                            const std::function<void()>& printReport, std::string& reprintAnswer);
 
 // The two identity lines every report carries: "PATIENT: " with the names and "ADMITTING NUMBER: "
 // at column 45, then "ROOM NUMBER: " and "DATE: " with today's date at column 45.

@@ -85,14 +85,7 @@ void PrintReportHead(std::string_view drugName, const ReportIdentity& identity) 
 }
 
 void PrintReportFoot(const ReportIdentity& identity) {
-  PrinterBlankLines(6);
-  PrinterTab(5);
-  PrinterText("CONSULTATION PROVIDED BY: ");
-  PrinterText(identity.pharmacistName);
-  PrinterText(", RPH");
-  PrinterNewLine();
-  PrinterFormFeed();
-  PrinterNewLine();
+  PrintSignature(6, "CONSULTATION PROVIDED BY: ", identity, ", RPH");
 }
 
 void PrintWithReprint(const std::function<void()>& printReport, std::string& reprintAnswer) {
@@ -103,14 +96,12 @@ void PrintWithReprint(const std::function<void()>& printReport, std::string& rep
     PauseForKey(kPressAnyKey);
     SoundTone(kToneHertz, kShortToneTicks);
     printReport();
-    const std::string failure = PrinterEndReport();
+    const std::string delivery = DeliverReport();
     Locate(16, 5);
     PrintSpaces(kConfirmationBlank);
     Locate(17, 5);
     PrintSpaces(kConfirmationBlank);
-    // Where the report went stands on row 24 until the answer; a report that did not reach the
-    // printer is said so plainly, and answering Y prints it again.
-    ShowRefusal(failure.empty() ? PrinterDeliveredText() : failure);
+    ShowRefusal(delivery);
     Locate(16, 5);
     reprintAnswer = InputText("DO YOU WANT TO REPRINT (Y OR N)", true);
     ClearRefusal();

@@ -7,7 +7,7 @@
 
 #include "core/console.h"
 #include "core/dialogs.h"
-#include "core/in_place.h"
+#include "core/questions.h"
 #include "core/menu.h"
 #include "core/program.h"
 #include "renal/catalogue.h"
@@ -56,7 +56,7 @@ Next MainMenu(Record& c) {
 Next MainMenuScreen(Record& c) {
   ShowTitle(c);
   DrawMenu(kMainMenuLines);
-  c.menuChoice = AskMenuNumber(20, 23, " ENTER NUMBER OF OPTION", true, 1, 6);
+  c.menuChoice = AskNumberInPlaceUntil(20, 23, " ENTER NUMBER OF OPTION", true, InRange(1, 6));
   if (c.menuChoice == 6) EndProgram();
   ShowTitle(c);
   // From 5.5 up to 6 the answer rounds to 6, which names no category: only the drug prompt shows.
@@ -84,7 +84,7 @@ Next PatientEntry(Record& c) {
     // Parameters that give no usable clearance are asked again, the reason under the questions.
     if (!refusal.empty()) ShowRefusal(refusal);
     PrintLineAt(3, 5, "ENTER THE FOLLOWING PATIENT PARAMETERS");
-    c.sexAnswer = AskTextInPlace(5, 10, "SEX (M OR F) ", false, {"M", "F", "m", "f"});
+    c.sexAnswer = AskListedAnswer(5, 10, "SEX (M OR F) ", false, {"M", "F", "m", "f"});
     c.maleFlag = IsMale(c.sexAnswer) ? 1.0f : 0.0f;
     c.weightPounds =
         AskNumberInPlace(6, 10, "WEIGHT IN POUNDS ", false, MustNotBeNegative("WEIGHT"));
@@ -92,9 +92,9 @@ Next PatientEntry(Record& c) {
     c.heightInches =
         AskNumberInPlace(7, 10, "HEIGHT IN INCHES ", false, MustNotBeNegative("HEIGHT"));
     c.ageYears = AskNumberInPlace(8, 10, "AGE IN YEARS ", false, MustNotBeNegative("AGE"));
-    c.chronicFailureAnswer = AskTextInPlace(
+    c.chronicFailureAnswer = AskListedAnswer(
         10, 10, "DOES PATIENT HAVE CHRONIC RENAL FAILURE (Y OR N)", true, {"Y", "N", "y", "n"});
-    c.risingAnswer = AskTextInPlace(11, 10, "IS THE SERUM CREATININE RISING (Y OR N)", true,
+    c.risingAnswer = AskListedAnswer(11, 10, "IS THE SERUM CREATININE RISING (Y OR N)", true,
                                     {"Y", "N", "y", "n"});
     c.creatinineRecent = AskNumberInPlace(12, 10, "MOST RECENT SERUM CREATININE ", false,
                                           MustBeAboveZero("SERUM CREATININE"));
@@ -183,7 +183,7 @@ Next OptionMenu(Record& c) {
   ShowTitle(c);
   DrawMenu(kOptionLines);
   // The answer is kept as the whole number it selects: 2.5 is 2, the same-patient marker too.
-  c.optionChoice = RoundHalfEven(AskMenuNumber(18, 25, "ENTER OPTION: ", false, 1, 4));
+  c.optionChoice = RoundHalfEven(AskNumberInPlaceUntil(18, 25, "ENTER OPTION: ", false, InRange(1, 4)));
   switch (static_cast<int>(c.optionChoice)) {
     case 1:
       return Next::kReport;

@@ -42,12 +42,13 @@ dpkg --root="$root" -s dosing-suite 2>/dev/null | grep -q '^Status: install ok i
 
 for file in usr/bin/dosing-suite usr/bin/dosing-qualify usr/lib/dosing-suite/TRIAGE \
   usr/lib/dosing-suite/aminodose usr/lib/dosing-suite/vancodose usr/lib/dosing-suite/renaldose \
+  usr/lib/dosing-suite/theodose \
   usr/lib/dosing-suite/MONOVIEW.BAT usr/lib/dosing-suite/MONOLIST.BAT; do
   [[ -x $root/$file ]] || fail "/$file is not installed as a program"
 done
 [[ -f $root/usr/lib/dosing-suite/monographs/README.md ]] ||
   fail "the monographs folder and its README are not installed"
-for page in dosing-suite dosing-qualify aminodose vancodose renaldose; do
+for page in dosing-suite dosing-qualify aminodose vancodose renaldose theodose; do
   file=$root/usr/share/man/man1/$page.1
   if [[ ! -f $file ]]; then
     fail "no manual page $page(1)"

@@ -7,6 +7,7 @@
 
 #include <functional>
 #include <random>
+#include <regex>
 #include <string>
 
 #include "core/numbers.h"
@@ -24,7 +25,8 @@ const char* const kAnswers[] = {
     "n",    "Y",     "N",     "m",    "F",    "",    "0.5",  "8",     "30",   "120",  "70",
     "154",  "40",    "1.5",   "6",    "1e30", "-1e30", "3e38", "1e-30", "1E-38", "abc", ".",
     "1E",   "1e39",  "0.001", "200",  "-8",   "-0.5", "1000", "60",    "0.2",  "24",   "10",
-    " 7 ",  "99999", "1D2",   "y",    "n",    "2",   "1",    "0",     "160",  "-30",  "4.5"};
+    " 7 ",  "99999", "1D2",   "y",    "n",    "2",   "1",    "0",     "160",  "-30",  "4.5",
+    "5"};
 
 std::string RandomStream(std::mt19937& random, int answers) {
   std::uniform_int_distribution<size_t> pick(0, std::size(kAnswers) - 1);
@@ -41,9 +43,36 @@ std::string RandomStream(std::mt19937& random, int answers) {
   return keys;
 }
 
+// "nan" or "inf" as a word of its own (an infusion is no infinity).
+bool ShowsNotANumber(const std::string& text) {
+  static const std::regex word("(^|[^a-z])(nan|inf)([^a-z]|$)", std::regex::icase);
+  return std::regex_search(text, word);
+}
+
+// A number below zero (minus zero is zero) after a label's "=" or ":", or before a table's " MG": a rate, dose, clearance,
+// volume, half-life or level no patient can have. Typed answers below zero are refused and blanked,
+// so none of them stands after a label either.
+// The patient's names, numbers and the pharmacist's name are texts, printed as typed.
+bool ShowsANegativeResult(const std::string& text) {
+  static const std::regex negative("[=:] *%?-[0-9.]*[1-9]|-[0-9.]*[1-9][0-9.]* MG");
+  static const std::regex identity("NAME|NUMBER|PATIENT:|PROVIDED BY");
+  size_t start = 0;
+  while (start < text.size()) {
+    size_t end = text.find('\n', start);
+    if (end == std::string::npos) end = text.size();
+    const std::string line = text.substr(start, end - start);
+    if (!std::regex_search(line, identity) && std::regex_search(line, negative)) return true;
+    start = end + 1;
+  }
+  return false;
+}
+
+// The programs that already refuse every entry giving a negative result; the others are to follow.
+bool RefusesNegativeResults(std::string_view program) { return program == "theodose"; }
+
 using Check = std::function<void(const dosing::testing::SessionResult&, const std::string& keys)>;
 
-void Exercise(void (*flow)(), unsigned seed, const Check& check = {}) {
+void Exercise(void (*flow)(), unsigned seed, bool negativeResultsRefused, const Check& check = {}) {
   dosing::testing::SavedSetting suite("DOSING_SUITE_DIR");
   setenv("DOSING_SUITE_DIR", DOSING_SUITE_BUILD_DIR, 1);
   std::mt19937 random(seed);
@@ -57,9 +86,14 @@ void Exercise(void (*flow)(), unsigned seed, const Check& check = {}) {
     if (check) check(r, keys);
     for (const auto& screen : r.screens) {
       for (const auto& row : screen) {
-        ASSERT_EQ(row.find("nan"), std::string::npos) << row;
-        ASSERT_EQ(row.find("inf"), std::string::npos) << row;
+        ASSERT_FALSE(ShowsNotANumber(row)) << row;
+        if (negativeResultsRefused) {
+          ASSERT_FALSE(ShowsANegativeResult(row)) << row << "\nkeys:\n" << keys;
+        }
       }
+    }
+    if (negativeResultsRefused) {
+      ASSERT_FALSE(ShowsANegativeResult(r.printed)) << "keys:\n" << keys;
     }
   }
 }
@@ -68,7 +102,9 @@ class RandomKeysTest : public ::testing::TestWithParam<size_t> {};
 
 // Each program of the suite its own seed: 1988 for the first, 1989 for the next, ...
 TEST_P(RandomKeysTest, NeitherCrashesNorShowsANumberThatIsNotFinite) {
-  Exercise(dosing::testing::kPrograms[GetParam()].run, 1988 + static_cast<unsigned>(GetParam()));
+  const auto& program = dosing::testing::kPrograms[GetParam()];
+  Exercise(program.run, 1988 + static_cast<unsigned>(GetParam()),
+           RefusesNegativeResults(program.name));
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryProgram, RandomKeysTest,
@@ -80,7 +116,7 @@ INSTANTIATE_TEST_SUITE_P(EveryProgram, RandomKeysTest,
 // No lean body weight, surface area or clearance that renaldose shows or prints is below zero.
 TEST(RenaldoseRandomKeysTest, NoValueShownOrPrintedIsBelowZero) {
   int calculated = 0, printedValues = 0;
-  Exercise(renal::Run, 2990, [&calculated, &printedValues](const auto& r, const std::string& keys) {
+  Exercise(renal::Run, 2990, false, [&calculated, &printedValues](const auto& r, const std::string& keys) {
     for (const auto& screen : r.screens) {
       if (dosing::testing::RowAt(screen, 8).find("JELLIFFE, ET AL") == std::string::npos) continue;
       ++calculated;

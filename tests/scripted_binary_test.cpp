@@ -33,6 +33,7 @@ namespace fs = std::filesystem;
 
 const char* const kAminodose = DOSING_SUITE_BUILD_DIR "/aminodose";
 const char* const kRenaldose = DOSING_SUITE_BUILD_DIR "/renaldose";
+const char* const kTheodose = DOSING_SUITE_BUILD_DIR "/theodose";
 
 struct Outcome {
   bool exited = false;  // ended by itself, not by a signal or the time limit
@@ -250,6 +251,27 @@ TEST_F(ScriptedBinaryTest, RenaldoseRunsItsShippedCommandFilesAndEndsWithStatusZ
   }
   EXPECT_TRUE(shown);
   EXPECT_NE(ReadAll(work_ / "printer").find("\r\nNO MONOGRAPH IS ON FILE FOR DRUG NUMBER 12\r\n"),
+            std::string::npos);
+}
+
+// theodose ends from its menu: the screen cleared, status 0, nothing on standard error, and the
+// report of the consultation before it in the printer file.
+TEST_F(ScriptedBinaryTest, TheodoseEndsFromItsMenu) {
+  const Outcome run = Run("4\nm\n154\n70\n40\ny\n600\n10\ny\n\n300\n12\n2\nDOE\nJOHN\n1\n2\nSMITH\ny\n"
+                          "n\n5\n",
+                          kTheodose);
+  EXPECT_TRUE(run.exited);
+  EXPECT_EQ(run.status, 0);
+  EXPECT_EQ(run.err, "");
+  std::string rest;
+  const auto screens = Snapshots(run.out, &rest);
+  EXPECT_EQ(rest, "");
+  ASSERT_GE(screens.size(), 2u);
+  EXPECT_EQ(TextAt(screens[0], 20, 25, 25), " ENTER NUMBER OF OPTION? ");
+  EXPECT_EQ(screens.back(), std::vector<std::string>(25, ""));
+  const std::string printed = ReadAll(work_ / "printer");
+  EXPECT_EQ(printed.rfind("\r\n\r\n\x1bI1\r\n\x0e     THEOPHYLLINE DOSING CONSULTATION\r\n", 0), 0u);
+  EXPECT_NE(printed.find("    RECOMMENDED DOSE AND INTERVAL:  300  MG OF THEO-DUR EVERY  12  HOURS\r\n"),
             std::string::npos);
 }
 

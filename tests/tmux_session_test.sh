@@ -5,7 +5,7 @@
 # scripted mode writes for the same keys (keys without a character, typed in the terminal, change
 # nothing), and the terminal settings (stty -a) must be the same before it runs and after each way it
 # can end: the main menu's exit (a chain to TRIAGE), Ctrl-C, SIGTERM, and a stop with Ctrl-Z
-# followed by fg.
+# followed by fg. vancodose, renaldose and theodose then go through a consultation each, screen by screen.
 #
 # Usage: tmux_session_test.sh SUITE_DIR PROGRAM...
 set -u
@@ -306,6 +306,29 @@ if listed renaldose; then
   if wait_text "ENDED-renal 0"; then
     record_settings after-renal
     same_settings after-renal
+  fi
+fi
+
+# theodose on the same backend: an infusion adjusted by Chiou with its warning, then an oral regimen
+# whose Theo-Dur table scrolls the screen from its last row; the main menu's last entry ends the
+# program on a cleared screen, with the terminal as it was.
+theo=$suite/theodose
+if listed theodose; then
+  theo_tmux=("2 Enter" "m Enter" "154 Enter" "70 Enter" "40 Enter" "y Enter" "1 Enter" "40 Enter"
+    "8 Enter" "Up 10 Enter" "6 Enter" "y Enter" "x Enter" "62 Enter" "3 Enter" "4 Enter" "m Enter"
+    "154 Enter" "70 Enter" "40 Enter" "y Enter" "600 Enter" "10 Enter" "y Enter" "Enter"
+    "300 Enter" "12 Enter" "3 Enter")
+  theo_scripted=('2\r' 'm\r' '154\r' '70\r' '40\r' 'y\r' '1\r' '40\r' '8\r' '10\r' '6\r' 'y\r'
+    'x\r' '62\r' '3\r' '4\r' 'm\r' '154\r' '70\r' '40\r' 'y\r' '600\r' '10\r' 'y\r' '\r' '300\r'
+    '12\r' '3\r')
+  scripted_screens "$theo" "${theo_scripted[@]}"
+  type_line "clear; $theo; echo ENDED-theo \$?"
+  wait_screen "$work/snap.0" "theodose main menu"
+  play_keys theodose "${theo_tmux[@]}"
+  tm send-keys -t dose 5 Enter
+  if wait_text "ENDED-theo 0"; then
+    record_settings after-theodose
+    same_settings after-theodose
   fi
 fi
 

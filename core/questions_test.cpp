@@ -1,4 +1,4 @@
-#include "core/in_place.h"
+#include "core/questions.h"
 
 #include <gtest/gtest.h>
 
@@ -25,11 +25,11 @@ void WeightAndSex() {
   Locate(8, 10);
   PrintText("BELOW");
   g_number = AskNumberInPlace(6, 10, "WEIGHT IN POUNDS ", false, MustNotBeNegative("WEIGHT"));
-  g_text = AskTextInPlace(7, 10, "SEX (M OR F) ", false, {"M", "F"});
+  g_text = AskListedAnswer(7, 10, "SEX (M OR F) ", false, {"M", "F"});
   WaitKey();
 }
 
-TEST(InPlaceTest, ARefusedNumberIsBlankedAndItsReasonStandsOnRow24) {
+TEST(PlacedQuestionTest, ARefusedNumberIsBlankedAndItsReasonStandsOnRow24) {
   const struct {
     const char* first;
     const char* reason;
@@ -50,7 +50,7 @@ TEST(InPlaceTest, ARefusedNumberIsBlankedAndItsReasonStandsOnRow24) {
   }
 }
 
-TEST(InPlaceTest, AnAnswerNotInTheListIsBlankedAndAskedAgainSilently) {
+TEST(PlacedQuestionTest, AnAnswerNotInTheListIsBlankedAndAskedAgainSilently) {
   const auto r = RunSession(WeightAndSex, "70\nmale\nm\nF\nx");
   ASSERT_EQ(r.screens.size(), 6u);
   for (int i = 2; i <= 3; ++i) {
@@ -61,7 +61,7 @@ TEST(InPlaceTest, AnAnswerNotInTheListIsBlankedAndAskedAgainSilently) {
   EXPECT_EQ(g_text, "F");
 }
 
-TEST(InPlaceTest, AnAnswerThatWrappedIsBlankedOnEveryRowItTook) {
+TEST(PlacedQuestionTest, AnAnswerThatWrappedIsBlankedOnEveryRowItTook) {
   const std::string longAnswer = "1" + std::string(99, '0') + "E-95";
   const auto r = RunSession(WeightAndSex, "-" + longAnswer + "\n70\nM\nx");
   ASSERT_EQ(r.screens.size(), 5u);
@@ -71,11 +71,11 @@ TEST(InPlaceTest, AnAnswerThatWrappedIsBlankedOnEveryRowItTook) {
 }
 
 void Menu() {
-  g_number = AskMenuNumber(20, 23, " ENTER NUMBER OF OPTION", true, 1, 6);
+  g_number = AskNumberInPlaceUntil(20, 23, " ENTER NUMBER OF OPTION", true, InRange(1, 6));
   WaitKey();
 }
 
-TEST(InPlaceTest, AMenuNumberOutOfRangeIsAskedAgainWithoutAReason) {
+TEST(PlacedQuestionTest, AMenuNumberOutOfRangeIsAskedAgainWithoutAReason) {
   const auto r = RunSession(Menu, "0\n7\n-1\nx\n5.7\nx");
   ASSERT_EQ(r.screens.size(), 7u);
   for (int i = 1; i <= 3; ++i) {
