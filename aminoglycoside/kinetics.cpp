@@ -6,6 +6,7 @@
 #include "core/creatinine_clearance.h"
 #include "core/dialogs.h"
 #include "core/numbers.h"
+#include "levels/level_consultation.h"
 
 namespace aminoglycoside {
 
@@ -71,6 +72,7 @@ void ComputeDerivedValues(AminoglycosideConsultation& c) {
 std::string DerivedValuesProblem(const AminoglycosideConsultation& c) {
   if (!(c.bodySurfaceArea > 0)) return dosing::kNoSurfaceArea;
   if (c.distributionVolume == 0) return "WEIGHT GIVES A VOLUME OF DISTRIBUTION OF ZERO";
+  if (c.creatinineClearance < 0) return dosing::kClearanceBelowZero;
   if (c.eliminationRate == 0) {
     return "CREATININE CLEARANCE TOO LOW: ELIMINATION RATE CONSTANT IS ZERO";
   }

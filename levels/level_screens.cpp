@@ -27,11 +27,12 @@ void AskInfusionTime(LevelConsultation& c, const InfusionQuestion& q) {
   Locate(q.standardRow, 10);
   PrintSpaces(q.standardBlank);
   c.infusionHours = AskNumber(q.askRow, 10, "ENTER NEW INFUSION TIME IN HOURS:", false,
-                              MustNotBeZero("INFUSION TIME"));
+                              AllOf({MustNotBeZero("INFUSION TIME"), MustNotBeNegative("INFUSION TIME")}));
 }
 
 void AskTroughBefore(LevelConsultation& c, int row) {
-  c.troughBefore = AskNumber(row, 10, "ENTER TROUGH LEVEL BEFORE DOSE= ", false);
+  c.troughBefore = AskNumber(row, 10, "ENTER TROUGH LEVEL BEFORE DOSE= ", false,
+                            MustNotBeNegative("TROUGH LEVEL BEFORE DOSE"));
   // Without a trough before the dose there is no time to carry it over; none is kept from an
   // earlier pass.
   c.troughLeadHours = 0;
@@ -48,8 +49,8 @@ bool AskSampleLevels(LevelConsultation& c, const SampleLevelsScreen& s) {
   for (;;) {
     ShowTitle(s.titleColumn, s.title);
     if (!problem.empty()) ShowRefusal(problem);
-    c.sampleDose = AskNumber(4, 5, s.doseLabel, false);
-    c.measuredPeak = AskNumber(6, 5, s.peakLabel, false);
+    c.sampleDose = AskNumber(4, 5, s.doseLabel, false, MustNotBeNegative("DOSE"));
+    c.measuredPeak = AskNumber(6, 5, s.peakLabel, false, MustNotBeNegative("PEAK LEVEL"));
     PrintLineAt(8, 5, "ENTER NUMBER OF MINUTES BETWEEN TIME PEAK DRAWN AND THE END");
     c.peakDelayHours = AskNumber(9, 5, "OF THE SAMPLE INFUSION= ", false,
                                  MustNotBeNegative("NUMBER OF MINUTES")) /
@@ -58,7 +59,8 @@ bool AskSampleLevels(LevelConsultation& c, const SampleLevelsScreen& s) {
                               s.troughAfterQuestionMark, MustBeAboveZero("TROUGH AFTER THE DOSE"));
     c.peakTroughHours = AskNumber(s.hoursRow, 5,
                                   "ENTER THE TIME (HOURS) BETWEEN PEAK AND TROUGH SAMPLES= ", false,
-                                  MustNotBeZero("TIME BETWEEN PEAK AND TROUGH SAMPLES"));
+                                  AllOf({MustNotBeZero("TIME BETWEEN PEAK AND TROUGH SAMPLES"),
+                                         MustNotBeNegative("TIME BETWEEN PEAK AND TROUGH SAMPLES")}));
     Locate(15, 5);
     c.yesNoAnswer = InputText("IS ABOVE CORRECT (Y OR N) ", true);
     problem = IsNo(c.yesNoAnswer) ? "" : LevelsSetProblem(c);

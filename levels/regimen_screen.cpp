@@ -100,9 +100,11 @@ void AskTargetLevels(const TargetLayout& layout, const TargetAnswers& a,
     PrintLineAt(layout.peakRow, layout.col, blank);
     PrintLineAt(layout.peakRow + 1, layout.col, blank);
     PrintLineAt(layout.questionRow, layout.col, blank);
-    a.targetPeak = AskNumber(layout.peakRow, layout.col, "ENTER TARGET PEAK LEVEL= ", false);
+    a.targetPeak = AskNumber(layout.peakRow, layout.col, "ENTER TARGET PEAK LEVEL= ", false,
+                             MustNotBeNegative("TARGET PEAK LEVEL"));
     a.targetTrough = AskNumber(layout.peakRow + 1, layout.col, "ENTER TARGET TROUGH LEVEL= ", false,
-                               MustNotBeZero("TARGET TROUGH LEVEL"));
+                               AllOf({MustNotBeZero("TARGET TROUGH LEVEL"),
+                                      MustNotBeNegative("TARGET TROUGH LEVEL")}));
     Locate(layout.questionRow, layout.col);
     a.yesNoAnswer = InputText("ARE TARGET LEVELS CORRECT (Y OR N)", true);
     if (IsNo(a.yesNoAnswer)) continue;
@@ -116,6 +118,8 @@ void AskTargetLevels(const TargetLayout& layout, const TargetAnswers& a,
 
 std::string TargetsProblem(float targetPeak, float targetTrough) {
   if (targetTrough == 0) return "TARGET TROUGH LEVEL MUST NOT BE ZERO";
+  // A trough at or above the peak gives an interval of no time or less.
+  if (!(targetTrough < targetPeak)) return "TARGET TROUGH LEVEL MUST BE BELOW THE TARGET PEAK LEVEL";
   const float ratio = targetPeak / targetTrough;
   if (!(ratio > 0)) return "TARGET PEAK / TARGET TROUGH MUST BE GREATER THAN ZERO";
   if (!std::isfinite(std::log(ratio))) return "TARGET LEVELS ARE OUT OF RANGE FOR THE CALCULATION";
@@ -142,6 +146,7 @@ std::string RegimenProblem(const RegimenBasis& b) {
 NumberCheck IntervalCheck(const RegimenBasis& basis) {
   return [basis](float interval) -> std::string {
     if (interval == 0) return "DOSING INTERVAL MUST NOT BE ZERO";
+    if (interval < 0) return "DOSING INTERVAL MUST NOT BE NEGATIVE";
     const float dose = DoseForTargetPeak(basis.targetPeak, basis.eliminationRate,
                                          basis.distributionVolume, basis.infusionHours, interval);
     // The dose for the target peak is only shown after a level-based calculation; a population
@@ -156,6 +161,7 @@ NumberCheck IntervalCheck(const RegimenBasis& basis) {
 
 NumberCheck DoseCheck(const RegimenBasis& basis, float intervalHours) {
   return [basis, intervalHours](float dose) -> std::string {
+    if (dose < 0) return "DOSE MUST NOT BE NEGATIVE";
     if (!LevelsComputable(basis, dose, intervalHours)) return "DOSE IS OUT OF RANGE FOR THE CALCULATION";
     return "";
   };

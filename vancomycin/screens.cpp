@@ -92,7 +92,7 @@ Next ShowBodyMeasures(Record& c) {
 }
 
 NumberCheck ActualIntervalCheck() {
-  const NumberCheck notZero = MustNotBeZero("INTERVAL");
+  const NumberCheck notZero = AllOf({MustNotBeZero("INTERVAL"), MustNotBeNegative("INTERVAL")});
   return [notZero](float interval) -> std::string {
     std::string why = notZero(interval);
     if (why.empty() && !std::isfinite(DosesPerDay(interval))) {
@@ -115,8 +115,10 @@ Next InitialDoseScreen(Record& c) {
   PrintValueAt(9, 10, "IDEAL LOADING DOSE= ", c.loadingDose, " MG");
   PrintValueAt(10, 10, "IDEAL MAINTENANCE DOSE= ", c.matzkeMaintenanceDose, " MG");
   PrintValueAt(11, 10, "IDEAL INTERVAL= ", c.matzkeInterval, " HOURS");
-  c.loadingDose = AskNumber(13, 5, "ENTER ACTUAL LOADING DOSE (MG)= ", false);
-  c.maintenanceDose = AskNumber(14, 5, "ENTER ACTUAL MAINTENANCE DOSE (MG)= ", false);
+  c.loadingDose = AskNumber(13, 5, "ENTER ACTUAL LOADING DOSE (MG)= ", false,
+                            MustNotBeNegative("LOADING DOSE"));
+  c.maintenanceDose = AskNumber(14, 5, "ENTER ACTUAL MAINTENANCE DOSE (MG)= ", false,
+                                MustNotBeNegative("MAINTENANCE DOSE"));
   c.intervalHours = AskNumber(15, 5, "ENTER ACTUAL INTERVAL (HOURS)= ", true, ActualIntervalCheck());
   return Next::kDailyDoseCheck;
 }
