@@ -83,6 +83,8 @@ std::string AskTextUntil(int row, int col, std::string_view prompt, bool questio
       if (a.text == text) return a.text;
     }
     BlankAnswer(a);
+    // Asked again where the question now stands, should a long answer have scrolled it.
+    row = a.row, col = a.col;
   }
 }
 
@@ -118,6 +120,7 @@ float AskNumberInPlace(int row, int col, std::string_view prompt, bool questionM
       return parsed.value;
     }
     BlankAnswer(a);
+    row = a.row, col = a.col;
     if (!verdict.reason.empty()) {
       ShowRefusal(verdict.reason);
       reasonShown = true;

@@ -118,10 +118,10 @@ void AskTargetLevels(const TargetLayout& layout, const TargetAnswers& a,
 
 std::string TargetsProblem(float targetPeak, float targetTrough) {
   if (targetTrough == 0) return "TARGET TROUGH LEVEL MUST NOT BE ZERO";
-  // A trough at or above the peak gives an interval of no time or less.
-  if (!(targetTrough < targetPeak)) return "TARGET TROUGH LEVEL MUST BE BELOW THE TARGET PEAK LEVEL";
   const float ratio = targetPeak / targetTrough;
   if (!(ratio > 0)) return "TARGET PEAK / TARGET TROUGH MUST BE GREATER THAN ZERO";
+  // A trough at or above the peak gives an interval of no time or less.
+  if (!(targetTrough < targetPeak)) return "TARGET TROUGH LEVEL MUST BE BELOW THE TARGET PEAK LEVEL";
   if (!std::isfinite(std::log(ratio))) return "TARGET LEVELS ARE OUT OF RANGE FOR THE CALCULATION";
   return "";
 }
