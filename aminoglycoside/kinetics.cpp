@@ -71,6 +71,7 @@ void ComputeDerivedValues(AminoglycosideConsultation& c) {
 
 std::string DerivedValuesProblem(const AminoglycosideConsultation& c) {
   if (!(c.bodySurfaceArea > 0)) return dosing::kNoSurfaceArea;
+  if (!(c.leanBodyWeight > 0)) return dosing::kNoLeanBodyWeight;
   if (c.distributionVolume == 0) return "WEIGHT GIVES A VOLUME OF DISTRIBUTION OF ZERO";
   if (c.creatinineClearance < 0) return dosing::kClearanceBelowZero;
   if (c.eliminationRate == 0) {

@@ -96,6 +96,7 @@ std::string PatientProblem(const VancomycinConsultation& entered) {
   ComputeBodyMeasures(c);
   ComputeInitialDose(c);
   if (!(c.bodySurfaceArea > 0)) return dosing::kNoSurfaceArea;
+  if (!(c.leanBodyWeight > 0)) return dosing::kNoLeanBodyWeight;
   if (c.creatinineClearance < 0) return dosing::kClearanceBelowZero;
   for (const float value : {c.leanBodyWeight, c.bodySurfaceArea, c.petersonLakeClearance,
                             PetersonLakeDose(c.leanBodyWeight), c.creatinineClearance,
