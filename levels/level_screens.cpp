@@ -19,11 +19,14 @@ void AskInfusionTime(LevelConsultation& c, const InfusionQuestion& q) {
   const int questionRow = q.standardRow + 1;
   PrintLineAt(q.standardRow, 10, q.standardText);
   c.infusionHours = q.standardHours;
-  Locate(questionRow, 10);
-  c.yesNoAnswer = InputText("DO YOU WANT TO ADJUST INFUSION TIME (Y OR N)", true);
+  const PlacedAnswer question =
+      AskTextAt(questionRow, 10, "DO YOU WANT TO ADJUST INFUSION TIME (Y OR N)", true);
+  c.yesNoAnswer = question.text;
   if (!IsYes(c.yesNoAnswer)) return;
   Locate(questionRow, 10);
   PrintSpaces(q.questionBlank);
+  // Blanks typed before the Y can carry it past the blanked width.
+  BlankAnswer(question);
   Locate(q.standardRow, 10);
   PrintSpaces(q.standardBlank);
   c.infusionHours = AskNumber(q.askRow, 10, "ENTER NEW INFUSION TIME IN HOURS:", false,
@@ -46,6 +49,7 @@ void AskTroughBefore(LevelConsultation& c, int row) {
 
 bool AskSampleLevels(LevelConsultation& c, const SampleLevelsScreen& s) {
   std::string problem;
+  PlacedAnswer confirmation;
   for (;;) {
     ShowTitle(s.titleColumn, s.title);
     if (!problem.empty()) ShowRefusal(problem);
@@ -61,8 +65,8 @@ bool AskSampleLevels(LevelConsultation& c, const SampleLevelsScreen& s) {
                                   "ENTER THE TIME (HOURS) BETWEEN PEAK AND TROUGH SAMPLES= ", false,
                                   AllOf({MustNotBeZero("TIME BETWEEN PEAK AND TROUGH SAMPLES"),
                                          MustNotBeNegative("TIME BETWEEN PEAK AND TROUGH SAMPLES")}));
-    Locate(15, 5);
-    c.yesNoAnswer = InputText("IS ABOVE CORRECT (Y OR N) ", true);
+    confirmation = AskTextAt(15, 5, "IS ABOVE CORRECT (Y OR N) ", true);
+    c.yesNoAnswer = confirmation.text;
     problem = IsNo(c.yesNoAnswer) ? "" : LevelsSetProblem(c);
     if (!IsNo(c.yesNoAnswer) && problem.empty()) break;
     // Levels that a standard infusion could use fail on the infusion time: no levels would do, so
@@ -72,6 +76,8 @@ bool AskSampleLevels(LevelConsultation& c, const SampleLevelsScreen& s) {
   ClearRefusal();
   Locate(15, 5);
   PrintSpaces(kConfirmationBlank);
+  // A long answer reaches past the blanked width; the kinetics are written where it stood.
+  BlankAnswer(confirmation);
   StoreLevelKinetics(c);
   PrintValueAt(s.truePeakRow, 5, "TRUE PEAK= ", c.truePeak, "");
   PrintValueAt(s.trueTroughRow, 5, "TRUE TROUGH= ", c.trueTrough, "");

@@ -91,8 +91,9 @@ void AskTargetLevels(const TargetLayout& layout, const TargetAnswers& a,
   PrintValueAt(layout.peakRow, layout.col, layout.peakLabel, a.targetPeak, " MCG/ML");
   PrintValueAt(layout.peakRow + 1, layout.col, "TARGET TROUGH LEVEL IS SET AT ", a.targetTrough,
                " MCG/ML");
-  Locate(layout.questionRow, layout.col);
-  a.targetAnswer = InputText("DO YOU WANT TO ADJUST TARGET LEVELS (Y OR N)", true);
+  PlacedAnswer question =
+      AskTextAt(layout.questionRow, layout.col, "DO YOU WANT TO ADJUST TARGET LEVELS (Y OR N)", true);
+  a.targetAnswer = question.text;
   // Only N or n keeps the standard targets; any other answer opens them.
   if (IsNo(a.targetAnswer)) return;
   const std::string blank(kTargetRowBlank, ' ');
@@ -100,13 +101,17 @@ void AskTargetLevels(const TargetLayout& layout, const TargetAnswers& a,
     PrintLineAt(layout.peakRow, layout.col, blank);
     PrintLineAt(layout.peakRow + 1, layout.col, blank);
     PrintLineAt(layout.questionRow, layout.col, blank);
+    // A long answer to the question reaches past the blanked width: nothing of it may stay beside
+    // the next one.
+    BlankAnswer(question);
     a.targetPeak = AskNumber(layout.peakRow, layout.col, "ENTER TARGET PEAK LEVEL= ", false,
                              MustNotBeNegative("TARGET PEAK LEVEL"));
     a.targetTrough = AskNumber(layout.peakRow + 1, layout.col, "ENTER TARGET TROUGH LEVEL= ", false,
                                AllOf({MustNotBeZero("TARGET TROUGH LEVEL"),
                                       MustNotBeNegative("TARGET TROUGH LEVEL")}));
-    Locate(layout.questionRow, layout.col);
-    a.yesNoAnswer = InputText("ARE TARGET LEVELS CORRECT (Y OR N)", true);
+    question =
+        AskTextAt(layout.questionRow, layout.col, "ARE TARGET LEVELS CORRECT (Y OR N)", true);
+    a.yesNoAnswer = question.text;
     if (IsNo(a.yesNoAnswer)) continue;
     const std::string problem = check ? check() : TargetsProblem(a.targetPeak, a.targetTrough);
     if (problem.empty()) break;

@@ -60,6 +60,7 @@ Next MainMenu(Record& c) {
 
 Next EnterPatientParameters(Record& c) {
   std::string problem;
+  PlacedAnswer confirmation;
   for (;;) {
     Title(c);
     PrintLineAt(3, 5, "ENTER THE FOLLOWING PATIENT PARAMETERS");
@@ -68,12 +69,14 @@ Next EnterPatientParameters(Record& c) {
     AskSexWeightHeightAge(c);
     c.recentCreatinine = AskNumber(9, 10, "MOST RECENT SERUM CREATININE ", false,
                                    MustBeAboveZero("SERUM CREATININE"));
-    Locate(11, 5);
-    c.yesNoAnswer = InputText("IS ABOVE CORRECT (Y OR N)", true);
+    confirmation = AskTextAt(11, 5, "IS ABOVE CORRECT (Y OR N)", true);
+    c.yesNoAnswer = confirmation.text;
     problem = IsNo(c.yesNoAnswer) ? "" : PatientProblem(c);
     if (!IsNo(c.yesNoAnswer) && problem.empty()) break;
   }
   ClearRefusal();
+  // The body measures are written over the confirmation: nothing of a long answer may stay.
+  BlankAnswer(confirmation);
   return Next::kBodyMeasures;
 }
 
