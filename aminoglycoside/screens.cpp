@@ -124,9 +124,11 @@ Next PatientEntry(Record& c) {
     c.recentCreatinine = AskNumber(12, 10, "MOST RECENT SERUM CREATININE ", false,
                                    MustBeAboveZero("SERUM CREATININE"));
     if (!IsNo(c.risingAnswer)) {
-      c.earlierCreatinine = AskNumber(13, 10, "EARLIER SERUM CREATININE ", false);
+      c.earlierCreatinine = AskNumber(13, 10, "EARLIER SERUM CREATININE ", false,
+                                     MustNotBeNegative("EARLIER SERUM CREATININE"));
       c.daysBetween = AskNumber(14, 10, "NUMBER OF DAYS BETWEEN CREATININE LEVELS ", false,
-                                MustNotBeZero("NUMBER OF DAYS BETWEEN CREATININE LEVELS"));
+                                AllOf({MustNotBeZero("NUMBER OF DAYS BETWEEN CREATININE LEVELS"),
+                                       MustNotBeNegative("NUMBER OF DAYS BETWEEN CREATININE LEVELS")}));
     }
 
     PrintLineAt(16, 10, "CHOOSE HYDRATION STATUS OF PATIENT:");
@@ -173,7 +175,8 @@ Next DerivedValues(Record& c) {
     });
     c.loadingDose = c.targetPeak * c.distributionVolume;
     PrintValueAt(15, 5, "IDEAL LOADING DOSE= ", RoundWhole(c.loadingDose), " MG");
-    c.loadingDose = AskNumber(16, 5, "ENTER ACTUAL LOADING DOSE (MG) = ", false);
+    c.loadingDose = AskNumber(16, 5, "ENTER ACTUAL LOADING DOSE (MG) = ", false,
+                              MustNotBeNegative("LOADING DOSE"));
   }
   PrintValueAt(18, 5, "ELIMINATION RATE CONSTANT= ", c.eliminationRate, " 1/HR");
   PrintValueAt(19, 5, "ELIMINATION HALF-LIFE= ", c.halfLife, " HR");

@@ -23,6 +23,8 @@ BodyMeasures MeasureBody(float maleFactor, float heightInches, float weightKg, f
 
 inline constexpr const char* kNoSurfaceArea =
     "HEIGHT AND WEIGHT MUST GIVE A BODY SURFACE AREA ABOVE ZERO";
+// A height so short that the lean body weight comes out at or below zero.
+inline constexpr const char* kNoLeanBodyWeight = "HEIGHT GIVES A LEAN BODY WEIGHT AT OR BELOW ZERO";
 
 // Copies the measures into a consultation record that names its fields as BodyMeasures does.
 template <class Record>

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "core/console.h"
-#include "core/questions.h"
+#include "core/dialogs.h"
 
 namespace dosing {
 
@@ -22,22 +22,12 @@ float RoundHalfEven(float value) {
 }
 
 MenuAnswer AskMenu(int row, int col, std::string_view prompt, bool questionMark, int low, int high,
-                   MenuFraction fraction, RefusedAnswer refused) {
-  const auto names = [low, high, fraction](float typed) {
-    if (!(typed >= low && typed <= high)) return false;
-    // A fraction inside the bounds names no entry of the menu, unless it is rounded.
-    return fraction != MenuFraction::kAskAgain || typed == std::floor(typed);
-  };
-  float typed = 0;
-  if (refused == RefusedAnswer::kBlanked) {
-    // The refused answer is blanked so no digit of it is left beside the next one.
-    typed = AskNumberInPlaceUntil(row, col, prompt, questionMark, names);
-  } else {
-    do {
-      Locate(row, col);
-      typed = InputNumber(prompt, questionMark);
-    } while (!names(typed));
-  }
+                   MenuFraction fraction) {
+  const float typed = AskNumberUntil(row, col, prompt, questionMark, [&](float value) {
+    if (!(value >= low && value <= high)) return false;
+    // A fraction inside the bounds names no entry of the menu.
+    return fraction != MenuFraction::kAskAgain || value == std::floor(value);
+  });
   if (fraction == MenuFraction::kAskAgain) return {typed, static_cast<int>(typed)};
   return {typed, static_cast<int>(RoundHalfEven(typed))};
 }

@@ -4,7 +4,7 @@
 #include "core/dialogs.h"
 #include "core/printer.h"
 #include "core/program.h"
-#include "core/questions.h"
+#include "core/dialogs.h"
 
 namespace dosing {
 

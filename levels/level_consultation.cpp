@@ -9,10 +9,10 @@ namespace dosing {
 void AskSexWeightHeightAge(LevelConsultation& c) {
   c.sexAnswer = AskSex(5, 10);
   c.maleFactor = IsMale(c.sexAnswer) ? 1.0f : 0.0f;
-  c.weightPounds = AskNumber(6, 10, "WEIGHT IN POUNDS ", false);
+  c.weightPounds = AskNumber(6, 10, "WEIGHT IN POUNDS ", false, MustNotBeNegative("WEIGHT"));
   c.weightKg = WeightKg(c.weightPounds);
-  c.heightInches = AskNumber(7, 10, "HEIGHT IN INCHES ", false);
-  c.ageYears = AskNumber(8, 10, "AGE IN YEARS ", false);
+  c.heightInches = AskNumber(7, 10, "HEIGHT IN INCHES ", false, MustNotBeNegative("HEIGHT"));
+  c.ageYears = AskNumber(8, 10, "AGE IN YEARS ", false, MustNotBeNegative("AGE"));
 }
 
 MeasuredLevels LevelsOf(const LevelConsultation& c) {

@@ -80,6 +80,9 @@ std::string LevelsSetProblem(const LevelConsultation& entered);
 // would pass, so no levels can ever pass with this one and the infusion time must be typed again.
 bool InfusionTimeIsTheProblem(const LevelConsultation& entered, float standardInfusionHours);
 
+// Age, height and weight that put the estimated creatinine clearance below zero.
+inline constexpr const char* kClearanceBelowZero =
+    "AGE, HEIGHT AND WEIGHT GIVE A CREATININE CLEARANCE BELOW ZERO";
 inline constexpr const char* kInfusionTimeUnusable = "INFUSION TIME IS OUT OF RANGE FOR THESE LEVELS";
 
 }  // namespace dosing

@@ -19,19 +19,23 @@ void AskInfusionTime(LevelConsultation& c, const InfusionQuestion& q) {
   const int questionRow = q.standardRow + 1;
   PrintLineAt(q.standardRow, 10, q.standardText);
   c.infusionHours = q.standardHours;
-  Locate(questionRow, 10);
-  c.yesNoAnswer = InputText("DO YOU WANT TO ADJUST INFUSION TIME (Y OR N)", true);
+  const PlacedAnswer question =
+      AskTextAt(questionRow, 10, "DO YOU WANT TO ADJUST INFUSION TIME (Y OR N)", true);
+  c.yesNoAnswer = question.text;
   if (!IsYes(c.yesNoAnswer)) return;
   Locate(questionRow, 10);
   PrintSpaces(q.questionBlank);
+  // Blanks typed before the Y can carry it past the blanked width.
+  BlankAnswer(question);
   Locate(q.standardRow, 10);
   PrintSpaces(q.standardBlank);
   c.infusionHours = AskNumber(q.askRow, 10, "ENTER NEW INFUSION TIME IN HOURS:", false,
-                              MustNotBeZero("INFUSION TIME"));
+                              AllOf({MustNotBeZero("INFUSION TIME"), MustNotBeNegative("INFUSION TIME")}));
 }
 
 void AskTroughBefore(LevelConsultation& c, int row) {
-  c.troughBefore = AskNumber(row, 10, "ENTER TROUGH LEVEL BEFORE DOSE= ", false);
+  c.troughBefore = AskNumber(row, 10, "ENTER TROUGH LEVEL BEFORE DOSE= ", false,
+                            MustNotBeNegative("TROUGH LEVEL BEFORE DOSE"));
   // Without a trough before the dose there is no time to carry it over; none is kept from an
   // earlier pass.
   c.troughLeadHours = 0;
@@ -45,11 +49,12 @@ void AskTroughBefore(LevelConsultation& c, int row) {
 
 bool AskSampleLevels(LevelConsultation& c, const SampleLevelsScreen& s) {
   std::string problem;
+  PlacedAnswer confirmation;
   for (;;) {
     ShowTitle(s.titleColumn, s.title);
     if (!problem.empty()) ShowRefusal(problem);
-    c.sampleDose = AskNumber(4, 5, s.doseLabel, false);
-    c.measuredPeak = AskNumber(6, 5, s.peakLabel, false);
+    c.sampleDose = AskNumber(4, 5, s.doseLabel, false, MustNotBeNegative("DOSE"));
+    c.measuredPeak = AskNumber(6, 5, s.peakLabel, false, MustNotBeNegative("PEAK LEVEL"));
     PrintLineAt(8, 5, "ENTER NUMBER OF MINUTES BETWEEN TIME PEAK DRAWN AND THE END");
     c.peakDelayHours = AskNumber(9, 5, "OF THE SAMPLE INFUSION= ", false,
                                  MustNotBeNegative("NUMBER OF MINUTES")) /
@@ -58,9 +63,10 @@ bool AskSampleLevels(LevelConsultation& c, const SampleLevelsScreen& s) {
                               s.troughAfterQuestionMark, MustBeAboveZero("TROUGH AFTER THE DOSE"));
     c.peakTroughHours = AskNumber(s.hoursRow, 5,
                                   "ENTER THE TIME (HOURS) BETWEEN PEAK AND TROUGH SAMPLES= ", false,
-                                  MustNotBeZero("TIME BETWEEN PEAK AND TROUGH SAMPLES"));
-    Locate(15, 5);
-    c.yesNoAnswer = InputText("IS ABOVE CORRECT (Y OR N) ", true);
+                                  AllOf({MustNotBeZero("TIME BETWEEN PEAK AND TROUGH SAMPLES"),
+                                         MustNotBeNegative("TIME BETWEEN PEAK AND TROUGH SAMPLES")}));
+    confirmation = AskTextAt(15, 5, "IS ABOVE CORRECT (Y OR N) ", true);
+    c.yesNoAnswer = confirmation.text;
     problem = IsNo(c.yesNoAnswer) ? "" : LevelsSetProblem(c);
     if (!IsNo(c.yesNoAnswer) && problem.empty()) break;
     // Levels that a standard infusion could use fail on the infusion time: no levels would do, so
@@ -70,6 +76,8 @@ bool AskSampleLevels(LevelConsultation& c, const SampleLevelsScreen& s) {
   ClearRefusal();
   Locate(15, 5);
   PrintSpaces(kConfirmationBlank);
+  // A long answer reaches past the blanked width; the kinetics are written where it stood.
+  BlankAnswer(confirmation);
   StoreLevelKinetics(c);
   PrintValueAt(s.truePeakRow, 5, "TRUE PEAK= ", c.truePeak, "");
   PrintValueAt(s.trueTroughRow, 5, "TRUE TROUGH= ", c.trueTrough, "");

@@ -7,7 +7,7 @@
 
 #include "core/console.h"
 #include "core/dialogs.h"
-#include "core/questions.h"
+#include "core/dialogs.h"
 #include "core/menu.h"
 #include "core/program.h"
 #include "renal/catalogue.h"
@@ -56,7 +56,7 @@ Next MainMenu(Record& c) {
 Next MainMenuScreen(Record& c) {
   ShowTitle(c);
   DrawMenu(kMainMenuLines);
-  c.menuChoice = AskNumberInPlaceUntil(20, 23, " ENTER NUMBER OF OPTION", true, InRange(1, 6));
+  c.menuChoice = AskNumberUntil(20, 23, " ENTER NUMBER OF OPTION", true, InRange(1, 6));
   if (c.menuChoice == 6) EndProgram();
   ShowTitle(c);
   // From 5.5 up to 6 the answer rounds to 6, which names no category: only the drug prompt shows.
@@ -84,25 +84,25 @@ Next PatientEntry(Record& c) {
     // Parameters that give no usable clearance are asked again, the reason under the questions.
     if (!refusal.empty()) ShowRefusal(refusal);
     PrintLineAt(3, 5, "ENTER THE FOLLOWING PATIENT PARAMETERS");
-    c.sexAnswer = AskListedAnswer(5, 10, "SEX (M OR F) ", false, {"M", "F", "m", "f"});
+    c.sexAnswer = AskTextUntil(5, 10, "SEX (M OR F) ", false, {"M", "F", "m", "f"});
     c.maleFlag = IsMale(c.sexAnswer) ? 1.0f : 0.0f;
     c.weightPounds =
-        AskNumberInPlace(6, 10, "WEIGHT IN POUNDS ", false, MustNotBeNegative("WEIGHT"));
+        AskNumber(6, 10, "WEIGHT IN POUNDS ", false, MustNotBeNegative("WEIGHT"));
     c.weightKg = WeightKg(c.weightPounds);
     c.heightInches =
-        AskNumberInPlace(7, 10, "HEIGHT IN INCHES ", false, MustNotBeNegative("HEIGHT"));
-    c.ageYears = AskNumberInPlace(8, 10, "AGE IN YEARS ", false, MustNotBeNegative("AGE"));
-    c.chronicFailureAnswer = AskListedAnswer(
+        AskNumber(7, 10, "HEIGHT IN INCHES ", false, MustNotBeNegative("HEIGHT"));
+    c.ageYears = AskNumber(8, 10, "AGE IN YEARS ", false, MustNotBeNegative("AGE"));
+    c.chronicFailureAnswer = AskTextUntil(
         10, 10, "DOES PATIENT HAVE CHRONIC RENAL FAILURE (Y OR N)", true, {"Y", "N", "y", "n"});
-    c.risingAnswer = AskListedAnswer(11, 10, "IS THE SERUM CREATININE RISING (Y OR N)", true,
+    c.risingAnswer = AskTextUntil(11, 10, "IS THE SERUM CREATININE RISING (Y OR N)", true,
                                     {"Y", "N", "y", "n"});
-    c.creatinineRecent = AskNumberInPlace(12, 10, "MOST RECENT SERUM CREATININE ", false,
+    c.creatinineRecent = AskNumber(12, 10, "MOST RECENT SERUM CREATININE ", false,
                                           MustBeAboveZero("SERUM CREATININE"));
     if (!IsNo(c.risingAnswer)) {
-      c.creatinineEarlier = AskNumberInPlace(13, 10, "EARLIER SERUM CREATININE ", false,
+      c.creatinineEarlier = AskNumber(13, 10, "EARLIER SERUM CREATININE ", false,
                                              MustNotBeNegative("EARLIER SERUM CREATININE"));
       c.daysBetween =
-          AskNumberInPlace(14, 10, "NUMBER OF DAYS BETWEEN CREATININE LEVELS ", false, DaysCheck());
+          AskNumber(14, 10, "NUMBER OF DAYS BETWEEN CREATININE LEVELS ", false, DaysCheck());
     }
     Locate(19, 5);
     c.confirmAnswer = InputText("IS ABOVE CORRECT (Y OR N)", true);
@@ -183,7 +183,7 @@ Next OptionMenu(Record& c) {
   ShowTitle(c);
   DrawMenu(kOptionLines);
   // The answer is kept as the whole number it selects: 2.5 is 2, the same-patient marker too.
-  c.optionChoice = RoundHalfEven(AskNumberInPlaceUntil(18, 25, "ENTER OPTION: ", false, InRange(1, 4)));
+  c.optionChoice = RoundHalfEven(AskNumberUntil(18, 25, "ENTER OPTION: ", false, InRange(1, 4)));
   switch (static_cast<int>(c.optionChoice)) {
     case 1:
       return Next::kReport;

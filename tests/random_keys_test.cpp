@@ -1,13 +1,15 @@
 // Random answer streams through each program: whatever is typed, the program neither crashes nor
-// hangs nor formats a number that is not finite, and it ends only by running out of input or by
-// its last main-menu entry (leaving for TRIAGE, or ending with status 0). The programs run the
-// command files shipped in the build's suite folder.
+// hangs nor formats a number that is not finite, shows or prints no dose, interval, rate, volume,
+// half-life, clearance or level below zero, and it ends only by running out of input or by its last
+// main-menu entry (leaving for TRIAGE, or ending with status 0). The programs run the command files
+// shipped in the build's suite folder.
 
 #include <gtest/gtest.h>
 
 #include <functional>
 #include <random>
 #include <regex>
+#include <sstream>
 #include <string>
 
 #include "core/numbers.h"
@@ -43,6 +45,29 @@ std::string RandomStream(std::mt19937& random, int answers) {
   return keys;
 }
 
+// A labelled value ("ELIMINATION HALF-LIFE= -5", "TARGET PEAK LEVEL IS SET AT -8") of a quantity
+// that cannot be below zero, shown below zero; or an empty text.
+std::string NegativeQuantity(const std::string& line) {
+  static const std::regex labelled("([A-Z][A-Z ()/'-]*?)(=|IS SET AT|:)[ ?]*(-[0-9]*\\.?[0-9]*[1-9])");
+  static const std::regex quantity(
+      "DOSE|INTERVAL|RATE|VOLUME|HALF-LIFE|CLEARANCE|LEVEL|PEAK|TROUGH|TIME|WEIGHT|SURFACE");
+  for (std::sregex_iterator it(line.begin(), line.end(), labelled), end; it != end; ++it) {
+    if (std::regex_search((*it)[1].str(), quantity)) return (*it).str();
+  }
+  return "";
+}
+
+// The rows of a dosing table (interval, dose, steady-state peak and trough under the header on
+// row 2) hold no number below zero.
+bool TableHasNegative(const std::vector<std::string>& screen) {
+  if (screen.size() < 7 || screen[1].find("PK SS") == std::string::npos) return false;
+  static const std::regex negative("-[0-9.]");
+  for (int row = 2; row <= 6; ++row) {
+    if (std::regex_search(screen[row], negative)) return true;
+  }
+  return false;
+}
+
 // "nan" or "inf" as a word of its own (an infusion is no infinity).
 bool ShowsNotANumber(const std::string& text) {
   static const std::regex word("(^|[^a-z])(nan|inf)([^a-z]|$)", std::regex::icase);
@@ -67,12 +92,28 @@ bool ShowsANegativeResult(const std::string& text) {
   return false;
 }
 
-// The programs that already refuse every entry giving a negative result; the others are to follow.
-bool RefusesNegativeResults(std::string_view program) { return program == "theodose"; }
+TEST(RandomKeysCheckTest, FindsNegativeQuantities) {
+  EXPECT_NE(NegativeQuantity("    ELIMINATION HALF-LIFE= -5  HR"), "");
+  EXPECT_NE(NegativeQuantity("    IDEAL DOSING INTERVAL= -11.46  HOURS"), "");
+  EXPECT_NE(NegativeQuantity("    CREATININE CLEARANCE= -50.82  ML/MIN/1.73 M2"), "");
+  EXPECT_NE(NegativeQuantity("         TARGET PEAK LEVEL IS SET AT -8  MCG/ML"), "");
+  EXPECT_NE(NegativeQuantity("    ENTER ACTUAL INTERVAL (HOURS)= ? -12"), "");
+  EXPECT_NE(NegativeQuantity("    TRUE TROUGH= -.5"), "");
+  EXPECT_EQ(NegativeQuantity("    ELIMINATION HALF-LIFE=  5  HR"), "");
+  EXPECT_EQ(NegativeQuantity("    ENTER PATIENT LAST NAME= -8"), "");
+  // Minus zero, typed, is zero.
+  EXPECT_EQ(NegativeQuantity("    ENTER THE PEAK LEVEL= -0."), "");
+  std::vector<std::string> table(25);
+  table[1] = "              INTERVAL       DOSE (MG)      PK SS     TR SS";
+  table[3] = "                   8             132.4       8         1.06";
+  EXPECT_FALSE(TableHasNegative(table));
+  table[2] = "                   6            -177.92      8         17.28";
+  EXPECT_TRUE(TableHasNegative(table));
+}
 
 using Check = std::function<void(const dosing::testing::SessionResult&, const std::string& keys)>;
 
-void Exercise(void (*flow)(), unsigned seed, bool negativeResultsRefused, const Check& check = {}) {
+void Exercise(void (*flow)(), unsigned seed, const Check& check = {}) {
   dosing::testing::SavedSetting suite("DOSING_SUITE_DIR");
   setenv("DOSING_SUITE_DIR", DOSING_SUITE_BUILD_DIR, 1);
   std::mt19937 random(seed);
@@ -87,14 +128,16 @@ void Exercise(void (*flow)(), unsigned seed, bool negativeResultsRefused, const 
     for (const auto& screen : r.screens) {
       for (const auto& row : screen) {
         ASSERT_FALSE(ShowsNotANumber(row)) << row;
-        if (negativeResultsRefused) {
-          ASSERT_FALSE(ShowsANegativeResult(row)) << row << "\nkeys:\n" << keys;
-        }
+        ASSERT_FALSE(ShowsANegativeResult(row)) << row << "\nkeys:\n" << keys;
+        ASSERT_EQ(NegativeQuantity(row), "") << row << "\nkeys:\n" << keys;
       }
+      ASSERT_FALSE(TableHasNegative(screen)) << "keys:\n" << keys;
     }
-    if (negativeResultsRefused) {
-      ASSERT_FALSE(ShowsANegativeResult(r.printed)) << "keys:\n" << keys;
+    std::istringstream printed(r.printed);
+    for (std::string line; std::getline(printed, line);) {
+      ASSERT_EQ(NegativeQuantity(line), "") << line << "\nkeys:\n" << keys;
     }
+    ASSERT_FALSE(ShowsANegativeResult(r.printed)) << "keys:\n" << keys;
   }
 }
 
@@ -102,9 +145,7 @@ class RandomKeysTest : public ::testing::TestWithParam<size_t> {};
 
 // Each program of the suite its own seed: 1988 for the first, 1989 for the next, ...
 TEST_P(RandomKeysTest, NeitherCrashesNorShowsANumberThatIsNotFinite) {
-  const auto& program = dosing::testing::kPrograms[GetParam()];
-  Exercise(program.run, 1988 + static_cast<unsigned>(GetParam()),
-           RefusesNegativeResults(program.name));
+  Exercise(dosing::testing::kPrograms[GetParam()].run, 1988 + static_cast<unsigned>(GetParam()));
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryProgram, RandomKeysTest,
@@ -116,7 +157,7 @@ INSTANTIATE_TEST_SUITE_P(EveryProgram, RandomKeysTest,
 // No lean body weight, surface area or clearance that renaldose shows or prints is below zero.
 TEST(RenaldoseRandomKeysTest, NoValueShownOrPrintedIsBelowZero) {
   int calculated = 0, printedValues = 0;
-  Exercise(renal::Run, 2990, false, [&calculated, &printedValues](const auto& r, const std::string& keys) {
+  Exercise(renal::Run, 2990, [&calculated, &printedValues](const auto& r, const std::string& keys) {
     for (const auto& screen : r.screens) {
       if (dosing::testing::RowAt(screen, 8).find("JELLIFFE, ET AL") == std::string::npos) continue;
       ++calculated;

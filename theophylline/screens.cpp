@@ -10,7 +10,7 @@
 #include "core/dialogs.h"
 #include "core/menu.h"
 #include "core/program.h"
-#include "core/questions.h"
+#include "core/dialogs.h"
 #include "core/report.h"
 #include "core/tab_line.h"
 #include "theophylline/consultation.h"
@@ -82,7 +82,7 @@ Next MainMenu(Record& c) {
 }
 
 std::string AskYesNo(int row, std::string_view prompt) {
-  return AskListedAnswer(row, 10, prompt, true, {"Y", "y", "N", "n"});
+  return AskTextUntil(row, 10, prompt, true, {"Y", "y", "N", "n"});
 }
 
 // The smoking, heart or liver and prior-therapy questions belong to the initial dose alone.
@@ -93,14 +93,14 @@ Next PatientEntry(Record& c) {
     PrintLineAt(4, 5, "ENTER THE FOLLOWING PATIENT PARAMETERS");
     // A patient these values cannot dose is asked again, with the reason under the questions.
     if (!problem.empty()) ShowRefusal(problem);
-    c.sexAnswer = AskListedAnswer(6, 10, "SEX (M OR F) ", false, {"M", "m", "F", "f"});
+    c.sexAnswer = AskTextUntil(6, 10, "SEX (M OR F) ", false, {"M", "m", "F", "f"});
     c.maleFactor = IsMale(c.sexAnswer) ? 1.0f : 0.0f;
     c.weightPounds =
-        AskNumberInPlace(7, 10, "WEIGHT IN POUNDS ", false, MustBeAboveZero("WEIGHT"));
+        AskNumber(7, 10, "WEIGHT IN POUNDS ", false, MustBeAboveZero("WEIGHT"));
     c.weightKg = WeightKgOver2_2(c.weightPounds);
     c.heightInches =
-        AskNumberInPlace(8, 10, "HEIGHT IN INCHES ", false, MustNotBeNegative("HEIGHT"));
-    c.ageYears = AskNumberInPlace(9, 10, "AGE IN YEARS ", false, MustNotBeNegative("AGE"));
+        AskNumber(8, 10, "HEIGHT IN INCHES ", false, MustNotBeNegative("HEIGHT"));
+    c.ageYears = AskNumber(9, 10, "AGE IN YEARS ", false, MustNotBeNegative("AGE"));
     if (c.calculationChoice == kInitialDose) {
       c.smokerAnswer = AskYesNo(10, "SMOKER (Y OR N) ");
       c.heartLiverAnswer = AskYesNo(11, "ACTIVE CHF OR LIVER DYSFUNCTION (Y OR N) ");
@@ -127,13 +127,13 @@ Next InitialDose(Record& c) {
   ComputeInitialDose(c);
   LineAt(5, 5, {Text("IDEAL LOADING DOSE= "), Picture("####", c.loadingDose), Text(c.doseUnitText),
                 Text(" ("), Number(c.loadingDosePerKg), Text(" MG/KG)")});
-  c.loadingDose = AskNumberInPlace(7, 5, "ENTER ACTUAL LOADING DOSE (MG)= ", false,
+  c.loadingDose = AskNumber(7, 5, "ENTER ACTUAL LOADING DOSE (MG)= ", false,
                                    DoseCheck("LOADING DOSE", c.leanBodyWeight));
   c.loadingDosePerKg = c.loadingDose / c.leanBodyWeight;
   LineAt(9, 5, {Text("IDEAL MAINTENANCE DOSE= "), Picture("###", c.maintenanceRate),
                 Text(c.doseUnitText), Text(" PER HOUR")});
   LineAt(10, 10, {Text("("), Picture("#.#", c.maintenanceRatePerKg), Text(" MG/KG/HOUR)")});
-  c.maintenanceRate = AskNumberInPlace(12, 5, "ENTER ACTUAL MAINTENANCE DOSE (MG/HOUR)= ", true,
+  c.maintenanceRate = AskNumber(12, 5, "ENTER ACTUAL MAINTENANCE DOSE (MG/HOUR)= ", true,
                                        DoseCheck("MAINTENANCE DOSE", c.leanBodyWeight));
   c.maintenanceRatePerKg = c.maintenanceRate / c.leanBodyWeight;
   c.timeToSteadyState = 4 * c.halfLife;
@@ -157,7 +157,7 @@ Next MethodMenu(Record& c) {
         {16, 9, "3.  RETURN TO THEOPHYLLINE MENU"},
     };
     DrawMenu(kEntries);
-    c.methodChoice = AskNumberInPlace(20, 9, "              ENTER NUMBER OF CHOICE: ", false);
+    c.methodChoice = AskNumber(20, 9, "              ENTER NUMBER OF CHOICE: ", false);
     if (c.methodChoice >= 1 && c.methodChoice <= 3) break;
   }
   return c.methodChoice == kReturnToMenu ? Next::kRestart : Next::kLevelsEntry;
@@ -174,25 +174,25 @@ Next LevelsEntry(Record& c) {
     if (!problem.empty()) ShowRefusal(problem);
     c.volumeOfDistribution = 0.45f * c.leanBodyWeight;
     if (oral) {
-      c.currentDose = AskNumberInPlace(3, 5, "ENTER TOTAL DAILY THEO-DUR DOSE (MG)= ", false,
+      c.currentDose = AskNumber(3, 5, "ENTER TOTAL DAILY THEO-DUR DOSE (MG)= ", false,
                                        MustBeAboveZero("DAILY DOSE"));
     } else {
       // Two levels can show a clearance even with the infusion stopped; one level cannot.
-      c.currentDose = AskNumberInPlace(
+      c.currentDose = AskNumber(
           3, 5, "ENTER AMINOPHYLLINE INFUSION RATE (MG/HR)= ", false,
           twoLevels ? MustNotBeNegative("INFUSION RATE") : MustBeAboveZero("INFUSION RATE"));
       c.currentRatePerKg = c.currentDose / c.leanBodyWeight;
     }
     if (twoLevels) {
       c.volumeOfDistribution = 0.5f * c.leanBodyWeight;
-      c.firstLevel = AskNumberInPlace(4, 5, "ENTER FIRST SERUM THEOPHYLLINE LEVEL (MCG/ML )= ",
+      c.firstLevel = AskNumber(4, 5, "ENTER FIRST SERUM THEOPHYLLINE LEVEL (MCG/ML )= ",
                                       false, MustNotBeNegative("FIRST LEVEL"));
-      c.secondLevel = AskNumberInPlace(5, 5, "ENTER SECOND SERUM THEOPHYLLINE LEVEL (MCG/ML )= ",
+      c.secondLevel = AskNumber(5, 5, "ENTER SECOND SERUM THEOPHYLLINE LEVEL (MCG/ML )= ",
                                        false, MustNotBeNegative("SECOND LEVEL"));
-      c.hoursBetweenLevels = AskNumberInPlace(6, 5, "ENTER NUMBER OF HOURS BETWEEN LEVELS= ",
+      c.hoursBetweenLevels = AskNumber(6, 5, "ENTER NUMBER OF HOURS BETWEEN LEVELS= ",
                                               false, MustBeAboveZero("HOURS BETWEEN LEVELS"));
     } else {
-      c.serumLevel = AskNumberInPlace(6, 5, "ENTER SERUM THEOPHYLLINE LEVEL (MCG/ML)= ", false,
+      c.serumLevel = AskNumber(6, 5, "ENTER SERUM THEOPHYLLINE LEVEL (MCG/ML)= ", false,
                                       MustBeAboveZero("SERUM LEVEL"));
     }
     confirmation = AskTextAt(8, 5, "IS ABOVE CORRECT (Y OR N) ", true);
@@ -227,7 +227,7 @@ Next InfusionTable(Record& c) {
     LineAt(step + 4, 11, {Number(c.targetLevel), Text(" MCG/ML"), TabPicture(40, "###", c.tableRate),
                           Text(" MG/HR")});
   }
-  c.recommendedRate = AskNumberInPlace(17, 5, "ENTER A RECOMMENDED INFUSION RATE ", false,
+  c.recommendedRate = AskNumber(17, 5, "ENTER A RECOMMENDED INFUSION RATE ", false,
                                        MustNotBeNegative("INFUSION RATE"));
   c.recommendedRatePerKg = c.recommendedRate / c.leanBodyWeight;
   c.rateIncrease = c.recommendedRatePerKg - c.currentRatePerKg;

@@ -60,6 +60,7 @@ Next MainMenu(Record& c) {
 
 Next EnterPatientParameters(Record& c) {
   std::string problem;
+  PlacedAnswer confirmation;
   for (;;) {
     Title(c);
     PrintLineAt(3, 5, "ENTER THE FOLLOWING PATIENT PARAMETERS");
@@ -68,12 +69,14 @@ Next EnterPatientParameters(Record& c) {
     AskSexWeightHeightAge(c);
     c.recentCreatinine = AskNumber(9, 10, "MOST RECENT SERUM CREATININE ", false,
                                    MustBeAboveZero("SERUM CREATININE"));
-    Locate(11, 5);
-    c.yesNoAnswer = InputText("IS ABOVE CORRECT (Y OR N)", true);
+    confirmation = AskTextAt(11, 5, "IS ABOVE CORRECT (Y OR N)", true);
+    c.yesNoAnswer = confirmation.text;
     problem = IsNo(c.yesNoAnswer) ? "" : PatientProblem(c);
     if (!IsNo(c.yesNoAnswer) && problem.empty()) break;
   }
   ClearRefusal();
+  // The body measures are written over the confirmation: nothing of a long answer may stay.
+  BlankAnswer(confirmation);
   return Next::kBodyMeasures;
 }
 
@@ -92,7 +95,7 @@ Next ShowBodyMeasures(Record& c) {
 }
 
 NumberCheck ActualIntervalCheck() {
-  const NumberCheck notZero = MustNotBeZero("INTERVAL");
+  const NumberCheck notZero = AllOf({MustNotBeZero("INTERVAL"), MustNotBeNegative("INTERVAL")});
   return [notZero](float interval) -> std::string {
     std::string why = notZero(interval);
     if (why.empty() && !std::isfinite(DosesPerDay(interval))) {
@@ -115,8 +118,10 @@ Next InitialDoseScreen(Record& c) {
   PrintValueAt(9, 10, "IDEAL LOADING DOSE= ", c.loadingDose, " MG");
   PrintValueAt(10, 10, "IDEAL MAINTENANCE DOSE= ", c.matzkeMaintenanceDose, " MG");
   PrintValueAt(11, 10, "IDEAL INTERVAL= ", c.matzkeInterval, " HOURS");
-  c.loadingDose = AskNumber(13, 5, "ENTER ACTUAL LOADING DOSE (MG)= ", false);
-  c.maintenanceDose = AskNumber(14, 5, "ENTER ACTUAL MAINTENANCE DOSE (MG)= ", false);
+  c.loadingDose = AskNumber(13, 5, "ENTER ACTUAL LOADING DOSE (MG)= ", false,
+                            MustNotBeNegative("LOADING DOSE"));
+  c.maintenanceDose = AskNumber(14, 5, "ENTER ACTUAL MAINTENANCE DOSE (MG)= ", false,
+                                MustNotBeNegative("MAINTENANCE DOSE"));
   c.intervalHours = AskNumber(15, 5, "ENTER ACTUAL INTERVAL (HOURS)= ", true, ActualIntervalCheck());
   return Next::kDailyDoseCheck;
 }

@@ -1,4 +1,4 @@
-#include "core/questions.h"
+#include "core/dialogs.h"
 
 #include <gtest/gtest.h>
 
@@ -24,8 +24,8 @@ std::string g_text;
 void WeightAndSex() {
   Locate(8, 10);
   PrintText("BELOW");
-  g_number = AskNumberInPlace(6, 10, "WEIGHT IN POUNDS ", false, MustNotBeNegative("WEIGHT"));
-  g_text = AskListedAnswer(7, 10, "SEX (M OR F) ", false, {"M", "F"});
+  g_number = AskNumber(6, 10, "WEIGHT IN POUNDS ", false, MustNotBeNegative("WEIGHT"));
+  g_text = AskTextUntil(7, 10, "SEX (M OR F) ", false, {"M", "F"});
   WaitKey();
 }
 
@@ -71,7 +71,7 @@ TEST(PlacedQuestionTest, AnAnswerThatWrappedIsBlankedOnEveryRowItTook) {
 }
 
 void Menu() {
-  g_number = AskNumberInPlaceUntil(20, 23, " ENTER NUMBER OF OPTION", true, InRange(1, 6));
+  g_number = AskNumberUntil(20, 23, " ENTER NUMBER OF OPTION", true, InRange(1, 6));
   WaitKey();
 }
 
