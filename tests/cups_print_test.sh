@@ -110,6 +110,7 @@ fi
 declare -A keys=(
   [aminodose]='1\nm\n154\n70\n40\nn\nn\n1.0\n2\n1\nn\ny\nn\n140\n \n8\n130\n2\nDOE\nJOHN\n12345\n401\nSMITH\ny\n n\n'
   [vancodose]='1\nm\n154\n70\n40\n1\ny\n 1750\n1000\n12\n2\nDOE\nJOHN\n12345\n401\nSMITH\ny\n n\n'
+  [renaldose]='2\n12\nm\n154\n70\n60\nn\nn\n1\ny\nx\nNONE\ny\n1\nDOE\nJOHN\n12345\n401\nSMITH\ny\nxn\n'
   [theodose]='4\nm\n154\n70\n40\ny\n600\n10\ny\n\n300\n12\n2\nDOE\nJOHN\n12345\n401\nSMITH\ny\nn\n'
 )
 # Waits until the device holds more than $1 jobs and names the newest; empty after 20 seconds.
