@@ -6,6 +6,7 @@
 #include "core/creatinine_clearance.h"
 #include "core/dialogs.h"
 #include "core/numbers.h"
+#include "levels/level_consultation.h"
 
 namespace aminoglycoside {
 
@@ -70,7 +71,19 @@ void ComputeDerivedValues(AminoglycosideConsultation& c) {
 
 std::string DerivedValuesProblem(const AminoglycosideConsultation& c) {
   if (!(c.bodySurfaceArea > 0)) return dosing::kNoSurfaceArea;
+  if (!(c.leanBodyWeight > 0)) return dosing::kNoLeanBodyWeight;
   if (c.distributionVolume == 0) return "WEIGHT GIVES A VOLUME OF DISTRIBUTION OF ZERO";
+  // The clearance before the corrections for chronic failure and a rising creatinine: below zero,
+  // the patient's age, height and weight are the cause (and a correction that is below zero too
+  // must not turn it positive again); above it, the creatinine values are.
+  AminoglycosideConsultation uncorrected = c;
+  uncorrected.renalFailureAnswer = "N";
+  uncorrected.risingAnswer = "N";
+  ComputeDerivedValues(uncorrected);
+  if (uncorrected.creatinineClearance < 0) return dosing::kClearanceBelowZero;
+  if (c.creatinineClearance < 0) {
+    return "SERUM CREATININE VALUES GIVE A CREATININE CLEARANCE BELOW ZERO";
+  }
   if (c.eliminationRate == 0) {
     return "CREATININE CLEARANCE TOO LOW: ELIMINATION RATE CONSTANT IS ZERO";
   }

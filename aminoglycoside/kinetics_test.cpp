@@ -6,7 +6,7 @@
 
 #include "core/dialogs.h"
 #include "core/numbers.h"
-#include "core/steady_state.h"
+#include "levels/steady_state.h"
 
 namespace aminoglycoside {
 namespace {
@@ -116,8 +116,17 @@ TEST(AminoglycosidePopulationTest, UnusablePatientsAreNamed) {
   struct Case {
     float pounds, inches, creatinine;
     const char* problem;
+    float age = 40;
+    const char* renalFailure = "N";
   };
   const Case cases[] = {
+      // Older than the excretion formula allows: a clearance, and so a k and half-life, below zero.
+      {154, 70, 1.0f, "AGE, HEIGHT AND WEIGHT GIVE A CREATININE CLEARANCE BELOW ZERO", 200},
+      {154, 30, 1.0f, "HEIGHT GIVES A LEAN BODY WEIGHT AT OR BELOW ZERO"},
+      {154, 30, 1.0f, "HEIGHT GIVES A LEAN BODY WEIGHT AT OR BELOW ZERO", 200},
+      // In chronic failure a creatinine above 30.7 takes the excretion below zero.
+      {154, 70, 40.0f, "SERUM CREATININE VALUES GIVE A CREATININE CLEARANCE BELOW ZERO", 40, "Y"},
+      {154, 70, 40.0f, "AGE, HEIGHT AND WEIGHT GIVE A CREATININE CLEARANCE BELOW ZERO", 200, "Y"},
       {154, 0, 1.0f, "HEIGHT AND WEIGHT MUST GIVE A BODY SURFACE AREA ABOVE ZERO"},
       {-154, 70, 1.0f, "HEIGHT AND WEIGHT MUST GIVE A BODY SURFACE AREA ABOVE ZERO"},
       {0.2f, 70, 1.0f, "WEIGHT GIVES A VOLUME OF DISTRIBUTION OF ZERO"},
@@ -125,7 +134,8 @@ TEST(AminoglycosidePopulationTest, UnusablePatientsAreNamed) {
       {3e38f, 70, 1.0f, "THESE VALUES ARE OUT OF RANGE FOR THE CALCULATION"},
   };
   for (const auto& k : cases) {
-    auto c = Patient("M", k.pounds, k.inches, 40, k.creatinine);
+    auto c = Patient("M", k.pounds, k.inches, k.age, k.creatinine);
+    c.renalFailureAnswer = k.renalFailure;
     ComputeDerivedValues(c);
     EXPECT_EQ(DerivedValuesProblem(c), k.problem) << k.pounds << " lb " << k.inches << " in";
   }

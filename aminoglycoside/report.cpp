@@ -4,6 +4,7 @@
 #include "core/numbers.h"
 #include "core/printer.h"
 #include "core/report.h"
+#include "levels/level_report.h"
 
 namespace aminoglycoside {
 namespace {
@@ -23,28 +24,16 @@ void PatientBlock(const AminoglycosideConsultation& c) {
   PrinterNewLine();
 }
 
-void MeasuredBlock(const AminoglycosideConsultation& c) {
-  PrinterValue(10, "PEAK LEVEL= ", c.measuredPeak, " MCG/ML");
-  PrinterValue(45, "TRUE PEAK= ", c.truePeak, " MCG/ML");
-  PrinterNewLine();
-  PrinterValue(10, "TROUGH LEVEL= ", c.troughAfter, " MCG/ML");
-  PrinterValue(45, "TRUE TROUGH= ", c.trueTrough, " MCG/ML");
-  PrinterNewLine();
-}
-
 }  // namespace
 
 void PrintReport(const AminoglycosideConsultation& c) {
   PrintReportHead(c.drugName, c.identity);
   if (c.menuChoice == 3) {
-    MeasuredBlock(c);
+    PrintMeasuredLevels(c, 10, " MCG/ML");
   } else {
     PatientBlock(c);
   }
-  PrinterValue(10, "ELIMINATION RATE CONSTANT= ", c.eliminationRate, " 1/HR");
-  PrinterNewLine();
-  PrinterValue(10, "ELIMINATION HALF-LIFE= ", c.halfLife, " HOURS");
-  PrinterNewLine();
+  PrintEliminationLines(c);
   // Rounded for the report only; the screen showed the value as computed.
   PrinterValue(10, "VOLUME OF DISTRIBUTION= ", RoundTenths(c.distributionVolume), " LITERS");
   PrinterNewLine();
@@ -55,14 +44,7 @@ void PrintReport(const AminoglycosideConsultation& c) {
     PrinterText(" HOURS");
     PrinterNewLine();
   } else {
-    if (c.menuChoice == 1) {
-      PrinterValue(5, "SUGGESTED LOADING DOSE= ", c.loadingDose, " MG");
-      PrinterNewLine();
-    }
-    PrinterValue(5, "SUGGESTED MAINTENANCE DOSE= ", c.chosenDose, " MG");
-    PrinterNewLine();
-    PrinterValue(5, "SUGGESTED INTERVAL FOR MAINTENANCE= ", c.intervalHours, " HOURS");
-    PrinterNewLine();
+    PrintSuggestedRegimen(c.menuChoice == 1, c.loadingDose, c.chosenDose, c.intervalHours, 0);
   }
   PrinterBlankLines(2);
   PrintProjectedLevelLines(c.projectedPeak, c.projectedTrough);

@@ -10,12 +10,14 @@
 #include "aminoglycoside/kinetics.h"
 #include "aminoglycoside/report.h"
 #include "core/console.h"
-#include "core/consultation_fields.h"
 #include "core/dialogs.h"
 #include "core/numbers.h"
 #include "core/program.h"
-#include "core/regimen_screen.h"
 #include "core/report.h"
+#include "levels/level_consultation.h"
+#include "levels/level_report.h"
+#include "levels/level_screens.h"
+#include "levels/regimen_screen.h"
 
 namespace aminoglycoside {
 namespace {
@@ -30,8 +32,7 @@ enum class Next {
   kGivenDose,
   kDosingTable,
   kOptions,
-  kLevelSettings,
-  kSampleDose,
+  kLevelsAdjustment,
   kReport,
 };
 
@@ -42,7 +43,7 @@ void Title(const std::string& title) { ShowTitle(kTitleColumn, title); }
 // Every key pause of this program ends with the short tone.
 void Pause() {
   PauseForKey(kPressAnyKey);
-  SoundTone(1180, 6);
+  SoundTone(kToneHertz, kShortToneTicks);
 }
 
 void Blank(int row, int col, int count) { PrintLineAt(row, col, std::string(count, ' ')); }
@@ -53,17 +54,17 @@ void ChooseDrug(Record& c, int row, int answerCol) {
   c.drugTitle = c.drugName + " DOSING PROGRAM";
 }
 
-// The infusion time: 0.5 hours unless the answer is Y or y.
-void AskInfusionTime(Record& c, int row) {
-  PrintLineAt(row, 10, "STANDARD INFUSION TIME IS 0.5 HOURS");
-  c.infusionHours = 0.5f;
-  Locate(row + 1, 10);
-  c.yesNoAnswer = InputText("DO YOU WANT TO ADJUST INFUSION TIME (Y OR N)", true);
-  if (!IsYes(c.yesNoAnswer)) return;
-  Blank(row + 1, 10, 49);
-  Blank(row, 10, 36);
-  c.infusionHours = AskNumber(row, 10, "ENTER NEW INFUSION TIME IN HOURS:", false,
-                              MustNotBeZero("INFUSION TIME"));
+constexpr float kStandardInfusionHours = 0.5f;
+
+// The infusion time: 0.5 hours unless the answer is Y or y; a new one is asked where the standard
+// time stood.
+void AskInfusion(Record& c, int row) {
+  AskInfusionTime(c, {.standardRow = row,
+                      .standardText = "STANDARD INFUSION TIME IS 0.5 HOURS",
+                      .standardHours = kStandardInfusionHours,
+                      .standardBlank = 36,
+                      .questionBlank = 49,
+                      .askRow = row});
 }
 
 // The target levels with the drug's defaults: 8 and 1.5, amikacin 25 and 4.
@@ -86,8 +87,9 @@ Next MainMenu(Record& c) {
   ClearScreen();
   // Leaving for TRIAGE prints no title.
   if (c.menuChoice == 4) ChainProgram("TRIAGE");
+  if (c.menuChoice == 3) return Next::kLevelsAdjustment;
   Title(c.programTitle);
-  return c.menuChoice == 3 ? Next::kLevelSettings : Next::kPatientEntry;
+  return Next::kPatientEntry;
 }
 
 // Why the targets give no dosing table or no loading dose with the population k and V, or an empty
@@ -122,9 +124,11 @@ Next PatientEntry(Record& c) {
     c.recentCreatinine = AskNumber(12, 10, "MOST RECENT SERUM CREATININE ", false,
                                    MustBeAboveZero("SERUM CREATININE"));
     if (!IsNo(c.risingAnswer)) {
-      c.earlierCreatinine = AskNumber(13, 10, "EARLIER SERUM CREATININE ", false);
+      c.earlierCreatinine = AskNumber(13, 10, "EARLIER SERUM CREATININE ", false,
+                                     MustNotBeNegative("EARLIER SERUM CREATININE"));
       c.daysBetween = AskNumber(14, 10, "NUMBER OF DAYS BETWEEN CREATININE LEVELS ", false,
-                                MustNotBeZero("NUMBER OF DAYS BETWEEN CREATININE LEVELS"));
+                                AllOf({MustNotBeZero("NUMBER OF DAYS BETWEEN CREATININE LEVELS"),
+                                       MustNotBeNegative("NUMBER OF DAYS BETWEEN CREATININE LEVELS")}));
     }
 
     PrintLineAt(16, 10, "CHOOSE HYDRATION STATUS OF PATIENT:");
@@ -144,7 +148,7 @@ Next PatientEntry(Record& c) {
     PrintLineAt(18, 33, c.drugName);
     for (int row = 19; row <= 21; ++row) Blank(row, 15, 28);
 
-    AskInfusionTime(c, 20);
+    AskInfusion(c, 20);
 
     Locate(23, 5);
     c.yesNoAnswer = InputText("IS ABOVE CORRECT (Y OR N)", true);
@@ -171,18 +175,19 @@ Next DerivedValues(Record& c) {
     });
     c.loadingDose = c.targetPeak * c.distributionVolume;
     PrintValueAt(15, 5, "IDEAL LOADING DOSE= ", RoundWhole(c.loadingDose), " MG");
-    c.loadingDose = AskNumber(16, 5, "ENTER ACTUAL LOADING DOSE (MG) = ", false);
+    c.loadingDose = AskNumber(16, 5, "ENTER ACTUAL LOADING DOSE (MG) = ", false,
+                              MustNotBeNegative("LOADING DOSE"));
   }
   PrintValueAt(18, 5, "ELIMINATION RATE CONSTANT= ", c.eliminationRate, " 1/HR");
   PrintValueAt(19, 5, "ELIMINATION HALF-LIFE= ", c.halfLife, " HR");
   PrintNewLine();
   PrintNewLine();
   Pause();
-  Title(c.drugTitle);
   return c.menuChoice == 2 ? Next::kGivenDose : Next::kDosingTable;
 }
 
 Next GivenDose(Record& c) {
+  Title(c.drugTitle);
   const RegimenBasis basis = BasisOf(c);
   c.intervalHours = AskNumber(4, 5, "ENTER DOSING INTERVAL (HRS)= ", false, IntervalCheck(basis));
   c.chosenDose = AskNumber(8, 5, "ENTER DOSE (MG)= ", false, DoseCheck(basis, c.intervalHours));
@@ -191,6 +196,7 @@ Next GivenDose(Record& c) {
 }
 
 Next DosingTable(Record& c) {
+  Title(c.drugTitle);
   const ChosenRegimen r = AskRegimen(BasisOf(c), {9, 10, 12, 13, RoundHundredths});
   c.intervalHours = r.intervalHours;
   c.regimenDose = r.regimenDose;
@@ -201,102 +207,52 @@ Next DosingTable(Record& c) {
 }
 
 Next Options(Record& c) {
-  c.optionChoice = static_cast<float>(AskOption());
-  if (c.optionChoice == 2) return Next::kReport;
-  if (c.optionChoice == 3) {
-    c = {};
-    return Next::kMainMenu;
-  }
-  Title(c.drugTitle);
-  return c.menuChoice == 2 ? Next::kGivenDose : Next::kDosingTable;
+  const Next again = c.menuChoice == 2 ? Next::kGivenDose : Next::kDosingTable;
+  return ChooseOption(c, again, Next::kReport, Next::kMainMenu);
 }
 
-// First screen of the adjustment from measured levels: drug, infusion time, targets and the trough
-// drawn before the sample dose.
-Next LevelSettings(Record& c, std::string& refusal) {
-  for (;;) {
-    if (!refusal.empty()) ShowRefusal(refusal);
-    refusal.clear();
-    PrintLineAt(4, 10, "SELECT AMINOGLYCOSIDE:");
-    PrintLineAt(5, 15, "1.  GENTAMICIN");
-    PrintLineAt(6, 15, "2.  TOBRAMYCIN");
-    PrintLineAt(7, 15, "3.  AMIKACIN");
-    ChooseDrug(c, 4, 33);
-    for (int row = 5; row <= 7; ++row) Blank(row, 15, 28);
-    AskInfusionTime(c, 6);
-    AskTargets(c, 10, 11, 14, "TARGER PEAK LEVEL IS SET AT ");
-    c.troughBefore = AskNumber(16, 10, "ENTER TROUGH LEVEL BEFORE DOSE= ", false);
-    // Without a trough before the dose there is no time to carry it over; none is kept from an
-    // earlier pass.
-    c.troughLeadHours = 0;
-    if (c.troughBefore > 0) {
-      PrintLineAt(18, 10, "ENTER NUMBER OF MINUTES BETWEEN TIME TROUGH SAMPLE DRAWN");
-      c.troughLeadHours = AskNumber(19, 10, "AND THE START OF THE INFUSION= ", false,
-                                    MustNotBeNegative("NUMBER OF MINUTES")) /
-                          60.0f;
-    }
-    Locate(23, 5);
-    c.yesNoAnswer = InputText("IS ABOVE CORRECT (Y OR N)", true);
-    if (!IsNo(c.yesNoAnswer)) break;
-    Title(c.programTitle);
-  }
-  Title(c.drugTitle);
-  return Next::kSampleDose;
+// The questions of the first screen of the adjustment from measured levels: drug, infusion time,
+// targets and the trough drawn before the sample dose.
+void AskLevelSettings(Record& c) {
+  PrintLineAt(4, 10, "SELECT AMINOGLYCOSIDE:");
+  PrintLineAt(5, 15, "1.  GENTAMICIN");
+  PrintLineAt(6, 15, "2.  TOBRAMYCIN");
+  PrintLineAt(7, 15, "3.  AMIKACIN");
+  ChooseDrug(c, 4, 33);
+  for (int row = 5; row <= 7; ++row) Blank(row, 15, 28);
+  AskInfusion(c, 6);
+  AskTargets(c, 10, 11, 14, "TARGER PEAK LEVEL IS SET AT ");
+  AskTroughBefore(c, 16);
 }
 
-// Second screen: the sample dose and the levels around it, then the patient's own kinetics.
-Next SampleDose(Record& c, std::string& settingsRefusal) {
-  for (;;) {
-    c.sampleDose = AskNumber(4, 5, "ENTER THE DOSE (MG) OF THE SAMPLE INFUSION= ", false);
-    c.measuredPeak = AskNumber(6, 5, "ENTER THE PEAK LEVEL= ", false);
-    PrintLineAt(8, 5, "ENTER NUMBER OF MINUTES BETWEEN TIME PEAK DRAWN AND THE END");
-    c.peakDelayHours = AskNumber(9, 5, "OF THE SAMPLE INFUSION= ", false,
-                                 MustNotBeNegative("NUMBER OF MINUTES")) /
-                       60.0f;
-    c.troughAfter = AskNumber(10, 5, "ENTER THE TROUGH AFTER THE DOSE= ", true,
-                              MustBeAboveZero("TROUGH AFTER THE DOSE"));
-    c.peakTroughHours = AskNumber(12, 5, "ENTER THE TIME (HOURS) BETWEEN PEAK AND TROUGH SAMPLES= ",
-                                  false, MustNotBeZero("TIME BETWEEN PEAK AND TROUGH SAMPLES"));
-    Locate(15, 5);
-    c.yesNoAnswer = InputText("IS ABOVE CORRECT (Y OR N) ", true);
-    const std::string problem = IsNo(c.yesNoAnswer) ? "" : LevelsSetProblem(c);
-    if (!IsNo(c.yesNoAnswer) && problem.empty()) break;
-    if (!problem.empty() && InfusionTimeIsTheProblem(c, 0.5f)) {
-      // No levels can pass with this infusion time: it is asked again with the first screen.
-      settingsRefusal = kInfusionTimeUnusable;
-      Title(c.programTitle);
-      return Next::kLevelSettings;
-    }
-    Title(c.drugTitle);
-    if (!problem.empty()) ShowRefusal(problem);
-  }
-  ClearRefusal();
-  Locate(15, 5);
-  PrintSpaces(60);
-  StoreLevelKinetics(c);
-  PrintValueAt(14, 5, "TRUE PEAK= ", c.truePeak, "");
-  PrintValueAt(15, 5, "TRUE TROUGH= ", c.trueTrough, "");
-  PrintValueAt(16, 5, "ELIMINATION RATE CONSTANT= ", c.eliminationRate, "");
-  PrintValueAt(17, 5, "VOLUME OF DISTRIBUTION= ", c.distributionVolume, "");
-  Locate(20, 5);
-  Pause();
-  Title(c.drugTitle);
+// The adjustment from measured levels: the settings screen, then the sample dose and the levels
+// around it, and the patient's own kinetics from them.
+Next LevelsAdjustment(Record& c) {
+  const LevelSettingsScreen settings = {.titleColumn = kTitleColumn,
+                                        .confirmRow = 23,
+                                        .confirmText = "IS ABOVE CORRECT (Y OR N)",
+                                        .askQuestions = [&c] { AskLevelSettings(c); }};
+  const SampleLevelsScreen levels = {
+      .titleColumn = kTitleColumn, .title = c.drugTitle,
+      .doseLabel = "ENTER THE DOSE (MG) OF THE SAMPLE INFUSION= ",
+      .peakLabel = "ENTER THE PEAK LEVEL= ",
+      .troughAfterRow = 10, .troughAfterQuestionMark = true, .hoursRow = 12,
+      .truePeakRow = 14, .trueTroughRow = 15, .eliminationRateRow = 16, .volumeRow = 17,
+      .pauseRow = 20, .pauseText = kPressAnyKey, .toneAfterPause = true,
+      .standardInfusionHours = kStandardInfusionHours};
+  AskSettingsAndLevels(c, settings, levels);
   return Next::kDosingTable;
 }
 
 Next Report(Record& c) {
-  AskReportIdentity(kTitleColumn, c.drugTitle, c.identity, c.yesNoAnswer);
-  PrintWithReprint([&c] { PrintReport(c); }, c.reprintAnswer);
-  if (c.menuChoice != 2) return Next::kOptions;
-  Title(c.drugTitle);
-  return Next::kGivenDose;
+  PrintConsultation(c, kTitleColumn, c.drugTitle, [&c] { PrintReport(c); });
+  return c.menuChoice == 2 ? Next::kGivenDose : Next::kOptions;
 }
 
 }  // namespace
 
 void Run() {
   Record c;
-  std::string settingsRefusal;
   Next next = Next::kMainMenu;
   for (;;) {
     switch (next) {
@@ -306,8 +262,7 @@ void Run() {
       case Next::kGivenDose: next = GivenDose(c); break;
       case Next::kDosingTable: next = DosingTable(c); break;
       case Next::kOptions: next = Options(c); break;
-      case Next::kLevelSettings: next = LevelSettings(c, settingsRefusal); break;
-      case Next::kSampleDose: next = SampleDose(c, settingsRefusal); break;
+      case Next::kLevelsAdjustment: next = LevelsAdjustment(c); break;
       case Next::kReport: next = Report(c); break;
     }
   }

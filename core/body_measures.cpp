@@ -7,6 +7,7 @@
 namespace dosing {
 
 float WeightKg(float weightPounds) { return weightPounds * 0.45454545f; }
+float WeightKgOver2_2(float weightPounds) { return static_cast<float>(weightPounds / 2.2); }
 
 BodyMeasures MeasureBody(float maleFactor, float heightInches, float weightKg, float ageYears) {
   BodyMeasures b;

@@ -3,8 +3,10 @@
 
 namespace dosing {
 
-// Pounds as typed to kilograms.
+// Pounds as typed to kilograms: aminodose and vancodose multiply by 0.45454545, renaldose and
+// theodose divide by 2.2 (the two differ in the last bits of a float).
 float WeightKg(float weightPounds);
+float WeightKgOver2_2(float weightPounds);
 
 struct BodyMeasures {
   float heightTerm = 0;      // kg, the height part of lean body weight
@@ -21,6 +23,8 @@ BodyMeasures MeasureBody(float maleFactor, float heightInches, float weightKg, f
 
 inline constexpr const char* kNoSurfaceArea =
     "HEIGHT AND WEIGHT MUST GIVE A BODY SURFACE AREA ABOVE ZERO";
+// A height so short that the lean body weight comes out at or below zero.
+inline constexpr const char* kNoLeanBodyWeight = "HEIGHT GIVES A LEAN BODY WEIGHT AT OR BELOW ZERO";
 
 // Copies the measures into a consultation record that names its fields as BodyMeasures does.
 template <class Record>

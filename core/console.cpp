@@ -46,6 +46,19 @@ int Utf8Length(int lead) {
   return 0;
 }
 
+// Where the last character of the last prompt or typed line stands, and the scroll count then.
+struct LineEnd {
+  int row = 1;
+  std::uint64_t scrolls = 0;
+};
+LineEnd g_lastLineEnd;
+
+// The row of the cell just before the cursor: the last one written.
+LineEnd CellBeforeCursor() {
+  const int row = g_screen.Col() == 1 && g_screen.Row() > 1 ? g_screen.Row() - 1 : g_screen.Row();
+  return {row, g_screen.ScrollCount()};
+}
+
 // One typed line, echoed at the cursor. Backspace takes back the last character and its echo. A
 // letter beyond ASCII arrives as the bytes of its UTF-8 form and is kept whole, in one cell; a
 // control key, a broken sequence and a character that cannot stand in one cell are not taken.
@@ -59,6 +72,7 @@ std::string ReadLine() {
   std::vector<Echo> echoes;
   std::string partial;  // the first bytes of a character still coming
   if (g_terminal) g_terminal->AwaitingInput(g_screen);
+  const LineEnd promptEnd = CellBeforeCursor();
   for (;;) {
     const int key = NextKey();
     if (key == kKeyEnter) break;
@@ -96,6 +110,7 @@ std::string ReadLine() {
     g_screen.PutChar(c);
     Show();
   }
+  g_lastLineEnd = echoes.empty() ? promptEnd : LineEnd{echoes.back().row, echoes.back().scrolls};
   g_screen.NewLine();
   return line;
 }
@@ -139,6 +154,10 @@ float InputNumber(std::string_view prompt, bool questionMark) {
     g_screen.Write(parsed.status == ParseStatus::kOverflow ? "?Overflow" : "?Redo from start");
     g_screen.NewLine();
   }
+}
+
+int LastLineEndRow() {
+  return g_lastLineEnd.row - static_cast<int>(g_screen.ScrollCount() - g_lastLineEnd.scrolls);
 }
 
 void WaitKey() {

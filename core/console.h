@@ -30,6 +30,9 @@ std::string InputText(std::string_view prompt, bool questionMark);
 // As InputText, for one number. An unreadable answer writes "?Redo from start", a number beyond the
 // float range "?Overflow", and the prompt is asked again on the next row.
 float InputNumber(std::string_view prompt, bool questionMark);
+// The row the last character of the last prompted line (its answer, or its prompt when nothing was
+// typed) stands on now; below 1 once it has scrolled off the screen.
+int LastLineEndRow();
 // One key, not echoed, discarded.
 void WaitKey();
 void SoundTone(int hertz, int ticks);

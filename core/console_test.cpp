@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
@@ -15,6 +16,7 @@
 #include "core/dialogs.h"
 #include "core/menu.h"
 #include "core/program.h"
+#include "core/dialogs.h"
 #include "core/terminal.h"
 
 namespace dosing {
@@ -357,9 +359,12 @@ TEST_F(ConsoleDialogTest, ChoiceOutOfRangeOrFractionalIsAskedAgainInPlace) {
     for (int row = 21; row <= 25; ++row) EXPECT_EQ(Row(screens[i], row), std::string(80, ' ')) << i;
     EXPECT_EQ(Row(screens[i], 8), RowWith(14, " 1.  FIRST")) << i;
   }
-  // The answers before the accepted one were refused where they stood.
-  EXPECT_EQ(Row(screens[1], 20), RowWith(25, " ENTER NUMBER OF OPTION? 0"));
-  EXPECT_EQ(Row(screens[2], 20), RowWith(25, " ENTER NUMBER OF OPTION? 5"));
+  // The answers before the accepted one were blanked where they stood, without a word.
+  for (size_t i = 1; i < screens.size(); ++i) {
+    EXPECT_EQ(Row(screens[i], 20), RowWith(25, " ENTER NUMBER OF OPTION?")) << i;
+    EXPECT_EQ(Row(screens[i], 24), std::string(80, ' ')) << i;
+  }
+  EXPECT_EQ(GridRow(20), RowWith(25, " ENTER NUMBER OF OPTION? 3"));
 }
 
 TEST_F(ConsoleDialogTest, ChoiceAcceptsEachEntryOfTheMenu) {
@@ -479,12 +484,126 @@ TEST_F(ConsoleMenuTest, RefusedAnswerIsBlankedAndAskedAtItsOwnPlace) {
   EXPECT_EQ(GridRow(18), RowWith(25, "ENTER OPTION: 2"));
 }
 
-TEST_F(ConsoleMenuTest, UnreadableAnswerIsTheConsolesToRedo) {
-  Start("x\n3\n");
+// "?Redo from start" and "?Overflow" stand on row 24 while the menu asks again in its place, and go
+// with the accepted answer.
+TEST_F(ConsoleMenuTest, UnreadableAnswerIsAskedAgainInPlace) {
+  Start("x\n1e39\n9\n3\n");
   const MenuAnswer answer =
       AskMenu(18, 25, "ENTER OPTION: ", false, 1, 4, MenuFraction::kRoundHalfEven);
   EXPECT_EQ(answer.choice, 3);
-  EXPECT_EQ(GridRow(19), RowWith(1, "?Redo from start"));
+  const auto screens = Snapshots();
+  ASSERT_EQ(screens.size(), 4u);
+  EXPECT_EQ(Row(screens[1], 24), RowWith(1, "?Redo from start"));
+  EXPECT_EQ(Row(screens[2], 24), RowWith(1, "?Overflow"));
+  EXPECT_EQ(Row(screens[3], 24), RowWith(1, "?Overflow"));  // until an answer is taken
+  for (size_t i = 1; i < screens.size(); ++i) {
+    EXPECT_EQ(Row(screens[i], 18), RowWith(25, "ENTER OPTION:")) << i;
+    EXPECT_EQ(Row(screens[i], 19), std::string(80, ' ')) << i;
+  }
+  EXPECT_EQ(GridRow(24), std::string(80, ' '));
+  EXPECT_EQ(GridRow(18), RowWith(25, "ENTER OPTION: 3"));
+}
+
+class ConsoleQuestionTest : public ConsoleTest {};
+
+// A refused or unreadable answer, and one outside the accepted list, are blanked before the question
+// is asked again at its place, so what stands there at the end is only the answer taken.
+TEST_F(ConsoleQuestionTest, ReAskedAnswersLeaveNothingBehind) {
+  Start("male\nM\n154,5\n1e40\n-5\n154\n");
+  Locate(7, 10);
+  PrintText("BELOW");
+  const std::string sex = AskSex(5, 10);
+  const float weight = AskNumber(6, 10, "WEIGHT IN POUNDS ", false, MustNotBeNegative("WEIGHT"));
+  EXPECT_EQ(sex, "M");
+  EXPECT_EQ(weight, 154);
+  const auto screens = Snapshots();
+  ASSERT_EQ(screens.size(), 6u);
+  EXPECT_EQ(Row(screens[1], 5), RowWith(10, "SEX (M OR F)"));  // no message for a listed answer
+  EXPECT_EQ(Row(screens[1], 24), std::string(80, ' '));
+  const char* const reasons[] = {"", "", "", "?Redo from start", "?Overflow",
+                                 "WEIGHT MUST NOT BE NEGATIVE"};
+  for (size_t i = 3; i < screens.size(); ++i) {
+    EXPECT_EQ(Row(screens[i], 6), RowWith(10, "WEIGHT IN POUNDS")) << i;
+    EXPECT_EQ(Row(screens[i], 7), RowWith(10, "BELOW")) << i;
+    EXPECT_EQ(Row(screens[i], 24), RowWith(1, reasons[i])) << i;
+  }
+  EXPECT_EQ(GridRow(5), RowWith(10, "SEX (M OR F) M"));
+  EXPECT_EQ(GridRow(6), RowWith(10, "WEIGHT IN POUNDS 154"));
+  EXPECT_EQ(GridRow(7), RowWith(10, "BELOW"));
+  EXPECT_EQ(GridRow(24), std::string(80, ' '));
+}
+
+// An answer that wrapped onto the next rows is blanked there too; one that ended exactly at column
+// 80 leaves the row under it alone.
+TEST_F(ConsoleQuestionTest, WrappedAnswerIsBlankedWhole) {
+  Start(std::string(150, 'x') + "\nF\n" + std::string(80 - 9 - 13, 'y') + "\nm\n");
+  AskSex(10, 10);
+  Locate(21, 1);
+  PrintText("KEEP");
+  AskSex(20, 10);
+  const auto screens = Snapshots();
+  ASSERT_EQ(screens.size(), 4u);
+  EXPECT_EQ(Row(screens[1], 10), RowWith(10, "SEX (M OR F)"));
+  EXPECT_EQ(Row(screens[1], 11), std::string(80, ' '));
+  EXPECT_EQ(Row(screens[1], 12), std::string(80, ' '));
+  EXPECT_EQ(GridRow(10), RowWith(10, "SEX (M OR F) F"));
+  EXPECT_EQ(Row(screens[3], 20), RowWith(10, "SEX (M OR F)"));
+  EXPECT_EQ(Row(screens[3], 21), RowWith(1, "KEEP"));
+}
+
+// An answer that scrolled the screen from the last row is blanked where it now stands.
+TEST_F(ConsoleQuestionTest, AnswerThatScrolledIsBlankedWhereItNowStands) {
+  Start("1" + std::string(90, '0') + "x\n5\n");
+  EXPECT_EQ(AskNumber(25, 1, "DOSE ", false), 5);
+  const auto screens = Snapshots();
+  ASSERT_EQ(screens.size(), 2u);
+  EXPECT_EQ(Row(screens[1], 23), RowWith(1, "DOSE"));
+  EXPECT_EQ(Row(screens[1], 24), RowWith(1, "?Redo from start"));
+  EXPECT_EQ(Row(screens[1], 25), std::string(80, ' '));
+}
+
+// A refusal the screen stands under (a set of values refused at its confirmation) stays while
+// questions are answered at once, and goes with the one that replaces it.
+TEST_F(ConsoleQuestionTest, ARefusalStandsUntilItsQuestionIsAnswered) {
+  Start("8\n-1\n2\n");
+  ShowRefusal("LEVELS MUST NOT BOTH BE ZERO");
+  AskNumber(4, 5, "LEVEL ", false, MustNotBeNegative("LEVEL"));
+  EXPECT_EQ(GridRow(24), RowWith(1, "LEVELS MUST NOT BOTH BE ZERO"));
+  AskNumber(5, 5, "LEVEL ", false, MustNotBeNegative("LEVEL"));
+  EXPECT_EQ(GridRow(24), std::string(80, ' '));
+}
+
+// A menu number with a rule of its own: refused ones are blanked without a word.
+TEST_F(ConsoleQuestionTest, NumberUntilTheRuleHolds) {
+  Start("7\n3\n4\n");
+  const float even =
+      AskNumberUntil(3, 5, "EVEN", true, [](float v) { return v > 0 && std::fmod(v, 2) == 0; });
+  EXPECT_EQ(even, 4);
+  const auto screens = Snapshots();
+  ASSERT_EQ(screens.size(), 3u);
+  for (size_t i = 1; i < 3; ++i) {
+    EXPECT_EQ(Row(screens[i], 3), RowWith(5, "EVEN?")) << i;
+    EXPECT_EQ(Row(screens[i], 24), std::string(80, ' ')) << i;
+  }
+}
+
+// The checks in order: the first reason given is the one shown.
+TEST(NumberCheckTest, AllOfGivesTheFirstReason) {
+  const NumberCheck check = AllOf({MustNotBeZero("TIME"), MustNotBeNegative("TIME")});
+  EXPECT_EQ(check(0), "TIME MUST NOT BE ZERO");
+  EXPECT_EQ(check(-0.5f), "TIME MUST NOT BE NEGATIVE");
+  EXPECT_EQ(check(0.5f), "");
+  EXPECT_EQ(check(1e30f), "");
+}
+
+// On a screen that scrolls, the reason takes the next row and the question the one after.
+TEST_F(ConsoleQuestionTest, BelowTheLastAnswer) {
+  Start("-300\n300\n");
+  Locate(10, 1);
+  EXPECT_EQ(AskNumberBelow("  DOSE ", false, MustNotBeNegative("DOSE")), 300);
+  EXPECT_EQ(GridRow(10), RowWith(1, "  DOSE -300"));
+  EXPECT_EQ(GridRow(11), RowWith(1, "DOSE MUST NOT BE NEGATIVE"));
+  EXPECT_EQ(GridRow(12), RowWith(1, "  DOSE 300"));
 }
 
 }  // namespace

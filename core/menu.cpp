@@ -4,6 +4,7 @@
 #include <string>
 
 #include "core/console.h"
+#include "core/dialogs.h"
 
 namespace dosing {
 
@@ -21,23 +22,14 @@ float RoundHalfEven(float value) {
 }
 
 MenuAnswer AskMenu(int row, int col, std::string_view prompt, bool questionMark, int low, int high,
-                   MenuFraction fraction, RefusedAnswer refused) {
-  for (bool first = true;; first = false) {
-    if (!first && refused == RefusedAnswer::kBlanked) {
-      // Blank the refused answer so no digit of it is left beside the next one.
-      Locate(row, col);
-      PrintText(std::string(Screen::kCols - col, ' '));
-    }
-    Locate(row, col);
-    const float typed = InputNumber(prompt, questionMark);
-    if (!(typed >= low && typed <= high)) continue;
-    if (fraction == MenuFraction::kAskAgain) {
-      // A fraction inside the bounds names no entry of the menu.
-      if (typed != std::floor(typed)) continue;
-      return {typed, static_cast<int>(typed)};
-    }
-    return {typed, static_cast<int>(RoundHalfEven(typed))};
-  }
+                   MenuFraction fraction) {
+  const float typed = AskNumberUntil(row, col, prompt, questionMark, [&](float value) {
+    if (!(value >= low && value <= high)) return false;
+    // A fraction inside the bounds names no entry of the menu.
+    return fraction != MenuFraction::kAskAgain || value == std::floor(value);
+  });
+  if (fraction == MenuFraction::kAskAgain) return {typed, static_cast<int>(typed)};
+  return {typed, static_cast<int>(RoundHalfEven(typed))};
 }
 
 }  // namespace dosing

@@ -30,16 +30,11 @@ struct MenuAnswer {
   int choice;   // the entry it names
 };
 
-// What stands of a refused answer when the menu asks again.
-enum class RefusedAnswer {
-  kBlanked,    // blanked to the end of the row first
-  kTypedOver,  // left, the new answer typed over it (the aminodose and vancodose menus)
-};
-
 // The answer of a menu at (row, col). A number below low or above high (and, with kAskAgain, a
-// fraction) is asked again at the same place.
+// fraction) is blanked and asked again at the same place without a word; an unreadable one with
+// "?Redo from start" or "?Overflow" on row 24 (AskNumberUntil).
 MenuAnswer AskMenu(int row, int col, std::string_view prompt, bool questionMark, int low, int high,
-                   MenuFraction fraction, RefusedAnswer refused = RefusedAnswer::kBlanked);
+                   MenuFraction fraction);
 
 // The nearest whole number, halves to the even neighbour.
 float RoundHalfEven(float value);

@@ -8,10 +8,10 @@
 namespace dosing {
 
 namespace {
-int g_nonFiniteWritten = 0;
+int g_nonFiniteShown = 0;
 }  // namespace
 
-int NonFiniteNumbersWritten() { return g_nonFiniteWritten; }
+int NonFiniteValuesShown() { return g_nonFiniteShown; }
 
 namespace {
 
@@ -59,7 +59,7 @@ float RoundScaled(float value, float scale) {
 
 std::string FreeFormNumber(float value) {
   if (!std::isfinite(value)) {
-    ++g_nonFiniteWritten;
+    ++g_nonFiniteShown;
     return " ? ";
   }
   Decimal d = SevenDigits(value);
@@ -99,7 +99,7 @@ std::string PictureNumber(std::string_view picture, float value) {
     }
   }
   if (!std::isfinite(value)) {
-    ++g_nonFiniteWritten;
+    ++g_nonFiniteShown;
     return "%?";
   }
 

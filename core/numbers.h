@@ -13,9 +13,10 @@ namespace dosing {
 // written with an exponent (" 5E-03 ", " 1.234568E+07 "). A value that is not finite never reaches
 // a screen; should one arrive it is written as " ? ".
 std::string FreeFormNumber(float value);
-// How many values that were not finite have been formatted so far (a check for the tests: the
-// programs refuse such values before they would be shown).
-int NonFiniteNumbersWritten();
+// Guards the rule that no screen and no report shows a value that is not finite: how many such
+// values have reached FreeFormNumber or PictureNumber so far. The programs refuse what would make
+// one before it is shown, so this stays 0; the random-key test and the key-stream fuzzer check it.
+int NonFiniteValuesShown();
 
 // Picture text: "#" digit positions with at most one "." ("###.##", "#.###", "####"). The value is
 // rounded to the picture's decimals (halves away from zero), the whole part right-aligned with a

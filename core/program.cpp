@@ -90,15 +90,12 @@ std::filesystem::path SuiteDir() {
   return std::filesystem::current_path(error);
 }
 
-int RunProgram(void (*flow)()) {
+ProgramExit RunFlow(void (*flow)()) {
   std::unique_ptr<Terminal> terminal;
+  std::string why;
   if (isatty(STDIN_FILENO)) {
-    std::string why;
     terminal = MakeRealTerminal(STDIN_FILENO, STDOUT_FILENO, &why);
-    if (!terminal) {
-      std::fprintf(stderr, "%s\n", PrintableText(why).c_str());
-      return 1;
-    }
+    if (!terminal) return {1, "", why};
   } else {
     terminal = MakeScriptedTerminal(STDIN_FILENO, stdout);
   }
@@ -114,7 +111,11 @@ int RunProgram(void (*flow)()) {
   }
   terminal->Finish(ConsoleScreen());
   BindConsole(nullptr);
-  terminal.reset();
+  return exit;
+}
+
+int RunProgram(void (*flow)()) {
+  const ProgramExit exit = RunFlow(flow);
   // Standard error is the pharmacist's terminal too: nothing from a setting or a path steers it.
   if (!exit.message.empty()) std::fprintf(stderr, "%s\n", PrintableText(exit.message).c_str());
   if (exit.chainTo.empty()) return exit.status;

@@ -43,9 +43,14 @@ std::string TodayText(std::time_t when);
 // The suite folder: setting DOSING_SUITE_DIR, by default the folder of the running program.
 std::filesystem::path SuiteDir();
 
-// main() of every program: binds the console to the real terminal or, when standard input is not a
-// terminal, to the scripted backend; runs the flow; gives the terminal back on every way out; chains
-// when asked. Returns the exit status.
+// Binds the console to the real terminal or, when standard input is not a terminal, to the scripted
+// backend; runs the flow; gives the terminal back. Returns how the flow ended: EndProgram,
+// ChainProgram, input that ran out, an internal fault (status 70), or a terminal that cannot be used
+// (status 1).
+ProgramExit RunFlow(void (*flow)());
+
+// main() of every program: RunFlow, then the message on standard error, and the chain when asked.
+// Returns the exit status.
 int RunProgram(void (*flow)());
 
 }  // namespace dosing

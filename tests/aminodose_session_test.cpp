@@ -51,9 +51,11 @@ TEST(AminodoseSessionTest, MainMenuAndItsAnswers) {
   EXPECT_EQ(TextAt(menu, 14, 14, 24), " 4.  RETURN TO MAIN MENU");
   EXPECT_EQ(TextAt(menu, 20, 25, 25), " ENTER NUMBER OF OPTION? ");
   EXPECT_NE(RowAt(menu, 23).substr(24).find_first_not_of(' '), std::string::npos);
-  // 0, 5, -1 and 2.5 are asked again at the same place, typed over the last answer.
-  EXPECT_EQ(TextAt(r.screens[3], 20, 25, 27), " ENTER NUMBER OF OPTION? -1");
-  EXPECT_EQ(TextAt(r.screens[4], 20, 25, 28), " ENTER NUMBER OF OPTION? 2.5");
+  // 0, 5, -1 and 2.5 are asked again at the same place, the last answer blanked, without a word.
+  for (size_t i = 1; i <= 4; ++i) {
+    EXPECT_EQ(RowAt(r.screens[i], 20), Pad(Pad("", 25) + " ENTER NUMBER OF OPTION? ", 81)) << i;
+    EXPECT_EQ(RowAt(r.screens[i], 24), std::string(80, ' ')) << i;
+  }
   EXPECT_EQ(TextAt(r.screens[4], 21, 1, 80), std::string(80, ' '));
   // 4 clears the screen and hands over to TRIAGE without a title.
   EXPECT_EQ(r.chainTo, "TRIAGE");
@@ -213,7 +215,7 @@ TEST(AminodoseSessionTest, AdjustedTargetsCarryTheAdjustmentTable) {
 }
 
 TEST(AminodoseSessionTest, AnInfusionTimeNoLevelsCanUseIsAskedAgainWithTheFirstScreen) {
-  const auto r = Amino("3\n1\ny\n-1000\nn\n0\ny\n120\n8\n30\n1\n6\ny\n");
+  const auto r = Amino("3\n1\ny\n1e30\nn\n0\ny\n120\n8\n30\n1\n6\ny\n");
   EXPECT_EQ(RowAt(r.Last(), 24), Pad("INFUSION TIME IS OUT OF RANGE FOR THESE LEVELS", 81));
   EXPECT_EQ(TextAt(r.Last(), 1, 22, 29), "AMINOGLYCOSIDE DOSING PROGRAM");
   EXPECT_EQ(TextAt(r.Last(), 4, 10, 24), "SELECT AMINOGLYCOSIDE: ?");
@@ -225,7 +227,8 @@ TEST(AminodoseSessionTest, PatientEntryAnswers) {
   const auto r = Amino("1\nx\nMale\n\nF\n132\n64\n70\ny\nY\n2.0\n1.0\n2\n3\n3\ny\n1\nn\n");
   const auto confirm = FindScreen(r, 23, "IS ABOVE CORRECT");
   ASSERT_FALSE(confirm.empty());
-  EXPECT_EQ(TextAt(confirm, 5, 10, 18), "SEX (M OR F) Fale ");
+  // Nothing of "Male" is left beside the accepted answer.
+  EXPECT_EQ(RowAt(confirm, 5), Pad("         SEX (M OR F) F", 81));
   EXPECT_EQ(TextAt(confirm, 13, 10, 28), "EARLIER SERUM CREATININE 1.0");
   EXPECT_EQ(TextAt(confirm, 14, 10, 42), "NUMBER OF DAYS BETWEEN CREATININE LEVELS 2");
   EXPECT_EQ(TextAt(confirm, 16, 10, 45), "CHOOSE HYDRATION STATUS OF PATIENT: EDEMATOUS");
@@ -287,8 +290,10 @@ TEST(AminodoseSessionTest, UnusableSetsAreRefusedAtTheConfirmation) {
       {"2\nm\n154\n70\n40\nn\nn\n60\n2\n1\nn\ny\n", "CREATININE CLEARANCE TOO LOW: ELIMINATION RATE CONSTANT IS ZERO", 5, "SEX (M OR F)"},
       // A peak not above the trough after the dose: the sample screen is asked again.
       {"3\n1\nn\nn\n0\ny\n120\n1\n30\n2\n6\ny\n", "PEAK LEVEL MUST BE ABOVE THE TROUGH AFTER THE DOSE", 4, "ENTER THE DOSE (MG) OF THE SAMPLE INFUSION="},
-      // Target peak and trough of opposite signs give no ideal interval: the targets are asked again.
-      {"1\n" + kGentamicinPatient + "y\n-8\n1.5\ny\n", "TARGET PEAK / TARGET TROUGH MUST BE GREATER THAN ZERO", 10, "ENTER TARGET PEAK LEVEL="},
+      // A target trough above the target peak gives an ideal interval below zero: the targets are
+      // asked again.
+      {"1\n" + kGentamicinPatient + "y\n1\n8\ny\n", "TARGET TROUGH LEVEL MUST BE BELOW THE TARGET PEAK LEVEL", 10, "ENTER TARGET PEAK LEVEL="},
+      {"1\n" + kGentamicinPatient + "y\n8\n8\ny\n", "TARGET TROUGH LEVEL MUST BE BELOW THE TARGET PEAK LEVEL", 10, "ENTER TARGET PEAK LEVEL="},
   };
   for (const auto& k : cases) {
     const auto r = Amino(k.keys);
@@ -300,10 +305,17 @@ TEST(AminodoseSessionTest, UnusableSetsAreRefusedAtTheConfirmation) {
 
 TEST(AminodoseSessionTest, OptionsMenuDispatch) {
   const std::string toOptions = "1\n" + kGentamicinPatient + "n\n140\n \n8\n130\n";
-  // 0, 4 and 2.5 are asked again at row 18, column 20; 1 shows the table again with the same values.
+  // 0, 4 and 2.5 are asked again at row 18, column 20, each blanked first; 1 shows the table again
+  // with the same values.
   auto r = Amino(toOptions + "0\n4\n2.5\n1\n");
-  EXPECT_FALSE(FindScreen(r, 18, "CHOOSE OPTION  ? 2.5").empty());
-  EXPECT_FALSE(FindScreen(r, 18, "CHOOSE OPTION  ? 4").empty());
+  size_t firstAsked = 0;
+  while (firstAsked < r.screens.size() && TextAt(r.screens[firstAsked], 18, 5, 13) != "CHOOSE OPTION") {
+    ++firstAsked;
+  }
+  ASSERT_LE(firstAsked + 4, r.screens.size());
+  for (size_t i = firstAsked; i < firstAsked + 4; ++i) {
+    EXPECT_EQ(RowAt(r.screens[i], 18), Pad("    CHOOSE OPTION  ? ", 81)) << r.Dump(i);
+  }
   EXPECT_EQ(RowAt(r.Last(), 3), RowAt(FindScreen(r, 16, "PROJECTED TROUGH"), 3));
   EXPECT_EQ(RowAt(r.Last(), 10), Pad("    ENTER DOSING INTERVAL (HRS)=", 81));
   // 3 empties the record: a new initial dose asks every value again from empty fields.

@@ -32,6 +32,8 @@ using dosing::testing::WriteScript;
 namespace fs = std::filesystem;
 
 const char* const kAminodose = DOSING_SUITE_BUILD_DIR "/aminodose";
+const char* const kRenaldose = DOSING_SUITE_BUILD_DIR "/renaldose";
+const char* const kTheodose = DOSING_SUITE_BUILD_DIR "/theodose";
 
 struct Outcome {
   bool exited = false;  // ended by itself, not by a signal or the time limit
@@ -54,8 +56,9 @@ class ScriptedBinaryTest : public ::testing::Test {
     fs::remove_all(work_, ignored);
   }
 
-  // Runs aminodose with these keys piped in and the suite folder set to this test's own.
-  Outcome Run(const std::string& keys) {
+  // Runs the program (aminodose unless named) with these keys piped in and the suite folder set to
+  // this test's own.
+  Outcome Run(const std::string& keys, const char* binary = kAminodose) {
     Outcome outcome;
     std::vector<std::string> settings;
     for (char** entry = environ; *entry != nullptr; ++entry) {
@@ -81,15 +84,15 @@ class ScriptedBinaryTest : public ::testing::Test {
     posix_spawn_file_actions_addclose(&actions, keysPipe[1]);
     posix_spawn_file_actions_addopen(&actions, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
     posix_spawn_file_actions_addopen(&actions, 2, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    std::string program = kAminodose;
+    std::string program = binary;
     char* argv[] = {program.data(), nullptr};
     pid_t pid = 0;
-    const int spawned = posix_spawn(&pid, kAminodose, &actions, nullptr, argv, env.data());
+    const int spawned = posix_spawn(&pid, binary, &actions, nullptr, argv, env.data());
     posix_spawn_file_actions_destroy(&actions);
     close(keysPipe[0]);
     if (spawned != 0) {
       close(keysPipe[1]);
-      ADD_FAILURE() << "cannot start " << kAminodose << ": " << std::strerror(spawned);
+      ADD_FAILURE() << "cannot start " << binary << ": " << std::strerror(spawned);
       return outcome;
     }
     // The keys are few: they fit the pipe, and closing it is the end of the input.
@@ -109,7 +112,7 @@ class ScriptedBinaryTest : public ::testing::Test {
       if (std::chrono::steady_clock::now() > deadline) {
         kill(pid, SIGKILL);
         waitpid(pid, &status, 0);
-        ADD_FAILURE() << "aminodose did not end with its input";
+        ADD_FAILURE() << binary << " did not end with its input";
         break;
       }
       std::this_thread::sleep_for(std::chrono::milliseconds(5));
@@ -237,6 +240,51 @@ TEST_F(ScriptedBinaryTest, ReturnToMainMenuStartsTriageInItsPlace) {
   const auto screens = Snapshots(run.out, &rest);
   EXPECT_EQ(screens.size(), 2u);
   EXPECT_EQ(rest, "TRIAGE MENU\n");
+}
+
+TEST_F(ScriptedBinaryTest, RenaldoseRunsItsShippedCommandFilesAndEndsWithStatusZero) {
+  for (const char* file : {"MONOVIEW.BAT", "MONOLIST.BAT"}) {
+    fs::copy_file(fs::path(DOSING_SUITE_BUILD_DIR) / file, suite_ / file);
+  }
+  fs::create_directory(suite_ / "monographs");
+  const Outcome run = Run("2\n12\nm\n154\n70\n60\nn\nn\n1\ny\nx\nNONE\ny\n1\nDOE\nJ\n1\n2\nS\ny\nxn\n4\n6\n",
+                          kRenaldose);
+  EXPECT_TRUE(run.exited);
+  EXPECT_EQ(run.status, 0);
+  EXPECT_EQ(run.err, "");
+  std::string rest;
+  const auto screens = Snapshots(run.out, &rest);
+  EXPECT_EQ(rest, "");
+  ASSERT_GE(screens.size(), 2u);
+  EXPECT_EQ(TextAt(screens[0], 1, 25, 24), "DRUG DOSING CONSULTATION");
+  bool shown = false;
+  for (const auto& screen : screens) {
+    shown = shown || TextAt(screen, 1, 1, 42) == "NO MONOGRAPH IS ON FILE FOR DRUG NUMBER 12";
+  }
+  EXPECT_TRUE(shown);
+  EXPECT_NE(ReadAll(work_ / "printer").find("\r\nNO MONOGRAPH IS ON FILE FOR DRUG NUMBER 12\r\n"),
+            std::string::npos);
+}
+
+// theodose ends from its menu: the screen cleared, status 0, nothing on standard error, and the
+// report of the consultation before it in the printer file.
+TEST_F(ScriptedBinaryTest, TheodoseEndsFromItsMenu) {
+  const Outcome run = Run("4\nm\n154\n70\n40\ny\n600\n10\ny\n\n300\n12\n2\nDOE\nJOHN\n1\n2\nSMITH\ny\n"
+                          "n\n5\n",
+                          kTheodose);
+  EXPECT_TRUE(run.exited);
+  EXPECT_EQ(run.status, 0);
+  EXPECT_EQ(run.err, "");
+  std::string rest;
+  const auto screens = Snapshots(run.out, &rest);
+  EXPECT_EQ(rest, "");
+  ASSERT_GE(screens.size(), 2u);
+  EXPECT_EQ(TextAt(screens[0], 20, 25, 25), " ENTER NUMBER OF OPTION? ");
+  EXPECT_EQ(screens.back(), std::vector<std::string>(25, ""));
+  const std::string printed = ReadAll(work_ / "printer");
+  EXPECT_EQ(printed.rfind("\r\n\r\n\x1bI1\r\n\x0e     THEOPHYLLINE DOSING CONSULTATION\r\n", 0), 0u);
+  EXPECT_NE(printed.find("    RECOMMENDED DOSE AND INTERVAL:  300  MG OF THEO-DUR EVERY  12  HOURS\r\n"),
+            std::string::npos);
 }
 
 }  // namespace

@@ -71,9 +71,11 @@ TEST(VancodoseSessionTest, MainMenuAndItsAnswers) {
   EXPECT_EQ(RowAt(menu, 20), Row(Pad("", 25) + " ENTER NUMBER OF OPTION? "));
   EXPECT_EQ(TextAt(menu, 23, 1, 24), std::string(24, ' '));
   EXPECT_NE(TextAt(menu, 23, 25, 1), " ");
-  // 0, 4, -1 and 1.5 are asked again at the same place, typed over the last answer.
-  EXPECT_EQ(TextAt(r.screens[3], 20, 25, 27), " ENTER NUMBER OF OPTION? -1");
-  EXPECT_EQ(TextAt(r.screens[4], 20, 25, 28), " ENTER NUMBER OF OPTION? 1.5");
+  // 0, 4, -1 and 1.5 are asked again at the same place, the last answer blanked, without a word.
+  for (size_t i = 1; i <= 4; ++i) {
+    EXPECT_EQ(RowAt(r.screens[i], 20), Row(Pad("", 25) + " ENTER NUMBER OF OPTION? ")) << i;
+    EXPECT_EQ(RowAt(r.screens[i], 24), Blank()) << i;
+  }
   EXPECT_EQ(RowAt(r.screens[4], 21), Blank());
   // 3 hands over to TRIAGE with the menu still on the screen.
   EXPECT_EQ(r.chainTo, "TRIAGE");
@@ -84,8 +86,7 @@ TEST(VancodoseSessionTest, MainMenuAndItsAnswers) {
 TEST(VancodoseSessionTest, PatientEntryAndBodyMeasures) {
   // Wrong sex answers are asked again in place; "n" at the confirmation asks everything again.
   const auto r = Vanco("1\nx\nMALE\n\nM\n100\n60\n30\n1\nn\n" + kMale);
-  const auto retyped = FindScreen(r, 5, "SEX (M OR F) MALE");
-  ASSERT_FALSE(retyped.empty());
+  const auto& retyped = r.screens[3];  // MALE refused: blanked and asked again
   EXPECT_EQ(RowAt(retyped, 1), kTitle);
   EXPECT_EQ(RowAt(retyped, 3), Row("    ENTER THE FOLLOWING PATIENT PARAMETERS"));
   EXPECT_EQ(RowAt(retyped, 6), Blank());
@@ -94,8 +95,9 @@ TEST(VancodoseSessionTest, PatientEntryAndBodyMeasures) {
     ++confirm;
   }
   ASSERT_LT(confirm + 1, r.screens.size());
-  // "M" typed over "MALE" leaves the rest of the earlier answer standing.
-  EXPECT_EQ(RowAt(r.screens[confirm], 5), Row("         SEX (M OR F) MALE"));
+  EXPECT_EQ(RowAt(retyped, 5), Row("         SEX (M OR F)"));
+  // Nothing of "MALE" is left beside the accepted answer.
+  EXPECT_EQ(RowAt(r.screens[confirm], 5), Row("         SEX (M OR F) M"));
   EXPECT_EQ(RowAt(r.screens[confirm], 9), Row("         MOST RECENT SERUM CREATININE 1"));
   const auto& again = r.screens[confirm + 1];
   EXPECT_EQ(RowAt(again, 1), kTitle);
@@ -243,8 +245,14 @@ TEST(VancodoseSessionTest, OptionMenuDispatch) {
   // 0, 4 and 1.5 are asked again at row 18, column 20; 1 recomputes the ideals and asks the three
   // actual values again.
   auto r = Vanco(toOptions + "0\n4\n1.5\n1\n");
-  EXPECT_FALSE(FindScreen(r, 18, "CHOOSE OPTION  ? 4").empty());
-  EXPECT_FALSE(FindScreen(r, 18, "CHOOSE OPTION  ? 1.5").empty());
+  size_t firstAsked = 0;
+  while (firstAsked < r.screens.size() && TextAt(r.screens[firstAsked], 18, 5, 13) != "CHOOSE OPTION") {
+    ++firstAsked;
+  }
+  ASSERT_LE(firstAsked + 4, r.screens.size());
+  for (size_t i = firstAsked; i < firstAsked + 4; ++i) {
+    EXPECT_EQ(RowAt(r.screens[i], 18), Row("    CHOOSE OPTION  ? ")) << r.Dump(i);
+  }
   auto s = r.Last();
   EXPECT_EQ(RowAt(s, 5), Row("         IDEAL DOSE=  560  MG"));
   EXPECT_EQ(RowAt(s, 6), Row("         IDEAL INTERVAL=  6  HOURS"));
@@ -445,10 +453,10 @@ TEST(VancodoseSessionTest, AdjustSettingsAnswers) {
   s = r.Last();
   EXPECT_EQ(TextAt(s, 3, 1, 37), Pad(Pad("", 19) + " 6 ", 33) + " 542 ");
   EXPECT_EQ(RowAt(s, 8), Row("    IDEAL DOSING INTERVAL=  17.31  HOURS"));
-  // A trough before the dose of 0 or less keeps no minutes from an earlier pass: its true trough
-  // is the trough as typed.
-  r = Vanco("2\nn\nn\n8\n30\nN\nn\nn\n-2\ny\n1000\n30\n60\n10\n10\ny\n");
-  EXPECT_EQ(RowAt(r.Last(), 16), Row("    TRUE TROUGH= -2"));
+  // A trough before the dose of 0 keeps no minutes from an earlier pass: its true trough is the
+  // trough as typed.
+  r = Vanco("2\nn\nn\n8\n30\nN\nn\nn\n0\ny\n1000\n30\n60\n10\n10\ny\n");
+  EXPECT_EQ(RowAt(r.Last(), 16), Row("    TRUE TROUGH=  0"));
 }
 
 // Values that make a formula undefined are refused with a reason on row 24 and asked again in place.
@@ -501,11 +509,11 @@ TEST(VancodoseSessionTest, UnusableSetsAreRefusedAtTheConfirmation) {
       // A peak not above the trough after the dose: the levels screen is asked again.
       {"2\nn\nn\n0\ny\n1000\n10\n60\n10\n10\ny\n", "PEAK LEVEL MUST BE ABOVE THE TROUGH AFTER THE DOSE", 4, 5,
        "ENTER THE DOSE (MG) OF THE SAMPLE INFUSION"},
-      // Levels no infusion of minus 1000 hours can use: the settings are asked again instead.
-      {"2\ny\n-1000\nn\n0\ny\n1000\n30\n60\n10\n10\ny\n", "INFUSION TIME IS OUT OF RANGE FOR THESE LEVELS", 5, 10,
+      // Levels no infusion of 1E30 hours can use: the settings are asked again instead.
+      {"2\ny\n1e30\nn\n0\ny\n1000\n30\n60\n10\n10\ny\n", "INFUSION TIME IS OUT OF RANGE FOR THESE LEVELS", 5, 10,
        "DO YOU WANT TO ADJUST INFUSION TIME (Y OR N)?"},
-      // Targets of opposite signs: asked again as if the answer had been "N".
-      {"2\nn\ny\n-30\n5\ny\n", "TARGET PEAK / TARGET TROUGH MUST BE GREATER THAN ZERO", 7, 10, "ENTER TARGET PEAK LEVEL="},
+      // A target trough not below the target peak: asked again as if the answer had been "N".
+      {"2\nn\ny\n1\n8\ny\n", "TARGET TROUGH LEVEL MUST BE BELOW THE TARGET PEAK LEVEL", 7, 10, "ENTER TARGET PEAK LEVEL="},
   };
   for (const auto& k : cases) {
     const auto r = Vanco(k.keys);

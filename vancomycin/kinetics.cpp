@@ -96,7 +96,8 @@ std::string PatientProblem(const VancomycinConsultation& entered) {
   ComputeBodyMeasures(c);
   ComputeInitialDose(c);
   if (!(c.bodySurfaceArea > 0)) return dosing::kNoSurfaceArea;
-  if (c.creatinineClearance < 0) return "AGE, HEIGHT AND WEIGHT GIVE A CREATININE CLEARANCE BELOW ZERO";
+  if (!(c.leanBodyWeight > 0)) return dosing::kNoLeanBodyWeight;
+  if (c.creatinineClearance < 0) return dosing::kClearanceBelowZero;
   for (const float value : {c.leanBodyWeight, c.bodySurfaceArea, c.petersonLakeClearance,
                             PetersonLakeDose(c.leanBodyWeight), c.creatinineClearance,
                             c.loadingDose, c.matzkeMaintenanceDose, c.matzkeInterval}) {

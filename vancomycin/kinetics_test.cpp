@@ -1,15 +1,15 @@
 #include "vancomycin/kinetics.h"
 
 #include "core/body_measures.h"
-#include "core/consultation_fields.h"
-#include "core/regimen_screen.h"
+#include "levels/level_consultation.h"
+#include "levels/regimen_screen.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 
 #include "core/numbers.h"
-#include "core/steady_state.h"
+#include "levels/steady_state.h"
 
 namespace vancomycin {
 namespace {
@@ -140,7 +140,10 @@ TEST(VancomycinInitialDoseTest, PatientsThatCannotBeDosed) {
       {1, -154, 70, 40, "HEIGHT AND WEIGHT MUST GIVE A BODY SURFACE AREA ABOVE ZERO"},
       {1, 154, -70, 40, "HEIGHT AND WEIGHT MUST GIVE A BODY SURFACE AREA ABOVE ZERO"},
       {1, 154, 70, 141, "AGE, HEIGHT AND WEIGHT GIVE A CREATININE CLEARANCE BELOW ZERO"},
-      {0, 154, 30, 40, "AGE, HEIGHT AND WEIGHT GIVE A CREATININE CLEARANCE BELOW ZERO"},
+      // 45.5 kg less 2.3 kg an inch under five feet: a lean weight below zero, which with a
+      // negative age term would give a clearance above zero again.
+      {0, 154, 30, 40, "HEIGHT GIVES A LEAN BODY WEIGHT AT OR BELOW ZERO"},
+      {0, 154, 30, 200, "HEIGHT GIVES A LEAN BODY WEIGHT AT OR BELOW ZERO"},
       {1, 3e38f, 70, 10, "THESE VALUES ARE OUT OF RANGE FOR THE CALCULATION"},
       {1, 154, 70, 140, ""},  // a clearance of 0: 288 hours
   };

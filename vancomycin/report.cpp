@@ -5,6 +5,7 @@
 #include "core/numbers.h"
 #include "core/printer.h"
 #include "core/report.h"
+#include "levels/level_report.h"
 
 namespace vancomycin {
 namespace {
@@ -17,37 +18,15 @@ void InitialDoseBody(const VancomycinConsultation& c) {
                      c.leanBodyWeight, c.bodySurfaceArea, c.creatinineClearance, " ML/MIN"});
   PrinterBlankLines(1);
   // A loading dose chosen at the screen belongs on the signed consultation.
-  if (c.loadingDose > 0) {
-    PrinterValue(5, "SUGGESTED LOADING DOSE= ", c.loadingDose, " MG");
-    PrinterNewLine();
-    PrinterBlankLines(1);
-  }
-  PrinterValue(5, "SUGGESTED MAINTENANCE DOSE= ", c.maintenanceDose, " MG");
-  PrinterNewLine();
-  PrinterBlankLines(1);
-  PrinterValue(5, "SUGGESTED INTERVAL FOR MAINTENANCE= ", c.intervalHours, " HOURS");
-  PrinterNewLine();
+  PrintSuggestedRegimen(c.loadingDose > 0, c.loadingDose, c.maintenanceDose, c.intervalHours, 1);
 }
 
 void AdjustmentBody(const VancomycinConsultation& c) {
-  // The trough level is the one drawn after the dose; the true trough comes from the one before.
-  PrinterValue(5, "PEAK LEVEL= ", c.measuredPeak, "");
-  PrinterValue(45, "TRUE PEAK= ", c.truePeak, "");
-  PrinterNewLine();
-  PrinterValue(5, "TROUGH LEVEL= ", c.troughAfter, "");
-  PrinterValue(45, "TRUE TROUGH= ", c.trueTrough, "");
-  PrinterNewLine();
+  PrintMeasuredLevels(c, 5, "");
   PrinterBlankLines(2);
-  PrinterValue(10, "ELIMINATION RATE CONSTANT= ", c.eliminationRate, " 1/HR");
-  PrinterNewLine();
-  PrinterValue(10, "ELIMINATION HALF-LIFE= ", c.halfLife, " HOURS");
-  PrinterNewLine();
+  PrintEliminationLines(c);
   PrinterBlankLines(1);
-  PrinterValue(5, "SUGGESTED MAINTENANCE DOSE= ", c.maintenanceDose, " MG");
-  PrinterNewLine();
-  PrinterBlankLines(1);
-  PrinterValue(5, "SUGGESTED INTERVAL FOR MAINTENANCE= ", c.intervalHours, " HOURS");
-  PrinterNewLine();
+  PrintSuggestedRegimen(false, 0, c.maintenanceDose, c.intervalHours, 1);
   PrinterBlankLines(2);
   PrintProjectedLevelLines(c.projectedPeak, c.projectedTrough);
 }

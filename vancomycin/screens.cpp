@@ -7,12 +7,14 @@
 
 #include "core/body_measures.h"
 #include "core/console.h"
-#include "core/consultation_fields.h"
 #include "core/dialogs.h"
 #include "core/numbers.h"
 #include "core/program.h"
-#include "core/regimen_screen.h"
 #include "core/report.h"
+#include "levels/level_consultation.h"
+#include "levels/level_report.h"
+#include "levels/level_screens.h"
+#include "levels/regimen_screen.h"
 #include "vancomycin/consultation.h"
 #include "vancomycin/flow.h"
 #include "vancomycin/kinetics.h"
@@ -31,13 +33,13 @@ enum class Next {
   kInitialDose,
   kDailyDoseCheck,
   kOptionMenu,
-  kAdjustSettings,
-  kLevelsEntry,
+  kLevelsAdjustment,
   kRegimenTable,
   kReport,
 };
 
 constexpr int kTitleColumn = 26;
+constexpr float kStandardInfusionHours = 1;
 // The identity screen's title stands further left.
 constexpr int kReportTitleColumn = 22;
 
@@ -53,11 +55,12 @@ Next MainMenu(Record& c) {
   c.menuChoice = static_cast<float>(AskChoice(20, 25, " ENTER NUMBER OF OPTION", true, 1, 3));
   // The menu stays on the screen while TRIAGE starts.
   if (c.menuChoice == 3) ChainProgram("TRIAGE");
-  return c.menuChoice == 2 ? Next::kAdjustSettings : Next::kPatientEntry;
+  return c.menuChoice == 2 ? Next::kLevelsAdjustment : Next::kPatientEntry;
 }
 
 Next EnterPatientParameters(Record& c) {
   std::string problem;
+  PlacedAnswer confirmation;
   for (;;) {
     Title(c);
     PrintLineAt(3, 5, "ENTER THE FOLLOWING PATIENT PARAMETERS");
@@ -66,12 +69,14 @@ Next EnterPatientParameters(Record& c) {
     AskSexWeightHeightAge(c);
     c.recentCreatinine = AskNumber(9, 10, "MOST RECENT SERUM CREATININE ", false,
                                    MustBeAboveZero("SERUM CREATININE"));
-    Locate(11, 5);
-    c.yesNoAnswer = InputText("IS ABOVE CORRECT (Y OR N)", true);
+    confirmation = AskTextAt(11, 5, "IS ABOVE CORRECT (Y OR N)", true);
+    c.yesNoAnswer = confirmation.text;
     problem = IsNo(c.yesNoAnswer) ? "" : PatientProblem(c);
     if (!IsNo(c.yesNoAnswer) && problem.empty()) break;
   }
   ClearRefusal();
+  // The body measures are written over the confirmation: nothing of a long answer may stay.
+  BlankAnswer(confirmation);
   return Next::kBodyMeasures;
 }
 
@@ -79,7 +84,7 @@ Next EnterPatientParameters(Record& c) {
 Next ShowBodyMeasures(Record& c) {
   ComputeBodyMeasures(c);
   Locate(11, 5);
-  PrintSpaces(60);
+  PrintSpaces(kConfirmationBlank);
   // Only the display is rounded; the calculations use the weight as computed.
   PrintValueAt(11, 5, "LEAN BODY WEIGHT= ", RoundWhole(c.leanBodyWeight), " KG");
   PrintValueAt(13, 5, "BODY SURFACE AREA= ", c.bodySurfaceArea, " M2");
@@ -90,7 +95,7 @@ Next ShowBodyMeasures(Record& c) {
 }
 
 NumberCheck ActualIntervalCheck() {
-  const NumberCheck notZero = MustNotBeZero("INTERVAL");
+  const NumberCheck notZero = AllOf({MustNotBeZero("INTERVAL"), MustNotBeNegative("INTERVAL")});
   return [notZero](float interval) -> std::string {
     std::string why = notZero(interval);
     if (why.empty() && !std::isfinite(DosesPerDay(interval))) {
@@ -113,8 +118,10 @@ Next InitialDoseScreen(Record& c) {
   PrintValueAt(9, 10, "IDEAL LOADING DOSE= ", c.loadingDose, " MG");
   PrintValueAt(10, 10, "IDEAL MAINTENANCE DOSE= ", c.matzkeMaintenanceDose, " MG");
   PrintValueAt(11, 10, "IDEAL INTERVAL= ", c.matzkeInterval, " HOURS");
-  c.loadingDose = AskNumber(13, 5, "ENTER ACTUAL LOADING DOSE (MG)= ", false);
-  c.maintenanceDose = AskNumber(14, 5, "ENTER ACTUAL MAINTENANCE DOSE (MG)= ", false);
+  c.loadingDose = AskNumber(13, 5, "ENTER ACTUAL LOADING DOSE (MG)= ", false,
+                            MustNotBeNegative("LOADING DOSE"));
+  c.maintenanceDose = AskNumber(14, 5, "ENTER ACTUAL MAINTENANCE DOSE (MG)= ", false,
+                                MustNotBeNegative("MAINTENANCE DOSE"));
   c.intervalHours = AskNumber(15, 5, "ENTER ACTUAL INTERVAL (HOURS)= ", true, ActualIntervalCheck());
   return Next::kDailyDoseCheck;
 }
@@ -124,7 +131,7 @@ Next DailyDoseCheck(Record& c) {
   c.dosesPerDay = DosesPerDay(c.intervalHours);
   c.dailyDose = DailyDose(c.dosesPerDay, c.maintenanceDose);
   if (ExceedsDailyMaximum(c.dailyDose)) {
-    SoundTone(1180, 18);
+    SoundTone(kToneHertz, kLongToneTicks);
     Title(c);
     PrintLineAt(10, 5, "C A U T I O N: ");
     PrintTab(10);
@@ -139,90 +146,40 @@ Next DailyDoseCheck(Record& c) {
 
 // Drawn over whatever the screen shows: the dose screen, the caution, the regimen, the report.
 Next OptionMenu(Record& c) {
-  c.optionChoice = static_cast<float>(AskOption());
-  if (c.optionChoice == 1) return c.menuChoice == 1 ? Next::kInitialDose : Next::kRegimenTable;
-  if (c.optionChoice == 3) {
-    c = {};
-    return Next::kMainMenu;
-  }
-  return Next::kReport;
+  const Next again = c.menuChoice == 1 ? Next::kInitialDose : Next::kRegimenTable;
+  return ChooseOption(c, again, Next::kReport, Next::kMainMenu);
 }
 
-// Infusion time, targets and the trough drawn before the sample dose. "N" at the end starts the
-// screen again from the standard infusion time and targets. A reason from the levels screen stands
-// under the first pass.
-Next AdjustSettings(Record& c, std::string& refusal) {
-  for (;;) {
-    Title(c);
-    if (!refusal.empty()) ShowRefusal(refusal);
-    refusal.clear();
-    PrintLineAt(4, 10, "STANDARD INFUSION TIME IS ONE HOUR");
-    c.infusionHours = 1;
-    Locate(5, 10);
-    c.yesNoAnswer = InputText("DO YOU WANT TO ADJUST INFUSION TIME (Y OR N)", true);
-    if (IsYes(c.yesNoAnswer)) {
-      Locate(4, 10);
-      PrintSpaces(60);
-      Locate(5, 10);
-      PrintSpaces(60);
-      c.infusionHours = AskNumber(5, 10, "ENTER NEW INFUSION TIME IN HOURS:", false,
-                                  MustNotBeZero("INFUSION TIME"));
-    }
-    AskTargetLevels({10, 7, 9, "TARGET PEAK LEVEL IS SET AT ", 30, 5},
-                    {c.targetPeak, c.targetTrough, c.targetAnswer, c.yesNoAnswer});
-    c.troughBefore = AskNumber(11, 10, "ENTER TROUGH LEVEL BEFORE DOSE= ", false);
-    // Without a trough before the dose there is no time to carry it over; none is kept from an
-    // earlier pass.
-    c.troughLeadHours = 0;
-    if (c.troughBefore > 0) {
-      PrintLineAt(13, 10, "ENTER NUMBER OF MINUTES BETWEEN TIME TROUGH SAMPLE DRAWN");
-      c.troughLeadHours = AskNumber(14, 10, "AND THE START OF THE INFUSION= ", false,
-                                    MustNotBeNegative("NUMBER OF MINUTES")) /
-                          60.0f;
-    }
-    Locate(19, 5);
-    c.yesNoAnswer = InputText("IS ABOVE CORRECT (Y OR N) ", true);
-    if (!IsNo(c.yesNoAnswer)) return Next::kLevelsEntry;
-  }
+// The questions of the settings screen: infusion time, targets and the trough drawn before the
+// sample dose, each from its standard value again when the screen is asked again.
+void AskAdjustSettings(Record& c) {
+  AskInfusionTime(c, {.standardRow = 4,
+                      .standardText = "STANDARD INFUSION TIME IS ONE HOUR",
+                      .standardHours = kStandardInfusionHours,
+                      .standardBlank = kConfirmationBlank,
+                      .questionBlank = kConfirmationBlank,
+                      .askRow = 5});
+  AskTargetLevels({10, 7, 9, "TARGET PEAK LEVEL IS SET AT ", 30, 5},
+                  {c.targetPeak, c.targetTrough, c.targetAnswer, c.yesNoAnswer});
+  AskTroughBefore(c, 11);
 }
 
-// The sample dose and the levels around it, then the patient's own kinetics.
-Next LevelsEntry(Record& c, std::string& settingsRefusal) {
-  std::string problem;
-  for (;;) {
-    Title(c);
-    if (!problem.empty()) ShowRefusal(problem);
-    c.sampleDose = AskNumber(4, 5, "ENTER THE DOSE (MG) OF THE SAMPLE INFUSION ", false);
-    c.measuredPeak = AskNumber(6, 5, "ENTER THE PEAK LEVEL ", false);
-    PrintLineAt(8, 5, "ENTER NUMBER OF MINUTES BETWEEN TIME PEAK DRAWN AND THE END");
-    c.peakDelayHours = AskNumber(9, 5, "OF THE SAMPLE INFUSION= ", false,
-                                 MustNotBeNegative("NUMBER OF MINUTES")) /
-                       60.0f;
-    c.troughAfter = AskNumber(11, 5, "ENTER THE TROUGH AFTER THE DOSE= ", false,
-                              MustBeAboveZero("TROUGH AFTER THE DOSE"));
-    c.peakTroughHours = AskNumber(13, 5, "ENTER THE TIME (HOURS) BETWEEN PEAK AND TROUGH SAMPLES= ",
-                                  false, MustNotBeZero("TIME BETWEEN PEAK AND TROUGH SAMPLES"));
-    Locate(15, 5);
-    c.yesNoAnswer = InputText("IS ABOVE CORRECT (Y OR N) ", true);
-    problem = IsNo(c.yesNoAnswer) ? "" : LevelsSetProblem(c);
-    if (!IsNo(c.yesNoAnswer) && problem.empty()) break;
-    // Levels that a standard infusion could use fail on the infusion time: no levels would do, so
-    // the settings are asked again rather than the levels.
-    if (!problem.empty() && InfusionTimeIsTheProblem(c, 1.0f)) {
-      settingsRefusal = kInfusionTimeUnusable;
-      return Next::kAdjustSettings;
-    }
-  }
-  ClearRefusal();
-  Locate(15, 5);
-  PrintSpaces(60);
-  StoreLevelKinetics(c);
-  PrintValueAt(15, 5, "TRUE PEAK= ", c.truePeak, "");
-  PrintValueAt(16, 5, "TRUE TROUGH= ", c.trueTrough, "");
-  PrintValueAt(18, 5, "ELIMINATION RATE CONSTANT= ", c.eliminationRate, "");
-  PrintValueAt(20, 5, "VOLUME OF DISTRIBUTION= ", c.distributionVolume, "");
-  Locate(23, 5);
-  PauseForKey(kPressAnyKeyShort);
+// The adjustment from measured levels: the settings screen, then the sample dose and the levels
+// around it, and the patient's own kinetics from them.
+Next LevelsAdjustment(Record& c) {
+  const LevelSettingsScreen settings = {.titleColumn = kTitleColumn,
+                                        .confirmRow = 19,
+                                        .confirmText = "IS ABOVE CORRECT (Y OR N) ",
+                                        .askQuestions = [&c] { AskAdjustSettings(c); }};
+  const SampleLevelsScreen levels = {
+      .titleColumn = kTitleColumn, .title = c.programTitle,
+      .doseLabel = "ENTER THE DOSE (MG) OF THE SAMPLE INFUSION ",
+      .peakLabel = "ENTER THE PEAK LEVEL ",
+      .troughAfterRow = 11, .troughAfterQuestionMark = false, .hoursRow = 13,
+      .truePeakRow = 15, .trueTroughRow = 16, .eliminationRateRow = 18, .volumeRow = 20,
+      .pauseRow = 23, .pauseText = kPressAnyKeyShort, .toneAfterPause = false,
+      .standardInfusionHours = kStandardInfusionHours};
+  AskSettingsAndLevels(c, settings, levels);
   return Next::kRegimenTable;
 }
 
@@ -240,8 +197,7 @@ Next RegimenTable(Record& c) {
 }
 
 Next Report(Record& c) {
-  AskReportIdentity(kReportTitleColumn, c.programTitle, c.identity, c.yesNoAnswer);
-  PrintWithReprint([&c] { PrintReport(c); }, c.reprintAnswer);
+  PrintConsultation(c, kReportTitleColumn, c.programTitle, [&c] { PrintReport(c); });
   return Next::kOptionMenu;
 }
 
@@ -249,7 +205,6 @@ Next Report(Record& c) {
 
 void Run() {
   Record c;
-  std::string settingsRefusal;
   Next next = Next::kMainMenu;
   for (;;) {
     switch (next) {
@@ -259,8 +214,7 @@ void Run() {
       case Next::kInitialDose: next = InitialDoseScreen(c); break;
       case Next::kDailyDoseCheck: next = DailyDoseCheck(c); break;
       case Next::kOptionMenu: next = OptionMenu(c); break;
-      case Next::kAdjustSettings: next = AdjustSettings(c, settingsRefusal); break;
-      case Next::kLevelsEntry: next = LevelsEntry(c, settingsRefusal); break;
+      case Next::kLevelsAdjustment: next = LevelsAdjustment(c); break;
       case Next::kRegimenTable: next = RegimenTable(c); break;
       case Next::kReport: next = Report(c); break;
     }

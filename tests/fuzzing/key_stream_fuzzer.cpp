@@ -3,25 +3,30 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <iterator>
 #include <string_view>
 
-#include "aminoglycoside/flow.h"
 #include "core/numbers.h"
+#include "dosing_programs.h"
 #include "tests/session.h"
-#if __has_include("vancomycin/flow.h")
-#include "vancomycin/flow.h"
-#endif
+
+// The programs run the command files shipped in the build's suite folder.
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+  setenv("DOSING_SUITE_DIR", DOSING_SUITE_BUILD_DIR, 1);
+  return 0;
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size == 0) return 0;
   const std::string_view keys(reinterpret_cast<const char*>(data) + 1, size - 1);
-  void (*flow)() = aminoglycoside::Run;
-#if __has_include("vancomycin/flow.h")
-  if (data[0] & 1) flow = vancomycin::Run;
-#endif
-  const int before = dosing::NonFiniteNumbersWritten();
+  // The first byte picks the program (the seeds start with 0 for the first program, 1 for the next).
+  const auto& programs = dosing::testing::kPrograms;
+  void (*flow)() = programs[data[0] % std::size(programs)].run;
+  const int before = dosing::NonFiniteValuesShown();
   const auto result = dosing::testing::RunSession(flow, keys);
-  if (dosing::NonFiniteNumbersWritten() != before) std::abort();
-  if (result.status != 2 && result.chainTo != "TRIAGE") std::abort();
+  if (dosing::NonFiniteValuesShown() != before) std::abort();
+  // Input ran out, or the last main-menu entry left for TRIAGE or ended the program.
+  const bool left = result.chainTo == "TRIAGE" || (result.status == 0 && result.chainTo.empty());
+  if (result.status != 2 && !left) std::abort();
   return 0;
 }

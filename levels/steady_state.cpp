@@ -1,4 +1,4 @@
-#include "core/steady_state.h"
+#include "levels/steady_state.h"
 
 #include <cmath>
 
@@ -58,6 +58,9 @@ std::string LevelsProblem(const MeasuredLevels& m) {
   const float e = std::exp(-r.eliminationRate * m.infusionHours);
   if ((r.truePeak - e * r.trueTrough) * r.eliminationRate * m.infusionHours == 0) {
     return "TRUE PEAK AND TRUE TROUGH GIVE NO VOLUME OF DISTRIBUTION";
+  }
+  if (r.distributionVolume < 0) {
+    return "TRUE PEAK AND TRUE TROUGH GIVE A VOLUME OF DISTRIBUTION BELOW ZERO";
   }
   if (r.eliminationRate == 0 || !std::isfinite(r.eliminationRate) || !std::isfinite(r.halfLife) ||
       !std::isfinite(r.truePeak) || !std::isfinite(r.trueTrough) ||

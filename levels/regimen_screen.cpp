@@ -1,12 +1,15 @@
-#include "core/regimen_screen.h"
+#include "levels/regimen_screen.h"
 
 #include <cmath>
 
 #include "core/console.h"
-#include "core/steady_state.h"
+#include "levels/steady_state.h"
 
 namespace dosing {
 namespace {
+
+// Each target row is blanked with this many spaces before the targets are typed.
+constexpr int kTargetRowBlank = 47;
 
 bool LevelsComputable(const RegimenBasis& b, float dose, float interval) {
   const float peak =
@@ -88,20 +91,27 @@ void AskTargetLevels(const TargetLayout& layout, const TargetAnswers& a,
   PrintValueAt(layout.peakRow, layout.col, layout.peakLabel, a.targetPeak, " MCG/ML");
   PrintValueAt(layout.peakRow + 1, layout.col, "TARGET TROUGH LEVEL IS SET AT ", a.targetTrough,
                " MCG/ML");
-  Locate(layout.questionRow, layout.col);
-  a.targetAnswer = InputText("DO YOU WANT TO ADJUST TARGET LEVELS (Y OR N)", true);
+  PlacedAnswer question =
+      AskTextAt(layout.questionRow, layout.col, "DO YOU WANT TO ADJUST TARGET LEVELS (Y OR N)", true);
+  a.targetAnswer = question.text;
   // Only N or n keeps the standard targets; any other answer opens them.
   if (IsNo(a.targetAnswer)) return;
-  const std::string blank(47, ' ');
+  const std::string blank(kTargetRowBlank, ' ');
   for (;;) {
     PrintLineAt(layout.peakRow, layout.col, blank);
     PrintLineAt(layout.peakRow + 1, layout.col, blank);
     PrintLineAt(layout.questionRow, layout.col, blank);
-    a.targetPeak = AskNumber(layout.peakRow, layout.col, "ENTER TARGET PEAK LEVEL= ", false);
+    // A long answer to the question reaches past the blanked width: nothing of it may stay beside
+    // the next one.
+    BlankAnswer(question);
+    a.targetPeak = AskNumber(layout.peakRow, layout.col, "ENTER TARGET PEAK LEVEL= ", false,
+                             MustNotBeNegative("TARGET PEAK LEVEL"));
     a.targetTrough = AskNumber(layout.peakRow + 1, layout.col, "ENTER TARGET TROUGH LEVEL= ", false,
-                               MustNotBeZero("TARGET TROUGH LEVEL"));
-    Locate(layout.questionRow, layout.col);
-    a.yesNoAnswer = InputText("ARE TARGET LEVELS CORRECT (Y OR N)", true);
+                               AllOf({MustNotBeZero("TARGET TROUGH LEVEL"),
+                                      MustNotBeNegative("TARGET TROUGH LEVEL")}));
+    question =
+        AskTextAt(layout.questionRow, layout.col, "ARE TARGET LEVELS CORRECT (Y OR N)", true);
+    a.yesNoAnswer = question.text;
     if (IsNo(a.yesNoAnswer)) continue;
     const std::string problem = check ? check() : TargetsProblem(a.targetPeak, a.targetTrough);
     if (problem.empty()) break;
@@ -115,6 +125,8 @@ std::string TargetsProblem(float targetPeak, float targetTrough) {
   if (targetTrough == 0) return "TARGET TROUGH LEVEL MUST NOT BE ZERO";
   const float ratio = targetPeak / targetTrough;
   if (!(ratio > 0)) return "TARGET PEAK / TARGET TROUGH MUST BE GREATER THAN ZERO";
+  // A trough at or above the peak gives an interval of no time or less.
+  if (!(targetTrough < targetPeak)) return "TARGET TROUGH LEVEL MUST BE BELOW THE TARGET PEAK LEVEL";
   if (!std::isfinite(std::log(ratio))) return "TARGET LEVELS ARE OUT OF RANGE FOR THE CALCULATION";
   return "";
 }
@@ -139,6 +151,7 @@ std::string RegimenProblem(const RegimenBasis& b) {
 NumberCheck IntervalCheck(const RegimenBasis& basis) {
   return [basis](float interval) -> std::string {
     if (interval == 0) return "DOSING INTERVAL MUST NOT BE ZERO";
+    if (interval < 0) return "DOSING INTERVAL MUST NOT BE NEGATIVE";
     const float dose = DoseForTargetPeak(basis.targetPeak, basis.eliminationRate,
                                          basis.distributionVolume, basis.infusionHours, interval);
     // The dose for the target peak is only shown after a level-based calculation; a population
@@ -153,6 +166,7 @@ NumberCheck IntervalCheck(const RegimenBasis& basis) {
 
 NumberCheck DoseCheck(const RegimenBasis& basis, float intervalHours) {
   return [basis, intervalHours](float dose) -> std::string {
+    if (dose < 0) return "DOSE MUST NOT BE NEGATIVE";
     if (!LevelsComputable(basis, dose, intervalHours)) return "DOSE IS OUT OF RANGE FOR THE CALCULATION";
     return "";
   };

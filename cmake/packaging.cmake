@@ -1,0 +1,73 @@
+# What an install lays out under the prefix, and the Debian package made from it:
+#   lib/dosing-suite/          the suite folder: the programs, TRIAGE, the command files, monographs/
+#   bin/dosing-suite           the launcher: starts TRIAGE
+#   bin/dosing-qualify         the installation check: replays the reference consultations
+#   share/dosing-suite/qualification/   one file a reference consultation
+#   share/man/man1/            a page for the suite, the check and each program
+set(DOSING_QUALIFICATION_INSTALL_DIR share/dosing-suite/qualification)
+set(DOSING_PACKAGING_OUTPUT ${CMAKE_BINARY_DIR}/packaging)
+
+# The launcher and the check find the suite folder and the cases from where they are installed.
+foreach(script dosing-suite dosing-qualify)
+  configure_file(${CMAKE_SOURCE_DIR}/suite/${script}.in ${DOSING_PACKAGING_OUTPUT}/${script} @ONLY
+                 FILE_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE
+                                  WORLD_READ WORLD_EXECUTE)
+  install(PROGRAMS ${DOSING_PACKAGING_OUTPUT}/${script} DESTINATION bin)
+endforeach()
+install(DIRECTORY ${CMAKE_SOURCE_DIR}/suite/qualification/ DESTINATION ${DOSING_QUALIFICATION_INSTALL_DIR}
+        FILES_MATCHING PATTERN "*.case")
+
+# The command files and monographs of renaldose, once they are part of the suite.
+foreach(command MONOVIEW.BAT MONOLIST.BAT)
+  if(EXISTS ${CMAKE_SOURCE_DIR}/suite/${command})
+    install(PROGRAMS ${CMAKE_SOURCE_DIR}/suite/${command} DESTINATION ${DOSING_SUITE_INSTALL_DIR})
+  endif()
+endforeach()
+if(IS_DIRECTORY ${CMAKE_SOURCE_DIR}/suite/monographs)
+  install(DIRECTORY ${CMAKE_SOURCE_DIR}/suite/monographs DESTINATION ${DOSING_SUITE_INSTALL_DIR})
+endif()
+
+# Manual pages: the suite, the check, and one page for each program of the list in CMakeLists.txt
+# that has its purpose and way out written here, from one template.
+set(DOSING_MAN_renaldose "dose adjustment of 86 drugs in renal failure")
+set(DOSING_MAN_theodose "aminophylline and Theo-Dur (theophylline) dosing")
+set(DOSING_MAN_aminodose "gentamicin, tobramycin and amikacin dosing")
+set(DOSING_MAN_vancodose "vancomycin dosing")
+set(DOSING_MAN_LEAVE_renaldose "Its last main-menu entry ends the program; the suite's menu comes back.")
+set(DOSING_MAN_LEAVE_theodose "${DOSING_MAN_LEAVE_renaldose}")
+set(DOSING_MAN_LEAVE_aminodose "Its last main-menu entry starts TRIAGE, the suite's menu, in its place.")
+set(DOSING_MAN_LEAVE_vancodose "${DOSING_MAN_LEAVE_aminodose}")
+# theodose prints as soon as the patient's details are confirmed and asks its own reprint question.
+set(DOSING_MAN_REPRINT "DO YOU WANT TO REPRINT (Y OR N)?")
+set(DOSING_MAN_REPRINT_theodose "DO YOU WANT A REPRINT (Y OR N)?")
+install(FILES ${CMAKE_SOURCE_DIR}/suite/man/dosing-suite.1 ${CMAKE_SOURCE_DIR}/suite/man/dosing-qualify.1
+        DESTINATION share/man/man1)
+foreach(program IN LISTS DOSING_PROGRAM_NAMES)
+  if(DEFINED DOSING_MAN_${program})
+    set(PROGRAM ${program})
+    set(PROGRAM_PURPOSE "${DOSING_MAN_${program}}")
+    set(PROGRAM_LEAVES "${DOSING_MAN_LEAVE_${program}}")
+    set(PROGRAM_REPRINT "${DOSING_MAN_REPRINT}")
+    if(DEFINED DOSING_MAN_REPRINT_${program})
+      set(PROGRAM_REPRINT "${DOSING_MAN_REPRINT_${program}}")
+    endif()
+    configure_file(${CMAKE_SOURCE_DIR}/suite/man/program.1.in ${DOSING_PACKAGING_OUTPUT}/${program}.1 @ONLY)
+    install(FILES ${DOSING_PACKAGING_OUTPUT}/${program}.1 DESTINATION share/man/man1)
+  else()
+    message(WARNING "${program} has no manual page: write its purpose and way out above")
+  endif()
+endforeach()
+
+# cpack -G DEB
+set(CPACK_PACKAGE_NAME dosing-suite)
+set(CPACK_PACKAGE_VERSION 1.0.0)
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "clinical pharmacokinetic dosing programs for the hospital pharmacy")
+set(CPACK_PACKAGE_CONTACT "KVR Hospital Pharmacy <pharmacy@localhost>")
+set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
+set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+set(CPACK_DEBIAN_PACKAGE_SECTION misc)
+# dosing-qualify is a bash script that uses awk.
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "libc6, libstdc++6, libgcc-s1, mawk | awk")
+# Printing to a print queue (DOSING_PRINTER=lp:NAME) runs lp.
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "cups-client")
+include(CPack)

@@ -1,0 +1,58 @@
+#include "levels/level_consultation.h"
+
+#include "core/body_measures.h"
+#include "core/console.h"
+#include "core/dialogs.h"
+
+namespace dosing {
+
+void AskSexWeightHeightAge(LevelConsultation& c) {
+  c.sexAnswer = AskSex(5, 10);
+  c.maleFactor = IsMale(c.sexAnswer) ? 1.0f : 0.0f;
+  c.weightPounds = AskNumber(6, 10, "WEIGHT IN POUNDS ", false, MustNotBeNegative("WEIGHT"));
+  c.weightKg = WeightKg(c.weightPounds);
+  c.heightInches = AskNumber(7, 10, "HEIGHT IN INCHES ", false, MustNotBeNegative("HEIGHT"));
+  c.ageYears = AskNumber(8, 10, "AGE IN YEARS ", false, MustNotBeNegative("AGE"));
+}
+
+MeasuredLevels LevelsOf(const LevelConsultation& c) {
+  MeasuredLevels m;
+  m.infusionHours = c.infusionHours;
+  m.troughBefore = c.troughBefore;
+  m.troughLeadHours = c.troughLeadHours;
+  m.sampleDose = c.sampleDose;
+  m.measuredPeak = c.measuredPeak;
+  m.peakDelayHours = c.peakDelayHours;
+  m.troughAfter = c.troughAfter;
+  m.peakTroughHours = c.peakTroughHours;
+  return m;
+}
+
+void StoreLevelKinetics(LevelConsultation& c) {
+  const LevelKinetics k = KineticsFromLevels(LevelsOf(c));
+  c.eliminationRate = k.eliminationRate;
+  c.halfLife = k.halfLife;
+  c.truePeak = k.truePeak;
+  c.trueTrough = k.trueTrough;
+  c.distributionVolume = k.distributionVolume;
+}
+
+RegimenBasis BasisOf(const LevelConsultation& c) {
+  return {c.eliminationRate, c.distributionVolume, c.infusionHours, c.targetPeak, c.targetTrough};
+}
+
+std::string LevelsSetProblem(const LevelConsultation& entered) {
+  std::string problem = LevelsProblem(LevelsOf(entered));
+  if (!problem.empty()) return problem;
+  LevelConsultation c = entered;
+  StoreLevelKinetics(c);
+  return RegimenProblem(BasisOf(c));
+}
+
+bool InfusionTimeIsTheProblem(const LevelConsultation& entered, float standardInfusionHours) {
+  LevelConsultation c = entered;
+  c.infusionHours = standardInfusionHours;
+  return !LevelsSetProblem(entered).empty() && LevelsSetProblem(c).empty();
+}
+
+}  // namespace dosing

@@ -1,0 +1,227 @@
+// The screens of the renal dosing program and the flow between them. Each screen does its steps and
+// returns the next one; Run loops over them, so menus can be cycled all day in constant stack.
+
+#include "renal/screens.h"
+
+#include <string>
+
+#include "core/console.h"
+#include "core/dialogs.h"
+#include "core/dialogs.h"
+#include "core/menu.h"
+#include "core/program.h"
+#include "renal/catalogue.h"
+#include "renal/clearance.h"
+#include "renal/consultation.h"
+#include "renal/flow.h"
+#include "renal/monograph.h"
+#include "renal/report.h"
+
+namespace renal {
+
+using namespace dosing;
+using Record = RenalConsultation;
+
+namespace {
+
+enum class Next {
+  kMainMenu,
+  kMainMenuScreen,
+  kPatientEntry,
+  kCalculatedData,
+  kMonograph,
+  kOptionMenu,
+  kReport,
+};
+
+constexpr std::string_view kTitle = "DRUG DOSING CONSULTATION";
+// The option that keeps the patient for the next drug.
+constexpr float kNewDrugSamePatient = 2;
+
+constexpr MenuEntry kMainMenuLines[] = {
+    {6, 17, " 1.  ANTI-ARTHRITIC AND ANTI-GOUT AGENTS"}, {8, 17, " 2.  ANTIMICROBIAL AGENTS"},
+    {10, 17, " 3.  CARDIOVASCULAR AGENTS"},              {12, 17, " 4.  CENTRAL NERVOUS SYSTEM AGENTS"},
+    {14, 17, " 5.  MISCELLANEOUS AGENTS"},               {16, 17, " 6.  RETURN TO MAIN MENU"},
+    {23, 25, kMakerNotice}};
+constexpr MenuEntry kOptionLines[] = {{6, 20, "1.  PRINT OUT RECOMMENDATIONS"},
+                                     {8, 20, "2.  NEW DRUG FOR SAME PATIENT"},
+                                     {10, 20, "3.  SAME DRUG FOR NEW PATIENT"},
+                                     {12, 20, "4.  RETURN TO MENU"}};
+
+Next MainMenu(Record& c) {
+  c.titleText = kTitle;
+  return Next::kMainMenuScreen;
+}
+
+Next MainMenuScreen(Record& c) {
+  ShowTitle(c);
+  DrawMenu(kMainMenuLines);
+  c.menuChoice = AskNumberUntil(20, 23, " ENTER NUMBER OF OPTION", true, InRange(1, 6));
+  if (c.menuChoice == 6) EndProgram();
+  ShowTitle(c);
+  // From 5.5 up to 6 the answer rounds to 6, which names no category: only the drug prompt shows.
+  c.menuChoice = RoundHalfEven(c.menuChoice);
+  if (c.menuChoice >= 1 && c.menuChoice <= 5) ShowDrugList(static_cast<int>(c.menuChoice));
+  Locate(23, 15);
+  c.drugNumberText = InputText("ENTER NUMBER OF DRUG OR RETURN FOR NONE ", false);
+  if (c.drugNumberText.empty()) return Next::kMainMenu;
+  c.viewCommand = MonographCommand(kViewFile, c.drugNumberText);
+  return c.optionChoice == kNewDrugSamePatient ? Next::kMonograph : Next::kPatientEntry;
+}
+
+NumberCheck DaysCheck() {
+  return [](float days) -> std::string {
+    if (days < 0) return "NUMBER OF DAYS BETWEEN CREATININE LEVELS MUST NOT BE NEGATIVE";
+    if (days == 0) return "NUMBER OF DAYS BETWEEN CREATININE LEVELS MUST NOT BE ZERO";
+    return "";
+  };
+}
+
+Next PatientEntry(Record& c) {
+  std::string refusal;
+  for (;;) {
+    ShowTitle(c);
+    // Parameters that give no usable clearance are asked again, the reason under the questions.
+    if (!refusal.empty()) ShowRefusal(refusal);
+    PrintLineAt(3, 5, "ENTER THE FOLLOWING PATIENT PARAMETERS");
+    c.sexAnswer = AskTextUntil(5, 10, "SEX (M OR F) ", false, {"M", "F", "m", "f"});
+    c.maleFlag = IsMale(c.sexAnswer) ? 1.0f : 0.0f;
+    c.weightPounds =
+        AskNumber(6, 10, "WEIGHT IN POUNDS ", false, MustNotBeNegative("WEIGHT"));
+    c.weightKg = WeightKg(c.weightPounds);
+    c.heightInches =
+        AskNumber(7, 10, "HEIGHT IN INCHES ", false, MustNotBeNegative("HEIGHT"));
+    c.ageYears = AskNumber(8, 10, "AGE IN YEARS ", false, MustNotBeNegative("AGE"));
+    c.chronicFailureAnswer = AskTextUntil(
+        10, 10, "DOES PATIENT HAVE CHRONIC RENAL FAILURE (Y OR N)", true, {"Y", "N", "y", "n"});
+    c.risingAnswer = AskTextUntil(11, 10, "IS THE SERUM CREATININE RISING (Y OR N)", true,
+                                    {"Y", "N", "y", "n"});
+    c.creatinineRecent = AskNumber(12, 10, "MOST RECENT SERUM CREATININE ", false,
+                                          MustBeAboveZero("SERUM CREATININE"));
+    if (!IsNo(c.risingAnswer)) {
+      c.creatinineEarlier = AskNumber(13, 10, "EARLIER SERUM CREATININE ", false,
+                                             MustNotBeNegative("EARLIER SERUM CREATININE"));
+      c.daysBetween =
+          AskNumber(14, 10, "NUMBER OF DAYS BETWEEN CREATININE LEVELS ", false, DaysCheck());
+    }
+    Locate(19, 5);
+    c.confirmAnswer = InputText("IS ABOVE CORRECT (Y OR N)", true);
+    if (IsNo(c.confirmAnswer)) {
+      refusal.clear();
+      continue;
+    }
+    refusal = ClearanceProblem(c);
+    if (refusal.empty()) break;
+  }
+  ClearRefusal();
+  return Next::kCalculatedData;
+}
+
+Next CalculatedData(Record& c) {
+  ComputeClearances(c);
+  ShowTitle(c);
+  Locate(4, 5);
+  PrintText("LEAN BODY WEIGHT= ");
+  PrintPicture("###.#", c.leanBodyWeight);
+  PrintText(" KG");
+  PrintNewLine();
+  Locate(6, 5);
+  PrintText("BODY SURFACE AREA= ");
+  PrintPicture("##.##", c.bodySurfaceArea);
+  PrintText(" M2");
+  PrintNewLine();
+  PrintLineAt(8, 5, "CREATININE CLEARANCE FROM THE METHOD OF JELLIFFE, ET AL");
+  Locate(9, 10);
+  PrintPicture("###.##", c.jelliffeClearance);
+  PrintText(" ML/MIN/1.73 M2");
+  PrintNewLine();
+  PrintLineAt(11, 5, "CREATININE CLEARANCE FROM THE METHOD OF COCKROFT AND GAULT");
+  Locate(12, 10);
+  PrintPicture("###.##", c.cockroftClearance);
+  PrintText(" ML/MIN/1.73 M2");
+  PrintNewLine();
+  PrintNewLine();
+  PauseForKey();
+  return Next::kMonograph;
+}
+
+Next Monograph(Record& c) {
+  const std::string answerPrompt(10, ' ');
+  for (;;) {
+    // The command file has the screen from row 1; the program writes from row 19 on.
+    ClearScreen();
+    const std::string failure = RunMonograph(kViewFile, c.drugNumberText, OutputSink::kScreen);
+    Locate(19, 5);
+    PrintText("JELLIFFE CLEARANCE");
+    PrintTab(40);
+    PrintText("COCKROFT AND GAULT CLEARANCE");
+    PrintNewLine();
+    PrintTab(10);
+    PrintPicture("###.##", c.jelliffeClearance);
+    PrintTab(50);
+    PrintPicture("###.##", c.cockroftClearance);
+    PrintNewLine();
+    PrintTab(5);
+    PrintText("ENTER CURRENT DOSAGE REGIMEN OR PRESS ENTER FOR NONE ");
+    PrintNewLine();
+    // Why no monograph is shown stands on row 24 while the regimen is typed.
+    if (!failure.empty()) ShowRefusal(failure);
+    c.currentRegimen = InputText(answerPrompt, false);
+    if (!failure.empty()) ClearRefusal();
+    PrintNewLine();
+    PrintTab(5);
+    PrintText("ENTER DOSAGE RECOMMENDATIONS");
+    PrintNewLine();
+    c.recommendation = InputText(answerPrompt, false);
+    PrintNewLine();
+    c.confirmAnswer = InputText("IS ABOVE CORRECT (Y OR N) ", true);
+    if (!IsNo(c.confirmAnswer)) return Next::kOptionMenu;
+  }
+}
+
+Next OptionMenu(Record& c) {
+  ShowTitle(c);
+  DrawMenu(kOptionLines);
+  // The answer is kept as the whole number it selects: 2.5 is 2, the same-patient marker too.
+  c.optionChoice = RoundHalfEven(AskNumberUntil(18, 25, "ENTER OPTION: ", false, InRange(1, 4)));
+  switch (static_cast<int>(c.optionChoice)) {
+    case 1:
+      return Next::kReport;
+    case 2:
+      return Next::kMainMenuScreen;
+    case 3:
+      // The same drug for a new patient, whose identity is asked at the next report.
+      c.identity.lastName.clear();
+      return Next::kPatientEntry;
+    default:
+      c = {};
+      return Next::kMainMenu;
+  }
+}
+
+}  // namespace
+
+void ShowTitle(const RenalConsultation& c) { dosing::ShowTitle(kTitleColumn, c.titleText); }
+
+void PauseForKey() { dosing::PauseForKey(kPressAnyKey); }
+
+void Run() {
+  Record c;
+  Next next = Next::kMainMenu;
+  for (;;) {
+    switch (next) {
+      case Next::kMainMenu: next = MainMenu(c); break;
+      case Next::kMainMenuScreen: next = MainMenuScreen(c); break;
+      case Next::kPatientEntry: next = PatientEntry(c); break;
+      case Next::kCalculatedData: next = CalculatedData(c); break;
+      case Next::kMonograph: next = Monograph(c); break;
+      case Next::kOptionMenu: next = OptionMenu(c); break;
+      case Next::kReport:
+        PrintRenalReport(c);
+        next = Next::kOptionMenu;
+        break;
+    }
+  }
+}
+
+}  // namespace renal

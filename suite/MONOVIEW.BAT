@@ -1,0 +1,29 @@
+#!/bin/sh
+# Shows the dosing monograph of one catalogue drug on the screen of renaldose, which runs this file
+# with the drug number, exactly as the pharmacist typed it, as its one argument. Only a drug number
+# from 1 to 86 is taken (leading zeros allowed); the monograph is read from monographs/N.txt beside
+# this file, and at most its first 18 lines of 80 characters are shown: the program writes from
+# row 19 on.
+LC_ALL=C
+export LC_ALL
+number=$1
+case $number in
+  '' | *[!0-9]*) number=none ;;
+esac
+while [ "${number#0}" != "$number" ]; do number=${number#0}; done
+case $number in
+  [1-9] | [1-7][0-9] | 8[0-6]) ;;
+  *)
+    echo "NO MONOGRAPH EXISTS FOR THIS ENTRY: DRUG NUMBERS ARE 1 TO 86"
+    exit 0
+    ;;
+esac
+file="$(dirname "$0")/monographs/$number.txt"
+if [ ! -r "$file" ]; then
+  echo "NO MONOGRAPH IS ON FILE FOR DRUG NUMBER $number"
+  exit 0
+fi
+# An 80-character line fills its row and leaves the cursor on the next one by itself.
+awk 'NR > 18 { exit }
+     { sub(/\r$/, ""); line = substr($0, 1, 80)
+       if (length(line) == 80) printf "%s", line; else print line }' "$file"

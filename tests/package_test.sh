@@ -1,0 +1,76 @@
+#!/usr/bin/env bash
+# The Debian package: cpack builds it from the build folder, dpkg installs it into an empty root of
+# the test's own, and from there the launcher shows TRIAGE, the manual pages are in place and the
+# installation check passes against the installed programs.
+#
+# Usage: package_test.sh BUILD_DIR       (status 77: skipped, with the reason on standard output)
+set -u
+source "$(dirname "$0")/script_support.sh"
+build=${1:?usage: $0 BUILD_DIR}
+for tool in cpack dpkg dpkg-deb; do
+  if ! command -v "$tool" >/dev/null; then
+    echo "SKIP: $tool is not installed; the Debian package cannot be built or installed"
+    exit 77
+  fi
+done
+work=$(mktemp -d "${TMPDIR:-/tmp}/package_test.XXXXXX")
+trap 'rm -rf "$work"' EXIT
+
+if ! cpack -G DEB --config "$build/CPackConfig.cmake" -B "$work/out" >"$work/cpack.log" 2>&1; then
+  echo "FAIL: cpack -G DEB failed:" >&2
+  cat "$work/cpack.log" >&2
+  exit 1
+fi
+deb=$(ls "$work"/out/*.deb 2>/dev/null | head -n 1)
+[[ -n $deb ]] || { echo "FAIL: cpack made no .deb" >&2; exit 1; }
+dpkg-deb -f "$deb" Package Depends
+
+# An empty root with only dpkg's own database. The libraries the package depends on are the host's,
+# so the dependencies are not looked for in it.
+root=$work/root
+mkdir -p "$root/var/lib/dpkg/info" "$root/var/lib/dpkg/updates"
+touch "$root/var/lib/dpkg/status"
+force=(--force-depends --force-script-chrootless)
+(($(id -u) == 0)) || force+=(--force-not-root)
+if ! dpkg --root="$root" --log=/dev/null "${force[@]}" -i "$deb" >"$work/dpkg.log" 2>&1; then
+  echo "FAIL: dpkg cannot install the package:" >&2
+  cat "$work/dpkg.log" >&2
+  exit 1
+fi
+dpkg --root="$root" -s dosing-suite 2>/dev/null | grep -q '^Status: install ok installed' ||
+  fail "dpkg does not list dosing-suite as installed"
+
+for file in usr/bin/dosing-suite usr/bin/dosing-qualify usr/lib/dosing-suite/TRIAGE \
+  usr/lib/dosing-suite/aminodose usr/lib/dosing-suite/vancodose usr/lib/dosing-suite/renaldose \
+  usr/lib/dosing-suite/theodose \
+  usr/lib/dosing-suite/MONOVIEW.BAT usr/lib/dosing-suite/MONOLIST.BAT; do
+  [[ -x $root/$file ]] || fail "/$file is not installed as a program"
+done
+[[ -f $root/usr/lib/dosing-suite/monographs/README.md ]] ||
+  fail "the monographs folder and its README are not installed"
+for page in dosing-suite dosing-qualify aminodose vancodose renaldose theodose; do
+  file=$root/usr/share/man/man1/$page.1
+  if [[ ! -f $file ]]; then
+    fail "no manual page $page(1)"
+  elif command -v man >/dev/null && ! MANWIDTH=80 man -l "$file" 2>"$work/man.err" | grep -q "$page"; then
+    fail "the manual page $page(1) does not render: $(cat "$work/man.err")"
+  fi
+done
+# Nothing of the build or the tests is installed.
+if dpkg-deb -c "$deb" | grep -E 'test|CMake|\.o$'; then
+  fail "build or test files are in the package"
+fi
+
+# The launcher starts the installed TRIAGE; its exit entry ends it.
+printf '5\n' | "$root/usr/bin/dosing-suite" >"$work/menu" 2>&1
+status=$?
+[[ $status == 0 ]] || fail "the installed launcher ended with status $status"
+grep -q 'PHARMACOKINETIC DOSING SUITE' "$work/menu" || fail "the installed launcher does not show TRIAGE"
+# The installation check, with its installed cases, against the installed programs.
+if ! (cd "$work" && "$root/usr/bin/dosing-qualify") >"$work/qualify" 2>&1; then
+  fail "the installed check does not pass:"
+  cat "$work/qualify" >&2
+fi
+grep -q 'passed, 0 failed' "$work/qualify" || fail "the installed check gave no summary"
+
+finish "$(basename "$deb") installs into an empty root; launcher, manual pages and check work there"

@@ -1,0 +1,6 @@
+#pragma once
+
+namespace theophylline {
+// The whole program: main menu, the four calculations, the report; ends from its last menu entry.
+void Run();
+}  // namespace theophylline

@@ -1,0 +1,239 @@
+#include "theophylline/kinetics.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+
+#include "core/numbers.h"
+
+namespace theophylline {
+namespace {
+
+using dosing::PictureNumber;
+
+TheophyllineConsultation Patient(float maleFactor, float pounds, float inches, float age) {
+  TheophyllineConsultation c;
+  c.maleFactor = maleFactor;
+  c.weightPounds = pounds;
+  c.heightInches = inches;
+  c.ageYears = age;
+  ComputeLeanBodyWeight(c);
+  return c;
+}
+
+TEST(TheophyllineLeanBodyWeightTest, Cases) {
+  struct Case {
+    float male, pounds, inches, age, weightKg, lean;
+  } const cases[] = {
+      {1, 176, 70, 40, 80, 73},      // 50 + 2.3 kg an inch over five feet
+      {0, 88, 60, 40, 40, 40},       // formula 45.5 kg, above the actual weight
+      {1, 200, 72, 40, 90.90909f, 77.6f},
+      {1, 200, 58, 40, 90.90909f, 45.4f},  // shorter than five feet lowers it
+      {1, 200, 72, 15, 90.90909f, 90.90909f},  // under 16: the actual weight, even above the formula
+      {1, 200, 72, 16, 90.90909f, 77.6f},
+  };
+  for (const auto& k : cases) {
+    const auto c = Patient(k.male, k.pounds, k.inches, k.age);
+    EXPECT_NEAR(c.weightKg, k.weightKg, 1e-4) << k.pounds;
+    EXPECT_NEAR(c.leanBodyWeight, k.lean, 1e-4) << k.inches << " " << k.age;
+  }
+  EXPECT_NEAR(Patient(1, 200, 72, 40).heightExcess, 27.6f, 1e-5);
+}
+
+TEST(TheophyllineInitialDoseTest, WorkedExamples) {
+  auto c = Patient(1, 200, 72, 40);
+  c.calculationChoice = kInitialDose;
+  c.smokerAnswer = "n";
+  c.heartLiverAnswer = "N";
+  c.priorTherapyAnswer = "n";
+  ComputeInitialDose(c);
+  EXPECT_FLOAT_EQ(c.loadingDosePerKg, 6);
+  EXPECT_NEAR(c.loadingDose, 465.6f, 1e-3);
+  EXPECT_EQ(PictureNumber("####", c.loadingDose), " 466");
+  EXPECT_FLOAT_EQ(c.maintenanceRatePerKg, 0.5f);
+  EXPECT_NEAR(c.maintenanceRate, 38.8f, 1e-4);
+  EXPECT_EQ(PictureNumber("###", c.maintenanceRate), " 39");
+  EXPECT_NEAR(c.clearance, 3.0652f, 1e-4);
+  EXPECT_NEAR(c.volumeOfDistribution, 34.92f, 1e-4);
+  EXPECT_NEAR(c.halfLife, 7.895f, 1e-3);
+  EXPECT_NEAR(c.timeToSteadyState, 31.58f, 1e-2);
+  EXPECT_EQ(PictureNumber("###.#", c.timeToSteadyState), " 31.6");
+
+  c.smokerAnswer = "Y";
+  ComputeInitialDose(c);
+  EXPECT_FLOAT_EQ(c.maintenanceRatePerKg, 0.8f);
+  EXPECT_NEAR(c.maintenanceRate, 62.08f, 1e-4);
+  EXPECT_NEAR(c.clearance, 4.9043f, 1e-4);
+  EXPECT_NEAR(c.halfLife, 4.934f, 1e-3);
+  EXPECT_NEAR(c.timeToSteadyState, 19.74f, 1e-2);
+}
+
+TEST(TheophyllineInitialDoseTest, LoadingAndMaintenanceFactors) {
+  EXPECT_FLOAT_EQ(LoadingFactor(false, 40), 6);
+  EXPECT_FLOAT_EQ(LoadingFactor(true, 40), 3);
+  EXPECT_FLOAT_EQ(LoadingFactor(false, 81), 3);
+  EXPECT_FLOAT_EQ(LoadingFactor(false, 80), 6);
+  struct Case {
+    bool smoker, heartOrLiver;
+    float age, factor;
+  } const cases[] = {
+      {false, false, 40, 0.5f}, {true, false, 40, 0.8f},  {true, false, 85, 0.3f},
+      {false, false, 85, 0.3f}, {true, true, 85, 0.2f},   {false, true, 40, 0.2f},
+      {false, true, 12, 0.8f},  {false, false, 16, 0.8f}, {true, true, 8, 1.0f},
+      {false, false, 17, 0.5f},
+  };
+  for (const auto& k : cases) {
+    EXPECT_FLOAT_EQ(MaintenanceFactor(k.smoker, k.heartOrLiver, k.age), k.factor)
+        << k.smoker << k.heartOrLiver << " " << k.age;
+  }
+  // The half-life follows the factor alone.
+  auto c = Patient(0, 132, 64, 40);
+  c.smokerAnswer = "N";
+  ComputeInitialDose(c);
+  EXPECT_NEAR(c.halfLife, 0.693 * 0.45 * 10 / (0.79 * 0.5), 1e-4);
+}
+
+// The dose-and-level entry as the screens leave it: rate or daily dose, levels, the volume set for
+// the method.
+TheophyllineConsultation Levels(float calculation, float method, float dose, float first,
+                                float second, float hours, float level) {
+  TheophyllineConsultation c;
+  c.leanBodyWeight = 70;
+  c.calculationChoice = calculation;
+  c.methodChoice = method;
+  c.currentDose = dose;
+  c.currentRatePerKg = dose / 70;
+  c.firstLevel = first;
+  c.secondLevel = second;
+  c.hoursBetweenLevels = hours;
+  c.serumLevel = level;
+  c.volumeOfDistribution = (UsesTwoLevels(calculation, method) ? 0.5f : 0.45f) * c.leanBodyWeight;
+  return c;
+}
+
+TEST(TheophyllineLevelsTest, WorkedExamples) {
+  struct Case {
+    float calculation, method, dose, first, second, hours, level;
+    float volume, clearance, rate, halfLife;
+    const char* rateShown;
+    const char* halfLifeShown;
+  } const cases[] = {
+      {2, 1, 40, 8, 10, 6, 0, 35, 3.1481f, 0.08995f, 7.705f, "0.090", " 7.7"},
+      {3, 1, 40, 8, 10, 6, 0, 35, 2.1704f, 0.06201f, 11.1755f, "0.062", "11.2"},
+      {2, 2, 40, 0, 0, 0, 8, 31.5f, 5.0f, 0.1587f, 4.366f, "0.159", " 4.4"},
+      {3, 2, 40, 0, 0, 0, 8, 31.5f, 3.95f, 0.1254f, 5.526f, "0.125", " 5.5"},
+      {4, 0, 600, 0, 0, 0, 10, 31.5f, 2.5f, 0.0794f, 8.732f, "0.079", " 8.7"},
+      // A fraction at the method menu is Chiou.
+      {2, 1.5f, 40, 8, 10, 6, 0, 35, 3.1481f, 0.08995f, 7.705f, "0.090", " 7.7"},
+      // Falling levels add to the clearance; equal levels give R / C.
+      {2, 1, 40, 10, 8, 6, 0, 35, 5.7407f, 0.16402f, 4.225f, "0.164", " 4.2"},
+      {2, 1, 40, 8, 8, 6, 0, 35, 5.0f, 0.142857f, 4.851f, "0.143", " 4.9"},
+  };
+  for (const auto& k : cases) {
+    auto c = Levels(k.calculation, k.method, k.dose, k.first, k.second, k.hours, k.level);
+    ASSERT_EQ(LevelsProblem(c), "") << k.calculation << " " << k.method;
+    ComputeLevelKinetics(c);
+    EXPECT_FLOAT_EQ(c.volumeOfDistribution, k.volume);
+    EXPECT_NEAR(c.clearance, k.clearance, 1e-4) << k.calculation << " " << k.method;
+    EXPECT_NEAR(c.eliminationRate, k.rate, 1e-4) << k.calculation << " " << k.method;
+    EXPECT_NEAR(c.halfLife, k.halfLife, 2e-3) << k.calculation << " " << k.method;
+    EXPECT_EQ(PictureNumber("#.###", c.eliminationRate), k.rateShown);
+    EXPECT_EQ(PictureNumber("##.#", c.halfLife), k.halfLifeShown);
+  }
+}
+
+TEST(TheophyllineLevelsTest, SaltFactorOnlyOnTheRateTerm) {
+  EXPECT_FLOAT_EQ(SaltFactor(2, 1), 1);
+  EXPECT_FLOAT_EQ(SaltFactor(2, 2), 1);
+  EXPECT_FLOAT_EQ(SaltFactor(3, 1), 0.78f);
+  EXPECT_FLOAT_EQ(SaltFactor(3, 2), 0.79f);
+  EXPECT_FLOAT_EQ(SaltFactor(4, 0), 1);
+  // 0.78 x 80/18 - 1.2963: the volume term is not converted.
+  EXPECT_NEAR(ChiouClearance(40, 8, 10, 6, 35, 0.78f), 0.78 * 80 / 18 - 140.0 / 108, 1e-5);
+}
+
+TEST(TheophyllineTablesTest, InfusionRatesAndTheoDurDoses) {
+  // Chiou and linear in calculation 2: the rate for 10 to 19 mcg/mL.
+  EXPECT_EQ(PictureNumber("###", InfusionRateFor(3.1481f, 10)), " 31");
+  EXPECT_EQ(PictureNumber("###", InfusionRateFor(3.1481f, 19)), " 60");
+  for (int target = 10; target <= 19; ++target) {
+    EXPECT_FLOAT_EQ(InfusionRateFor(5.0f, target), 5.0f * target);
+  }
+  struct Case {
+    float clearance, target, interval;
+    const char* shown;
+  } const cases[] = {
+      {3.95f, 10, 8, " 316"}, {3.95f, 10, 12, " 474"}, {3.95f, 15, 8, " 474"},
+      {3.95f, 15, 12, " 711"}, {3.95f, 19, 8, " 600"}, {3.95f, 19, 12, " 901"},
+      {2.5f, 10, 8, " 200"},   {2.5f, 10, 12, " 300"}, {2.5f, 15, 8, " 300"},
+      {2.5f, 15, 12, " 450"},  {2.5f, 19, 8, " 380"},  {2.5f, 19, 12, " 570"},
+      {50, 19, 12, "%11400"},  // ten thousand or more overflows the four places
+  };
+  for (const auto& k : cases) {
+    EXPECT_EQ(PictureNumber("####", TheoDurDoseFor(k.target, k.clearance, k.interval)), k.shown)
+        << k.clearance << " " << k.target << " " << k.interval;
+  }
+  // At the measured level the 8-hour dose is a third of the daily dose, the 12-hour one a half.
+  EXPECT_FLOAT_EQ(TheoDurDoseFor(10, OralClearance(600, 10), 8), 200);
+  EXPECT_FLOAT_EQ(TheoDurDoseFor(10, OralClearance(600, 10), 12), 300);
+}
+
+TEST(TheophyllineTablesTest, IncreaseWarning) {
+  const float current = 40.0f / 70;
+  EXPECT_TRUE(ExceedsRecommendedIncrease(62.0f / 70 - current));
+  EXPECT_FALSE(ExceedsRecommendedIncrease(60.0f / 70 - current));
+  EXPECT_FALSE(ExceedsRecommendedIncrease(20.0f / 70 - current));
+}
+
+TEST(TheophyllineProblemsTest, PatientsThatCannotBeDosed) {
+  const float huge = std::numeric_limits<float>::max();
+  struct Case {
+    float calculation, male, pounds, inches, age;
+    const char* problem;
+  } const cases[] = {
+      {1, 1, 200, 72, 40, ""},
+      {2, 1, 200, 0, 40, "HEIGHT AND WEIGHT GIVE A LEAN BODY WEIGHT AT OR BELOW ZERO"},
+      {1, 0, 200, 40, 40, "HEIGHT AND WEIGHT GIVE A LEAN BODY WEIGHT AT OR BELOW ZERO"},
+      {1, 1, 200, 0, 15, ""},  // a child is dosed on the actual weight
+      {4, 1, 1e-45f, 72, 40, "HEIGHT AND WEIGHT GIVE A LEAN BODY WEIGHT AT OR BELOW ZERO"},
+      {1, 1, huge, 72, 10, kOutOfRange},  // six times the weight is no float
+      {2, 1, huge, 72, 10, ""},           // the levels decide there
+      {1, 1, 1e-44f, 72, 10, kOutOfRange},  // a clearance too small to be a float
+      {4, 1, 1e-44f, 72, 10, kOutOfRange},  // and no volume for the levels either
+      {2, 1, 5e-39f, 72, 10, kOutOfRange},  // 1 mg/h would be no number per kg
+  };
+  for (const auto& k : cases) {
+    auto c = Patient(k.male, k.pounds, k.inches, k.age);
+    c.calculationChoice = k.calculation;
+    c.smokerAnswer = "N";
+    EXPECT_EQ(PatientProblem(c), k.problem) << k.pounds << " " << k.inches << " " << k.age;
+  }
+}
+
+TEST(TheophyllineProblemsTest, LevelsThatGiveNoClearance) {
+  const float huge = std::numeric_limits<float>::max();
+  struct Case {
+    float calculation, method, dose, first, second, hours, level;
+    const char* problem;
+  } const cases[] = {
+      {2, 1, 40, 0, 0, 6, 0, "FIRST AND SECOND LEVELS MUST NOT BOTH BE ZERO"},
+      {3, 1, 40, 0, 0, 6, 0, "FIRST AND SECOND LEVELS MUST NOT BOTH BE ZERO"},
+      {2, 1, 0, 0, 10, 6, 0, "RATE AND LEVELS GIVE A CLEARANCE AT OR BELOW ZERO"},
+      {2, 1, 40, 2, 20, 1, 0, "RATE AND LEVELS GIVE A CLEARANCE AT OR BELOW ZERO"},
+      {2, 1, 40, 10, 0, 6, 0, ""},  // an infusion stopped: falling levels still give a clearance
+      {2, 2, 1e-44f, 0, 0, 0, 1e30f, "DOSE AND LEVEL GIVE A CLEARANCE AT OR BELOW ZERO"},
+      {4, 0, 1e-44f, 0, 0, 0, 1e30f, "DOSE AND LEVEL GIVE A CLEARANCE AT OR BELOW ZERO"},
+      {2, 2, huge, 0, 0, 0, 1, kOutOfRange},   // the table's 19 mcg/mL row is no float
+      {4, 0, huge, 0, 0, 0, 0.5f, kOutOfRange},
+      {2, 2, 40, 0, 0, 0, 1e-37f, kOutOfRange},  // a clearance beyond a float
+  };
+  for (const auto& k : cases) {
+    const auto c = Levels(k.calculation, k.method, k.dose, k.first, k.second, k.hours, k.level);
+    EXPECT_EQ(LevelsProblem(c), k.problem)
+        << k.calculation << " " << k.method << " " << k.dose << " " << k.first << " " << k.level;
+  }
+}
+
+}  // namespace
+}  // namespace theophylline
