@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# aminodose and vancodose in a real terminal (tmux, 80x25) against signals and terminal types.
+# Each program in a real terminal (tmux, 80x25) against signals and terminal types.
 #
 # - Each of INT, TERM, HUP, QUIT, USR1 and ALRM, sent at the main menu, ends the program as that
 #   signal does, and the terminal is given back: the same `stty -a` as before it started, and off
@@ -93,8 +93,7 @@ type_line "ulimit -c 0"  # SIGQUIT dumps no core here
 record_settings before
 stty -g <"$pane_tty" >"$work/stty.g"
 
-declare -A exit_key=([aminodose]='4\r' [vancodose]='3\r')
-for program in aminodose vancodose; do
+for program in aminodose vancodose theodose renaldose; do
   if [[ ! -x $suite/$program ]]; then
     fail "$suite/$program does not exist or cannot be run; build the suite first"
     continue
