@@ -95,7 +95,7 @@ ProgramExit RunFlow(void (*flow)()) {
   std::string why;
   if (isatty(STDIN_FILENO)) {
     terminal = MakeRealTerminal(STDIN_FILENO, STDOUT_FILENO, &why);
-    if (!terminal) return {1, "", why};
+    if (!terminal) return {1, "", PrintableText(why)};
   } else {
     terminal = MakeScriptedTerminal(STDIN_FILENO, stdout);
   }
@@ -111,13 +111,15 @@ ProgramExit RunFlow(void (*flow)()) {
   }
   terminal->Finish(ConsoleScreen());
   BindConsole(nullptr);
+  // The message is for standard error, the pharmacist's terminal too: nothing in it from a setting,
+  // a path or another program may steer that terminal.
+  exit.message = PrintableText(exit.message);
   return exit;
 }
 
 int RunProgram(void (*flow)()) {
   const ProgramExit exit = RunFlow(flow);
-  // Standard error is the pharmacist's terminal too: nothing from a setting or a path steers it.
-  if (!exit.message.empty()) std::fprintf(stderr, "%s\n", PrintableText(exit.message).c_str());
+  if (!exit.message.empty()) std::fprintf(stderr, "%s\n", exit.message.c_str());
   if (exit.chainTo.empty()) return exit.status;
 
   std::fflush(stdout);

@@ -46,7 +46,7 @@ std::filesystem::path SuiteDir();
 // Binds the console to the real terminal or, when standard input is not a terminal, to the scripted
 // backend; runs the flow; gives the terminal back. Returns how the flow ended: EndProgram,
 // ChainProgram, input that ran out, an internal fault (status 70), or a terminal that cannot be used
-// (status 1).
+// (status 1); its message holds no control code, whatever it quotes.
 ProgramExit RunFlow(void (*flow)());
 
 // main() of every program: RunFlow, then the message on standard error, and the chain when asked.
