@@ -15,10 +15,12 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <memory>
 #include <string>
 
 #include "core/child_process.h"
+#include "core/program.h"
 #include "core/terminal.h"
 
 namespace dosing {
@@ -44,7 +46,14 @@ class ScriptedTerminal final : public Terminal {
   }
 
   void Show(const Screen&) override {}
-  void AwaitingInput(const Screen& screen) override { Snapshot(screen); }
+  void AwaitingInput(const Screen& screen) override {
+    // Nobody reads the screens any more (the reader of standard output has gone): going on would
+    // answer questions no one sees, for as long as keys come.
+    if (!Snapshot(screen)) {
+      throw ProgramExit{2, "", "the screens cannot be written (standard output): " +
+                                   std::string(std::strerror(errno))};
+    }
+  }
 
   int ReadKey() override {
     if (next_ == keys_.size() && !Fill()) return kKeyInputEnded;
@@ -125,7 +134,7 @@ class ScriptedTerminal final : public Terminal {
     next_ = 0;
   }
 
-  void Snapshot(const Screen& screen) {
+  bool Snapshot(const Screen& screen) {
     std::string text;
     for (int row = 1; row <= Screen::kRows; ++row) {
       std::string line = screen.RowText(row);
@@ -134,8 +143,8 @@ class ScriptedTerminal final : public Terminal {
       text += '\n';
     }
     text += "\f\n";
-    std::fwrite(text.data(), 1, text.size(), out_);
-    std::fflush(out_);
+    const bool written = std::fwrite(text.data(), 1, text.size(), out_) == text.size();
+    return std::fflush(out_) == 0 && written;
   }
 
   int in_;

@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include "core/program.h"
 #include "core/screen.h"
 #include "core/terminal.h"
 
@@ -125,6 +126,29 @@ TEST(ScriptedInputTest, LongInputIsReadQuickly) {
   terminal.reset();
   close(fds[0]);
   std::fclose(out);
+}
+
+// The reader of the screens goes away (`aminodose < keys | head`): SIGPIPE no longer ends the
+// program, so it ends itself at the next wait, with a line saying why.
+TEST(ScriptedOutputTest, ScreensNobodyReadsEndTheProgram) {
+  int keys[2], screens[2];
+  ASSERT_EQ(pipe(keys), 0);
+  ASSERT_EQ(pipe(screens), 0);
+  ASSERT_EQ(write(keys[1], "1\n", 2), 2);
+  close(screens[0]);
+  std::FILE* out = fdopen(screens[1], "w");
+  auto terminal = MakeScriptedTerminal(keys[0], out);
+  try {
+    terminal->AwaitingInput(Screen());
+    ADD_FAILURE() << "the program went on";
+  } catch (const ProgramExit& exit) {
+    EXPECT_NE(exit.status, 0);
+    EXPECT_NE(exit.message.find("standard output"), std::string::npos) << exit.message;
+  }
+  terminal.reset();
+  std::fclose(out);
+  close(keys[0]);
+  close(keys[1]);
 }
 
 }  // namespace
