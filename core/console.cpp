@@ -92,8 +92,12 @@ std::string ReadLine() {
       continue;
     }
     if (key < 0 || key > 255) continue;
-    if (partial.empty() || (key & 0xc0) != 0x80) partial.assign(1, static_cast<char>(key));
-    else partial.push_back(static_cast<char>(key));
+    // A byte that does not continue a character begins a new one.
+    if (!partial.empty() && (key & 0xc0) == 0x80) {
+      partial.push_back(static_cast<char>(key));
+    } else {
+      partial.assign(1, static_cast<char>(key));
+    }
     const int length = Utf8Length(static_cast<unsigned char>(partial[0]));
     if (length == 0) {
       partial.clear();
