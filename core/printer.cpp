@@ -9,6 +9,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <string>
 #include <vector>
 
@@ -21,6 +22,7 @@ namespace dosing {
 namespace {
 
 std::string g_report;  // what has been written since the last report was delivered
+std::vector<ReportPlot> g_plots;  // for the PDF copy of that report only
 int g_column = 1;
 int g_escapeLeft = 0;  // characters of an escape command still to come
 std::string g_delivered;  // where the last report went, empty when it went nowhere
@@ -214,6 +216,17 @@ std::string DeliverToQueue(const std::string& queue, const std::string& report) 
   return OneLine(std::string(kNotPrinted) + complaint);
 }
 
+// The PDF copy of the report in the folder of DOSING_PDF_DIR, when it is set: an empty text, or the
+// line saying why there is none.
+std::string WritePdf(const std::string& report, const std::vector<ReportPlot>& plots) {
+  const char* folder = std::getenv("DOSING_PDF_DIR");
+  if (folder == nullptr || *folder == '\0') return "";
+  std::string written;
+  PdfWriteFailure failure;
+  if (WritePdfCopy(folder, report, plots, std::time(nullptr), &written, &failure)) return "";
+  return AboutPath("PDF NOT WRITTEN: " + failure.what, folder, failure.reason);
+}
+
 }  // namespace
 
 void PrinterText(std::string_view text) {
@@ -252,10 +265,13 @@ void PrinterWide() { PrinterText(kDoubleWidth); }
 void PrinterFormFeed() { PrinterText(kFormFeed); }
 void PrinterSetUp() { PrinterText(kPrinterSetUp); }
 int PrinterColumn() { return g_column; }
+void PrinterAttachPlot(const ReportPlot& plot) { g_plots.push_back(plot); }
 
 std::string PrinterEndReport() {
   std::string report;
   report.swap(g_report);
+  std::vector<ReportPlot> plots;
+  plots.swap(g_plots);
   g_column = 1;
   g_escapeLeft = 0;
   const std::string destination = Destination();
@@ -274,7 +290,8 @@ std::string PrinterEndReport() {
     g_delivered = AboutPath("REPORT WRITTEN TO ", destination, "");
   }
   if (!failure.empty()) g_delivered.clear();
-  return failure;
+  const std::string pdfFailure = WritePdf(report, plots);
+  return failure.empty() ? pdfFailure : failure;
 }
 
 std::string PrinterDeliveredText() { return g_delivered; }

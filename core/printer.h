@@ -19,10 +19,17 @@
 // column: a character of code below 32 (form feed, double width), and an escape command, which is
 // the escape and the two characters after it (theodose's 27, 73, 49). The report lines' tab columns
 // count printed characters only.
+//
+// PDF copy (setting DOSING_PDF_DIR): when set, PrinterEndReport also writes the report as one PDF
+// file in that folder (see core/pdf_report.h), made from the same bytes, in addition to the
+// destination and never in its place. A report's plots reach that copy only: the paper bytes are the
+// same with or without them.
 
 #include <chrono>
 #include <string>
 #include <string_view>
+
+#include "core/pdf_report.h"
 
 namespace dosing {
 
@@ -48,9 +55,15 @@ void PrinterFormFeed();
 // Codes 27, 73, 49, sent by theodose at the start of every report.
 void PrinterSetUp();
 int PrinterColumn();
+// A plot for the PDF copy of the report being written, drawn under its text; the paper is not
+// touched. Gone with the report at PrinterEndReport.
+void PrinterAttachPlot(const ReportPlot& plot);
 
 // Deliver the report written since the last call. Returns an empty text on success, otherwise one
 // line for the screen saying what went wrong; either way the channel is ready for the next report.
+// The PDF copy is written whatever became of the paper; when the paper went but the copy could not
+// be written, the line says so ("PDF NOT WRITTEN: ...") and PrinterDeliveredText still says where
+// the paper went. A paper failure is the line said when both failed.
 std::string PrinterEndReport();
 // Where the last delivered report went, one line for the screen: "REPORT SENT TO PRINTER QUEUE
 // LASER2", "REPORT SENT TO THE DEFAULT PRINTER QUEUE", "REPORT WRITTEN TO reports.prn".

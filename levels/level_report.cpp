@@ -1,11 +1,88 @@
 #include "levels/level_report.h"
 
+#include <cmath>
+#include <optional>
+#include <utility>
+
 #include "core/console.h"
 #include "core/dialogs.h"
 #include "core/numbers.h"
 #include "core/printer.h"
 
 namespace dosing {
+namespace {
+
+// The projected levels of the report being printed, when it printed them.
+std::optional<std::pair<float, float>> g_printedProjection;
+
+// A free-form number as the report prints it, without its sign place and trailing blank.
+std::string Trimmed(float value) {
+  std::string text = FreeFormNumber(value);
+  const size_t first = text.find_first_not_of(' ');
+  const size_t last = text.find_last_not_of(' ');
+  return first == std::string::npos ? text : text.substr(first, last - first + 1);
+}
+
+}  // namespace
+
+float SteadyStateLevelAt(float hours, float peak, float k, float infusionHours,
+                         float intervalHours) {
+  const float s = std::fmod(hours, intervalHours);
+  if (s >= infusionHours) return std::exp(-k * (s - infusionHours)) * peak;
+  // During the infusion: from the trough before the dose up to the peak, the infused amount
+  // rising as 1 - exp(-k s) while what was there falls as exp(-k s).
+  const float trough = std::exp(-k * (intervalHours - infusionHours)) * peak;
+  const float rise = (1.0f - std::exp(-k * s)) / (1.0f - std::exp(-k * infusionHours));
+  return trough * std::exp(-k * s) + (peak - trough * std::exp(-k * infusionHours)) * rise;
+}
+
+bool SteadyStatePlot(float k, float infusionHours, float intervalHours, float projectedPeak,
+                     float projectedTrough, float targetPeak, float targetTrough, ReportPlot* plot) {
+  if (!(k > 0) || !(infusionHours > 0) || !(intervalHours > infusionHours) ||
+      !(projectedPeak > 0) || !std::isfinite(k) || !std::isfinite(intervalHours) ||
+      !std::isfinite(projectedPeak)) {
+    return false;
+  }
+  ReportPlot p;
+  p.title = "PROJECTED STEADY STATE LEVEL OVER TWO DOSING INTERVALS";
+  p.xLabel = "HOURS";
+  p.yLabel = "MCG/ML";
+  constexpr int kSteps = 400;
+  const float span = 2 * intervalHours;
+  // The peaks and troughs are points of their own, so the curve's highest and lowest values are
+  // the ones the report prints, not a sample near them.
+  const float exact[] = {infusionHours, intervalHours, intervalHours + infusionHours};
+  size_t next = 0;
+  for (int i = 0; i <= kSteps; ++i) {
+    const float x = span * static_cast<float>(i) / kSteps;
+    for (; next < std::size(exact) && exact[next] <= x; ++next) {
+      if (exact[next] < x) p.curve.push_back({exact[next], 0});
+    }
+    p.curve.push_back({x, 0});
+  }
+  for (auto& point : p.curve) {
+    // The end of the second interval is the trough before the third dose, not the start of it.
+    point.y = point.x == span ? std::exp(-k * (intervalHours - infusionHours)) * projectedPeak
+                              : SteadyStateLevelAt(point.x, projectedPeak, k, infusionHours,
+                                                   intervalHours);
+    if (!std::isfinite(point.y)) return false;
+  }
+  const std::string peakLabel = "PEAK " + Trimmed(projectedPeak);
+  const std::string troughLabel = "TROUGH " + Trimmed(projectedTrough);
+  for (const float start : {0.0f, intervalHours}) {
+    p.marks.push_back({{start + infusionHours, projectedPeak}, peakLabel});
+    p.marks.push_back(
+        {{start + intervalHours, std::exp(-k * (intervalHours - infusionHours)) * projectedPeak},
+         troughLabel});
+  }
+  if (targetPeak > targetTrough && targetTrough >= 0 && std::isfinite(targetPeak)) {
+    p.bandLow = targetTrough;
+    p.bandHigh = targetPeak;
+    p.bandLabel = "TARGET";
+  }
+  *plot = std::move(p);
+  return true;
+}
 
 void PrintPatientLines(const PatientReportLines& p) {
   PrinterValue(5, "AGE: ", p.ageYears, " YEARS");
@@ -67,6 +144,7 @@ void PrintProjectedLevelLines(float projectedPeak, float projectedTrough) {
   PrinterNewLine();
   PrinterValue(5, "PROJECTED STEADY STATE TROUGH LEVEL= ", projectedTrough, " MCG/ML");
   PrinterNewLine();
+  g_printedProjection = {projectedPeak, projectedTrough};
 }
 
 void PrintReportHead(std::string_view drugName, const ReportIdentity& identity) {
@@ -112,7 +190,21 @@ void PrintWithReprint(const std::function<void()>& printReport, std::string& rep
 void PrintConsultation(LevelConsultation& c, int titleColumn, std::string_view title,
                        const std::function<void()>& printReport) {
   AskReportIdentity(titleColumn, title, c.identity, c.yesNoAnswer);
-  PrintWithReprint(printReport, c.reprintAnswer);
+  PrintWithReprint(
+      [&c, &printReport] {
+        g_printedProjection.reset();
+        printReport();
+        // The curve of the regimen whose projected levels the report printed; a report without
+        // them (the initial vancomycin dose) has no curve to show.
+        ReportPlot plot;
+        if (g_printedProjection &&
+            SteadyStatePlot(c.eliminationRate, c.infusionHours, c.intervalHours,
+                            g_printedProjection->first, g_printedProjection->second, c.targetPeak,
+                            c.targetTrough, &plot)) {
+          PrinterAttachPlot(plot);
+        }
+      },
+      c.reprintAnswer);
 }
 
 }  // namespace dosing

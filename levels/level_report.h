@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 
+#include "core/pdf_report.h"
 #include "core/report.h"
 #include "levels/level_consultation.h"
 
@@ -45,6 +46,20 @@ void PrintSuggestedRegimen(bool withLoading, float loadingDose, float maintenanc
 // "PROJECTED STEADY STATE PEAK LEVEL= " and "PROJECTED STEADY STATE TROUGH LEVEL= ", in MCG/ML.
 void PrintProjectedLevelLines(float projectedPeak, float projectedTrough);
 
+// The steady-state level `hours` after the start of a dose (any number of intervals on), in the
+// one-compartment infusion model that gives the projected levels: a rise during the infusion to the
+// projected peak at its end, then a first-order fall exp(-k (s - t)) P to the trough before the
+// next dose. The fall is the very expression of SteadyStateTrough, so the curve's lowest value is
+// the trough before it is rounded, and its highest is the peak.
+float SteadyStateLevelAt(float hours, float peak, float k, float infusionHours, float intervalHours);
+
+// The PDF copy's plot of that level over two dosing intervals: the projected peak and trough marked
+// with the numbers the report prints, the target band shaded when there is one. False when the
+// regimen gives no curve (k, infusion or interval not positive, the infusion not shorter than the
+// interval, values out of range).
+bool SteadyStatePlot(float k, float infusionHours, float intervalHours, float projectedPeak,
+                     float projectedTrough, float targetPeak, float targetTrough, ReportPlot* plot);
+
 // Lines 1 to 8: the pharmacy, "<drug> DOSING CONSULTATION", patient and admitting number, room and date.
 void PrintReportHead(std::string_view drugName, const ReportIdentity& identity);
 // Six empty lines, the signature, a form feed and a line end.
@@ -56,7 +71,8 @@ void PrintReportFoot(const ReportIdentity& identity);
 // answer is left in reprintAnswer.
 void PrintWithReprint(const std::function<void()>& printReport, std::string& reprintAnswer);
 
-// The identity screen under the title, then the report printed as PrintWithReprint does.
+// The identity screen under the title, then the report printed as PrintWithReprint does. A report
+// that prints the projected levels carries the plot of its regimen to the PDF copy.
 void PrintConsultation(LevelConsultation& c, int titleColumn, std::string_view title,
                        const std::function<void()>& printReport);
 

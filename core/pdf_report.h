@@ -1,0 +1,97 @@
+#pragma once
+// The PDF copy of a printed report, for the patient record. It is made from the very bytes the
+// printer channel gathered, so it carries the same lines as the paper: a monospaced font, a line
+// after code 14 double width from there to its end, a new page at each form feed (code 12), the
+// escape command (codes 27, 73, 49) taking no place. A report may carry plots (a projected level
+// curve) that only the PDF copy draws, under its text; the paper never sees them.
+//
+// Setting DOSING_PDF_DIR: when set, each report is also written there as one new file, readable by
+// its owner only, named by the date, the time and the admitting number the report prints.
+
+#include <ctime>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace dosing {
+
+// A curve under the report's text: the hours along, the level up, a band shaded and labelled
+// points marked on the curve.
+struct ReportPlot {
+  struct Point {
+    float x;
+    float y;
+  };
+  struct Mark {
+    Point at;
+    std::string label;  // printed beside the point
+  };
+  std::string xLabel;  // "HOURS"
+  std::string yLabel;  // "MCG/ML"
+  std::string title;
+  std::vector<Point> curve;  // in increasing x
+  std::vector<Mark> marks;
+  float bandLow = 0;  // a band from bandLow to bandHigh is shaded when bandHigh > bandLow
+  float bandHigh = 0;
+  std::string bandLabel;
+};
+
+// One line of a page: its characters (UTF-8), each one or two columns wide.
+struct PdfLine {
+  struct Cell {
+    std::string character;
+    bool wide;
+  };
+  std::vector<Cell> cells;
+  // The line's text as it reads, without the width.
+  std::string Text() const;
+};
+using PdfPage = std::vector<PdfLine>;
+
+// A page holds at most this many lines (6 lines an inch on an 11-inch sheet); a longer one goes
+// on to the next sheet as continuous paper would.
+inline constexpr int kPdfLinesPerPage = 66;
+
+// The printer bytes as pages of lines: CR LF ends a line, code 14 makes the rest of its line double
+// width, code 12 ends the page, an escape and the two characters after it are dropped, other codes
+// below 32 take no place. Empty pages at the end (after the last form feed) are dropped.
+std::vector<PdfPage> ReportPages(std::string_view report);
+
+// The file name of a report's PDF copy: "YYYYMMDD-HHMMSS-<admitting number>.pdf" in local time, the
+// admitting number (the text after "ADMITTING NUMBER: " on its line) reduced to ASCII letters,
+// digits and '-'; without a number left, "YYYYMMDD-HHMMSS.pdf".
+std::string PdfFileName(std::string_view report, std::time_t when);
+
+// The PDF document of the report, with the plots under its text. Empty when the PDF library
+// failed; then *problem says how.
+std::string PdfOfReport(std::string_view report, const std::vector<ReportPlot>& plots,
+                        std::string* problem);
+
+// Where a plot's point lands on its page, in PDF points from the bottom left (for tests that look
+// at a rendered page).
+struct PlotPlacement {
+  int page;  // 0-based
+  float left, bottom, width, height;  // the plotting area
+  float xMax, yMax;                   // what its right and top edges stand for
+};
+std::vector<PlotPlacement> PlotPlacements(std::string_view report,
+                                          const std::vector<ReportPlot>& plots);
+
+// Writes the PDF copy into the folder as a new file (never over an existing one: a second report in
+// the same second gets "-2", "-3", ... before ".pdf"). Returns an empty text and the path in
+// *written, or the reason it could not, as one short upper-case phrase ending in the system's
+// error text ("CANNOT WRITE IN <folder>: Permission denied" is put together by the caller from
+// *what and the reason).
+struct PdfWriteFailure {
+  std::string what;    // "CANNOT WRITE IN ", "CANNOT OPEN FOLDER ", "PDF LIBRARY FAILED FOR "
+  std::string reason;  // ": Permission denied"
+};
+bool WritePdfCopy(const std::string& folder, std::string_view report,
+                  const std::vector<ReportPlot>& plots, std::time_t when, std::string* written,
+                  PdfWriteFailure* failure);
+
+// Page geometry, in PDF points: US letter, Courier at 10 points, 6 characters a column.
+inline constexpr float kPdfPageWidth = 612;
+inline constexpr float kPdfPageHeight = 792;
+
+}  // namespace dosing

@@ -1,0 +1,253 @@
+#include "core/pdf_report.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "tests/support.h"
+
+namespace dosing {
+namespace {
+
+namespace fs = std::filesystem;
+using testing::ReadAll;
+
+// A folder of the test's own, gone at the end.
+struct Folder {
+  Folder() {
+    char name[] = "/tmp/dosing-pdf-XXXXXX";
+    path = mkdtemp(name);
+  }
+  ~Folder() { fs::remove_all(path); }
+  std::string path;
+};
+
+std::vector<std::string> Texts(const PdfPage& page) {
+  std::vector<std::string> texts;
+  for (const auto& line : page) texts.push_back(line.Text());
+  return texts;
+}
+
+std::string Widths(const PdfLine& line) {
+  std::string widths;
+  for (const auto& c : line.cells) widths += c.wide ? 'W' : 'n';
+  return widths;
+}
+
+TEST(PdfReportTest, PrinterBytesBecomePagesOfLines) {
+  // theodose's start: two line ends, the escape command, then a double-width title after a tab.
+  const auto pages = ReportPages("\r\n\r\n\x1bI1\r\n\x0e  AB\r\nX\x0eY\r\nZ\r\n\x0c\r\nP2\r\n\x0c\r\n");
+  ASSERT_EQ(pages.size(), 2u);
+  EXPECT_EQ(Texts(pages[0]), (std::vector<std::string>{"", "", "", "  AB", "XY", "Z"}));
+  // Double width from code 14 to the end of its line, its blanks included, and not beyond.
+  EXPECT_EQ(Widths(pages[0][3]), "WWWW");
+  EXPECT_EQ(Widths(pages[0][4]), "nW");
+  EXPECT_EQ(Widths(pages[0][5]), "n");
+  // The line end after a form feed starts the next page; the empty page after the last is dropped.
+  EXPECT_EQ(Texts(pages[1]), (std::vector<std::string>{"", "P2"}));
+}
+
+TEST(PdfReportTest, ALetterBeyondAsciiIsOneCharacterAndALongPageGoesOn) {
+  const auto name = ReportPages("M\xc3\xbcLLER\r\n");
+  ASSERT_EQ(name.size(), 1u);
+  EXPECT_EQ(name[0][0].cells.size(), 6u);
+  EXPECT_EQ(name[0][0].Text(), "M\xc3\xbcLLER");
+
+  std::string long_report;
+  for (int i = 1; i <= kPdfLinesPerPage + 1; ++i) long_report += "LINE " + std::to_string(i) + "\r\n";
+  const auto pages = ReportPages(long_report);
+  ASSERT_EQ(pages.size(), 2u);
+  EXPECT_EQ(pages[0].size(), static_cast<size_t>(kPdfLinesPerPage));
+  EXPECT_EQ(Texts(pages[1]), (std::vector<std::string>{"LINE 67"}));
+}
+
+TEST(PdfReportTest, FileNameIsDateTimeAndTheAdmittingNumberReduced) {
+  std::tm noon{};
+  noon.tm_year = 2026 - 1900;
+  noon.tm_mon = 2;
+  noon.tm_mday = 4;
+  noon.tm_hour = 9;
+  noon.tm_min = 5;
+  noon.tm_sec = 7;
+  noon.tm_isdst = -1;
+  const std::time_t when = std::mktime(&noon);
+  const struct {
+    std::string report;
+    std::string name;
+  } cases[] = {
+      {"    PATIENT: DOE, JOHN    ADMITTING NUMBER: 12345\r\n", "20260304-090507-12345.pdf"},
+      // A path, blanks and letters beyond ASCII are no part of a file name.
+      {"ADMITTING NUMBER: ../A 7/b-9\xc3\xa9\r\nROOM", "20260304-090507-A7b-9.pdf"},
+      {"ADMITTING NUMBER: /./\r\n", "20260304-090507.pdf"},
+      {"NO NUMBER HERE\r\n", "20260304-090507.pdf"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(PdfFileName(c.report, when), c.name) << c.report;
+}
+
+TEST(PdfReportTest, TheCopyIsANewFileTheOwnerAloneCanRead) {
+  Folder folder;
+  const std::string report = "ADMITTING NUMBER: 42\r\nTEXT\r\n\x0c\r\n";
+  const mode_t before = umask(0);
+  std::string first, second;
+  PdfWriteFailure failure;
+  ASSERT_TRUE(WritePdfCopy(folder.path, report, {}, 1000000000, &first, &failure)) << failure.reason;
+  ASSERT_TRUE(WritePdfCopy(folder.path, report, {}, 1000000000, &second, &failure)) << failure.reason;
+  umask(before);
+  EXPECT_EQ(fs::path(first).filename().string(), PdfFileName(report, 1000000000));
+  // A second report in the same second takes a name of its own; the first is not written over.
+  EXPECT_EQ(fs::path(second).filename().string(),
+            PdfFileName(report, 1000000000).insert(PdfFileName(report, 1000000000).size() - 4, "-2"));
+  for (const auto& path : {first, second}) {
+    struct stat info {};
+    ASSERT_EQ(stat(path.c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0600u) << path;
+    EXPECT_EQ(ReadAll(path).substr(0, 5), "%PDF-");
+  }
+}
+
+TEST(PdfReportTest, AFolderThatCannotTakeTheCopySaysWhy) {
+  Folder folder;
+  const std::string file = folder.path + "/plain-file";
+  std::ofstream(file) << "x";
+  const struct {
+    std::string folder;
+    std::string what;
+    std::string reason;
+  } cases[] = {
+      {folder.path + "/missing", "CANNOT OPEN FOLDER ", ": No such file or directory"},
+      {file, "CANNOT OPEN FOLDER ", ": Not a directory"},
+      // A folder of the kernel's that takes no new files, whoever asks.
+      {"/proc/self", "CANNOT WRITE IN ", ""},
+  };
+  for (const auto& c : cases) {
+    std::string written;
+    PdfWriteFailure failure;
+    EXPECT_FALSE(WritePdfCopy(c.folder, "TEXT\r\n", {}, 0, &written, &failure)) << c.folder;
+    EXPECT_EQ(failure.what, c.what) << c.folder;
+    if (!c.reason.empty()) {
+      EXPECT_EQ(failure.reason, c.reason) << c.folder;
+    }
+    EXPECT_TRUE(written.empty());
+  }
+}
+
+// The command's standard output, or nothing when it cannot be run.
+std::string Output(const std::string& command) {
+  std::string out;
+  if (FILE* pipe = popen(command.c_str(), "r")) {
+    char buffer[4096];
+    for (size_t n; (n = fread(buffer, 1, sizeof buffer, pipe)) > 0;) out.append(buffer, n);
+    pclose(pipe);
+  }
+  return out;
+}
+
+bool HavePoppler() { return std::system("command -v pdftoppm >/dev/null 2>&1") == 0; }
+
+// A grey image from a binary PGM file: its width, height and pixels.
+struct Image {
+  int width = 0, height = 0;
+  std::string pixels;
+  int At(int x, int y) const {
+    if (x < 0 || y < 0 || x >= width || y >= height) return 255;
+    return static_cast<unsigned char>(pixels[static_cast<size_t>(y * width + x)]);
+  }
+  // The darkest pixel within r of (x, y).
+  int DarkestNear(int x, int y, int r) const {
+    int darkest = 255;
+    for (int dy = -r; dy <= r; ++dy) {
+      for (int dx = -r; dx <= r; ++dx) darkest = std::min(darkest, At(x + dx, y + dy));
+    }
+    return darkest;
+  }
+};
+
+Image ReadPgm(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  Image image;
+  std::string magic;
+  int depth = 0;
+  in >> magic >> image.width >> image.height >> depth;
+  in.get();
+  image.pixels.assign(std::istreambuf_iterator<char>(in), {});
+  if (magic != "P5" || image.pixels.size() != static_cast<size_t>(image.width * image.height)) {
+    return {};
+  }
+  return image;
+}
+
+TEST(PdfReportTest, ThePlotIsDrawnWhereItsPointsLie) {
+  if (!HavePoppler()) GTEST_SKIP() << "pdftoppm (poppler-utils) is not installed";
+  Folder folder;
+  ReportPlot plot;
+  plot.xLabel = "HOURS";
+  plot.yLabel = "MCG/ML";
+  // A level falling by half every hour over eight hours, the band between 2 and 6.
+  for (int i = 0; i <= 160; ++i) {
+    const float x = static_cast<float>(i) / 20;
+    plot.curve.push_back({x, 8 * std::pow(0.5f, x)});
+  }
+  plot.bandLow = 2;
+  plot.bandHigh = 6;
+  std::string report;
+  for (int i = 0; i < 40; ++i) report += "    LINE OF THE REPORT\r\n";
+  std::string problem;
+  const std::string pdf = PdfOfReport(report, {plot}, &problem);
+  ASSERT_FALSE(pdf.empty()) << problem;
+  std::ofstream(folder.path + "/plot.pdf", std::ios::binary) << pdf;
+  // At 72 dots an inch a pixel is a point; the image's rows run from the top.
+  ASSERT_EQ(std::system(("pdftoppm -gray -r 72 -singlefile " + folder.path + "/plot.pdf " +
+                         folder.path + "/page")
+                            .c_str()),
+            0);
+  Image page = ReadPgm(folder.path + "/page.pgm");
+  ASSERT_EQ(page.width, static_cast<int>(kPdfPageWidth));
+  const auto placements = PlotPlacements(report, {plot});
+  ASSERT_EQ(placements.size(), 1u);
+  const PlotPlacement& p = placements[0];
+  EXPECT_EQ(p.page, 0);  // under the text, on its page
+  const auto pixel = [&](float x, float y) {
+    return std::pair<int, int>{static_cast<int>(std::lround(p.left + x / p.xMax * p.width)),
+                               static_cast<int>(std::lround(kPdfPageHeight -
+                                                            (p.bottom + y / p.yMax * p.height)))};
+  };
+  for (const auto& point : plot.curve) {
+    const auto [x, y] = pixel(point.x, point.y);
+    EXPECT_LT(page.DarkestNear(x, y, 1), 100) << point.x << " " << point.y;
+  }
+  // The band is shaded, and the plot is not one dark patch: above the band and the curve, white.
+  const auto [bandX, bandY] = pixel(7, 4);
+  EXPECT_GT(page.At(bandX, bandY), 150);
+  EXPECT_LT(page.At(bandX, bandY), 250);
+  const auto [clearX, clearY] = pixel(6, 7.5f);
+  EXPECT_EQ(page.At(clearX, clearY), 255);
+}
+
+TEST(PdfReportTest, TextReadsBackWithThePrintersColumns) {
+  if (!HavePoppler()) GTEST_SKIP() << "pdftotext (poppler-utils) is not installed";
+  Folder folder;
+  const std::string report =
+      "\r\n    AGE:  40  YEARS                         WEIGHT:  154  POUNDS\r\n"
+      "\x0e   WIDE HEAD\r\n    M\xc3\xbcLLER\r\n\x0c\r\n";
+  std::string problem;
+  std::ofstream(folder.path + "/text.pdf", std::ios::binary) << PdfOfReport(report, {}, &problem);
+  // Six points a column: the columns come back as the printer has them, after the page's margin.
+  const std::string text = Output("pdftotext -layout -fixed 6 " + folder.path + "/text.pdf -");
+  EXPECT_NE(text.find(std::string(11, ' ') +
+                      "    AGE:  40  YEARS                         WEIGHT:  154  POUNDS\n"),
+            std::string::npos)
+      << text;
+  EXPECT_NE(text.find("WIDE"), std::string::npos);
+  EXPECT_NE(text.find("    M\xc3\xbcLLER\n"), std::string::npos) << text;
+  EXPECT_EQ(text.find('\f'), text.size() - 1) << "one page";
+}
+
+}  // namespace
+}  // namespace dosing
