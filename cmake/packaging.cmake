@@ -67,8 +67,9 @@ set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION misc)
 # dosing-qualify is a bash script that uses awk; the programs read the terminal's terminfo entry
-# through libtinfo.
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "libc6, libstdc++6, libgcc-s1, libtinfo6, ncurses-base, mawk | awk")
+# through libtinfo and write the reports' PDF copies with libharu.
+set(CPACK_DEBIAN_PACKAGE_DEPENDS
+    "libc6, libstdc++6, libgcc-s1, libtinfo6, ncurses-base, libhpdf-2.3.0, mawk | awk")
 # Printing to a print queue (DOSING_PRINTER=lp:NAME) runs lp.
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "cups-client")
 include(CPack)
