@@ -70,7 +70,7 @@ std::string PdfOfReport(std::string_view report, const std::vector<ReportPlot>& 
 // Where a plot's point lands on its page, in PDF points from the bottom left (for tests that look
 // at a rendered page).
 struct PlotPlacement {
-  int page;  // 0-based
+  int page;                           // 0-based
   float left, bottom, width, height;  // the plotting area
   float xMax, yMax;                   // what its right and top edges stand for
 };

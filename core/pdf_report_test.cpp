@@ -17,17 +17,9 @@ namespace dosing {
 namespace {
 
 namespace fs = std::filesystem;
+using testing::CommandOutput;
 using testing::ReadAll;
-
-// A folder of the test's own, gone at the end.
-struct Folder {
-  Folder() {
-    char name[] = "/tmp/dosing-pdf-XXXXXX";
-    path = mkdtemp(name);
-  }
-  ~Folder() { fs::remove_all(path); }
-  std::string path;
-};
+using testing::TempFolder;
 
 std::vector<std::string> Texts(const PdfPage& page) {
   std::vector<std::string> texts;
@@ -43,7 +35,8 @@ std::string Widths(const PdfLine& line) {
 
 TEST(PdfReportTest, PrinterBytesBecomePagesOfLines) {
   // theodose's start: two line ends, the escape command, then a double-width title after a tab.
-  const auto pages = ReportPages("\r\n\r\n\x1bI1\r\n\x0e  AB\r\nX\x0eY\r\nZ\r\n\x0c\r\nP2\r\n\x0c\r\n");
+  const auto pages =
+      ReportPages("\r\n\r\n\x1bI1\r\n\x0e  AB\r\nX\x0eY\r\nZ\r\n\x0c\r\nP2\r\n\x0c\r\n");
   ASSERT_EQ(pages.size(), 2u);
   EXPECT_EQ(Texts(pages[0]), (std::vector<std::string>{"", "", "", "  AB", "XY", "Z"}));
   // Double width from code 14 to the end of its line, its blanks included, and not beyond.
@@ -61,7 +54,8 @@ TEST(PdfReportTest, ALetterBeyondAsciiIsOneCharacterAndALongPageGoesOn) {
   EXPECT_EQ(name[0][0].Text(), "M\xc3\xbcLLER");
 
   std::string long_report;
-  for (int i = 1; i <= kPdfLinesPerPage + 1; ++i) long_report += "LINE " + std::to_string(i) + "\r\n";
+  for (int i = 1; i <= kPdfLinesPerPage + 1; ++i)
+    long_report += "LINE " + std::to_string(i) + "\r\n";
   const auto pages = ReportPages(long_report);
   ASSERT_EQ(pages.size(), 2u);
   EXPECT_EQ(pages[0].size(), static_cast<size_t>(kPdfLinesPerPage));
@@ -92,18 +86,21 @@ TEST(PdfReportTest, FileNameIsDateTimeAndTheAdmittingNumberReduced) {
 }
 
 TEST(PdfReportTest, TheCopyIsANewFileTheOwnerAloneCanRead) {
-  Folder folder;
+  TempFolder folder;
   const std::string report = "ADMITTING NUMBER: 42\r\nTEXT\r\n\x0c\r\n";
   const mode_t before = umask(0);
   std::string first, second;
   PdfWriteFailure failure;
-  ASSERT_TRUE(WritePdfCopy(folder.path, report, {}, 1000000000, &first, &failure)) << failure.reason;
-  ASSERT_TRUE(WritePdfCopy(folder.path, report, {}, 1000000000, &second, &failure)) << failure.reason;
+  ASSERT_TRUE(WritePdfCopy(folder.path(), report, {}, 1000000000, &first, &failure))
+      << failure.reason;
+  ASSERT_TRUE(WritePdfCopy(folder.path(), report, {}, 1000000000, &second, &failure))
+      << failure.reason;
   umask(before);
   EXPECT_EQ(fs::path(first).filename().string(), PdfFileName(report, 1000000000));
   // A second report in the same second takes a name of its own; the first is not written over.
-  EXPECT_EQ(fs::path(second).filename().string(),
-            PdfFileName(report, 1000000000).insert(PdfFileName(report, 1000000000).size() - 4, "-2"));
+  EXPECT_EQ(
+      fs::path(second).filename().string(),
+      PdfFileName(report, 1000000000).insert(PdfFileName(report, 1000000000).size() - 4, "-2"));
   for (const auto& path : {first, second}) {
     struct stat info {};
     ASSERT_EQ(stat(path.c_str(), &info), 0);
@@ -113,15 +110,15 @@ TEST(PdfReportTest, TheCopyIsANewFileTheOwnerAloneCanRead) {
 }
 
 TEST(PdfReportTest, AFolderThatCannotTakeTheCopySaysWhy) {
-  Folder folder;
-  const std::string file = folder.path + "/plain-file";
+  TempFolder folder;
+  const std::string file = folder.path() + "/plain-file";
   std::ofstream(file) << "x";
   const struct {
     std::string folder;
     std::string what;
     std::string reason;
   } cases[] = {
-      {folder.path + "/missing", "CANNOT OPEN FOLDER ", ": No such file or directory"},
+      {folder.path() + "/missing", "CANNOT OPEN FOLDER ", ": No such file or directory"},
       {file, "CANNOT OPEN FOLDER ", ": Not a directory"},
       // A folder of the kernel's that takes no new files, whoever asks.
       {"/proc/self", "CANNOT WRITE IN ", ""},
@@ -136,17 +133,6 @@ TEST(PdfReportTest, AFolderThatCannotTakeTheCopySaysWhy) {
     }
     EXPECT_TRUE(written.empty());
   }
-}
-
-// The command's standard output, or nothing when it cannot be run.
-std::string Output(const std::string& command) {
-  std::string out;
-  if (FILE* pipe = popen(command.c_str(), "r")) {
-    char buffer[4096];
-    for (size_t n; (n = fread(buffer, 1, sizeof buffer, pipe)) > 0;) out.append(buffer, n);
-    pclose(pipe);
-  }
-  return out;
 }
 
 bool HavePoppler() { return std::system("command -v pdftoppm >/dev/null 2>&1") == 0; }
@@ -185,7 +171,7 @@ Image ReadPgm(const std::string& path) {
 
 TEST(PdfReportTest, ThePlotIsDrawnWhereItsPointsLie) {
   if (!HavePoppler()) GTEST_SKIP() << "pdftoppm (poppler-utils) is not installed";
-  Folder folder;
+  TempFolder folder;
   ReportPlot plot;
   plot.xLabel = "HOURS";
   plot.yLabel = "MCG/ML";
@@ -201,22 +187,22 @@ TEST(PdfReportTest, ThePlotIsDrawnWhereItsPointsLie) {
   std::string problem;
   const std::string pdf = PdfOfReport(report, {plot}, &problem);
   ASSERT_FALSE(pdf.empty()) << problem;
-  std::ofstream(folder.path + "/plot.pdf", std::ios::binary) << pdf;
+  std::ofstream(folder.path() + "/plot.pdf", std::ios::binary) << pdf;
   // At 72 dots an inch a pixel is a point; the image's rows run from the top.
-  ASSERT_EQ(std::system(("pdftoppm -gray -r 72 -singlefile " + folder.path + "/plot.pdf " +
-                         folder.path + "/page")
+  ASSERT_EQ(std::system(("pdftoppm -gray -r 72 -singlefile " + folder.path() + "/plot.pdf " +
+                         folder.path() + "/page")
                             .c_str()),
             0);
-  Image page = ReadPgm(folder.path + "/page.pgm");
+  Image page = ReadPgm(folder.path() + "/page.pgm");
   ASSERT_EQ(page.width, static_cast<int>(kPdfPageWidth));
   const auto placements = PlotPlacements(report, {plot});
   ASSERT_EQ(placements.size(), 1u);
   const PlotPlacement& p = placements[0];
   EXPECT_EQ(p.page, 0);  // under the text, on its page
   const auto pixel = [&](float x, float y) {
-    return std::pair<int, int>{static_cast<int>(std::lround(p.left + x / p.xMax * p.width)),
-                               static_cast<int>(std::lround(kPdfPageHeight -
-                                                            (p.bottom + y / p.yMax * p.height)))};
+    return std::pair<int, int>{
+        static_cast<int>(std::lround(p.left + x / p.xMax * p.width)),
+        static_cast<int>(std::lround(kPdfPageHeight - (p.bottom + y / p.yMax * p.height)))};
   };
   for (const auto& point : plot.curve) {
     const auto [x, y] = pixel(point.x, point.y);
@@ -232,14 +218,15 @@ TEST(PdfReportTest, ThePlotIsDrawnWhereItsPointsLie) {
 
 TEST(PdfReportTest, TextReadsBackWithThePrintersColumns) {
   if (!HavePoppler()) GTEST_SKIP() << "pdftotext (poppler-utils) is not installed";
-  Folder folder;
+  TempFolder folder;
   const std::string report =
       "\r\n    AGE:  40  YEARS                         WEIGHT:  154  POUNDS\r\n"
       "\x0e   WIDE HEAD\r\n    M\xc3\xbcLLER\r\n\x0c\r\n";
   std::string problem;
-  std::ofstream(folder.path + "/text.pdf", std::ios::binary) << PdfOfReport(report, {}, &problem);
+  std::ofstream(folder.path() + "/text.pdf", std::ios::binary) << PdfOfReport(report, {}, &problem);
   // Six points a column: the columns come back as the printer has them, after the page's margin.
-  const std::string text = Output("pdftotext -layout -fixed 6 " + folder.path + "/text.pdf -");
+  const std::string text =
+      CommandOutput("pdftotext -layout -fixed 6 " + folder.path() + "/text.pdf -");
   EXPECT_NE(text.find(std::string(11, ' ') +
                       "    AGE:  40  YEARS                         WEIGHT:  154  POUNDS\n"),
             std::string::npos)

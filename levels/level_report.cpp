@@ -37,7 +37,8 @@ float SteadyStateLevelAt(float hours, float peak, float k, float infusionHours,
 }
 
 bool SteadyStatePlot(float k, float infusionHours, float intervalHours, float projectedPeak,
-                     float projectedTrough, float targetPeak, float targetTrough, ReportPlot* plot) {
+                     float projectedTrough, float targetPeak, float targetTrough,
+                     ReportPlot* plot) {
   if (!(k > 0) || !(infusionHours > 0) || !(intervalHours > infusionHours) ||
       !(projectedPeak > 0) || !std::isfinite(k) || !std::isfinite(intervalHours) ||
       !std::isfinite(projectedPeak)) {
@@ -61,10 +62,7 @@ bool SteadyStatePlot(float k, float infusionHours, float intervalHours, float pr
     p.curve.push_back({x, 0});
   }
   for (auto& point : p.curve) {
-    // The end of the second interval is the trough before the third dose, not the start of it.
-    point.y = point.x == span ? std::exp(-k * (intervalHours - infusionHours)) * projectedPeak
-                              : SteadyStateLevelAt(point.x, projectedPeak, k, infusionHours,
-                                                   intervalHours);
+    point.y = SteadyStateLevelAt(point.x, projectedPeak, k, infusionHours, intervalHours);
     if (!std::isfinite(point.y)) return false;
   }
   const std::string peakLabel = "PEAK " + Trimmed(projectedPeak);

@@ -18,19 +18,20 @@ struct Regimen {
 
 TEST(LevelReportPlotTest, TheCurvesHighestAndLowestAreTheProjectedPeakAndTrough) {
   const Regimen regimens[] = {
-      {120, 0.27f, 17.5f, 0.5f, 8},     // the gentamicin patient, levels from a given dose
-      {130, 0.27f, 17.5f, 0.5f, 8},     // and the suggested regimen
+      {120, 0.27f, 17.5f, 0.5f, 8},        // the gentamicin patient, levels from a given dose
+      {130, 0.27f, 17.5f, 0.5f, 8},        // and the suggested regimen
       {100, 0.3465736f, 11.58f, 0.5f, 8},  // kinetics from measured levels
-      {657, 0.0871f, 44.0f, 1, 8},       // vancomycin
+      {657, 0.0871f, 44.0f, 1, 8},         // vancomycin
       {1000, 0.05f, 50, 1, 24},
-      {80, 0.9f, 10, 2, 6},             // a fast fall
-      {500, 0.01f, 30, 1, 12},          // a slow one
+      {80, 0.9f, 10, 2, 6},     // a fast fall
+      {500, 0.01f, 30, 1, 12},  // a slow one
   };
   for (const auto& r : regimens) {
     const float peak = SteadyStatePeak(r.dose, r.k, r.volume, r.infusionHours, r.intervalHours);
     const float trough = SteadyStateTrough(peak, r.k, r.infusionHours, r.intervalHours);
     ReportPlot plot;
-    ASSERT_TRUE(SteadyStatePlot(r.k, r.infusionHours, r.intervalHours, peak, trough, 8, 1.5f, &plot))
+    ASSERT_TRUE(
+        SteadyStatePlot(r.k, r.infusionHours, r.intervalHours, peak, trough, 8, 1.5f, &plot))
         << r.dose;
     const auto [low, high] = std::minmax_element(
         plot.curve.begin(), plot.curve.end(),
@@ -40,12 +41,11 @@ TEST(LevelReportPlotTest, TheCurvesHighestAndLowestAreTheProjectedPeakAndTrough)
     // Two intervals, the peak at the end of each infusion, the trough before each next dose.
     EXPECT_FLOAT_EQ(plot.curve.front().x, 0);
     EXPECT_FLOAT_EQ(plot.curve.back().x, 2 * r.intervalHours);
-    EXPECT_FLOAT_EQ(SteadyStateLevelAt(r.infusionHours, peak, r.k, r.infusionHours, r.intervalHours),
-                    peak);
     EXPECT_FLOAT_EQ(
-        SteadyStateLevelAt(r.intervalHours + r.infusionHours, peak, r.k, r.infusionHours,
-                           r.intervalHours),
-        peak);
+        SteadyStateLevelAt(r.infusionHours, peak, r.k, r.infusionHours, r.intervalHours), peak);
+    EXPECT_FLOAT_EQ(SteadyStateLevelAt(r.intervalHours + r.infusionHours, peak, r.k,
+                                       r.infusionHours, r.intervalHours),
+                    peak);
     // Rising through the infusion, falling after it.
     EXPECT_LT(SteadyStateLevelAt(r.infusionHours / 2, peak, r.k, r.infusionHours, r.intervalHours),
               peak);
@@ -74,8 +74,13 @@ TEST(LevelReportPlotTest, MarksCarryTheNumbersTheReportPrintsAndTheTargetsMakeTh
 TEST(LevelReportPlotTest, ARegimenThatGivesNoCurveGivesNoPlot) {
   const struct {
     float k, infusion, interval, peak;
-  } cases[] = {{0, 0.5f, 8, 7}, {-0.1f, 0.5f, 8, 7}, {0.27f, 0, 8, 7}, {0.27f, 8, 8, 7},
-               {0.27f, 9, 8, 7}, {0.27f, 0.5f, 8, 0}, {0.27f, 0.5f, 8, std::numeric_limits<float>::quiet_NaN()}};
+  } cases[] = {{0, 0.5f, 8, 7},
+               {-0.1f, 0.5f, 8, 7},
+               {0.27f, 0, 8, 7},
+               {0.27f, 8, 8, 7},
+               {0.27f, 9, 8, 7},
+               {0.27f, 0.5f, 8, 0},
+               {0.27f, 0.5f, 8, std::numeric_limits<float>::quiet_NaN()}};
   for (const auto& c : cases) {
     ReportPlot plot;
     EXPECT_FALSE(SteadyStatePlot(c.k, c.infusion, c.interval, c.peak, 1, 8, 1.5f, &plot))

@@ -1,6 +1,7 @@
 #pragma once
 // Small helpers the tests share: files of the test's own and settings put back as they were.
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -44,5 +45,35 @@ class SavedSetting {
   bool had_ = false;
   std::string value_;
 };
+
+// A folder of the test's own under /tmp, removed with all it holds at the end.
+class TempFolder {
+ public:
+  TempFolder() {
+    char name[] = "/tmp/dosing-test-XXXXXX";
+    if (mkdtemp(name) != nullptr) path_ = name;
+  }
+  ~TempFolder() {
+    std::error_code ignored;
+    if (!path_.empty()) std::filesystem::remove_all(path_, ignored);
+  }
+  TempFolder(const TempFolder&) = delete;
+  TempFolder& operator=(const TempFolder&) = delete;
+  const std::string& path() const { return path_; }
+
+ private:
+  std::string path_;
+};
+
+// What the shell command writes on its standard output; empty when it cannot be run.
+inline std::string CommandOutput(const std::string& command) {
+  std::string out;
+  if (FILE* pipe = popen(command.c_str(), "r")) {
+    char buffer[4096];
+    for (size_t n; (n = fread(buffer, 1, sizeof buffer, pipe)) > 0;) out.append(buffer, n);
+    pclose(pipe);
+  }
+  return out;
+}
 
 }  // namespace dosing::testing
