@@ -203,7 +203,9 @@ void DrawPlot(HPDF_Page page, HPDF_Font font, const ReportPlot& plot, const Plot
     HPDF_Page_Fill(page);
     const float width = 4.2f * static_cast<float>(mark.label.size());
     const float x = std::clamp(X(mark.at.x) - width / 2, p.left + 2, p.left + p.width - width);
-    Text(page, font, 7, x, Y(mark.at.y) + 5, mark.label);
+    // A label below a point near the axis would stand on the tick numbers: it goes above.
+    const bool below = mark.below && Y(mark.at.y) - 10 > p.bottom + 2;
+    Text(page, font, 7, x, Y(mark.at.y) + (below ? -10.0f : 5.0f), mark.label);
   }
 }
 

@@ -24,7 +24,8 @@ struct ReportPlot {
   };
   struct Mark {
     Point at;
-    std::string label;  // printed beside the point
+    std::string label;  // printed above the point, or below it
+    bool below = false;
   };
   std::string xLabel;  // "HOURS"
   std::string yLabel;  // "MCG/ML"

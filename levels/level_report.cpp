@@ -71,7 +71,7 @@ bool SteadyStatePlot(float k, float infusionHours, float intervalHours, float pr
     p.marks.push_back({{start + infusionHours, projectedPeak}, peakLabel});
     p.marks.push_back(
         {{start + intervalHours, std::exp(-k * (intervalHours - infusionHours)) * projectedPeak},
-         troughLabel});
+         troughLabel, true});
   }
   if (targetPeak > targetTrough && targetTrough >= 0 && std::isfinite(targetPeak)) {
     p.bandLow = targetTrough;

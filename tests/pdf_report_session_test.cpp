@@ -166,4 +166,16 @@ TEST(PdfReportSessionTest, AFolderThatCannotBeWrittenIsSaidAndThePaperIsAsBefore
   EXPECT_EQ(refused.screens.size(), without.screens.size());
 }
 
+TEST(PdfReportSessionTest, APaperReportThatFailedIsSaidFirstAndTheCopyIsStillWritten) {
+  const Form& form = kForms[2];
+  SavedSetting saved("DOSING_PDF_DIR");
+  TempFolder folder;
+  setenv("DOSING_PDF_DIR", folder.path().c_str(), 1);
+  const SessionResult r = RunSession(form.flow, form.keys, "/nonexistent-folder/report.prn");
+  const auto reprint = FindScreen(r, 16, "DO YOU WANT TO REPRINT (Y OR N)? ");
+  ASSERT_FALSE(reprint.empty());
+  EXPECT_EQ(RowAt(reprint, 24).substr(0, 20), "REPORT NOT PRINTED: ");
+  EXPECT_EQ(std::distance(fs::directory_iterator(folder.path()), fs::directory_iterator()), 1);
+}
+
 }  // namespace
