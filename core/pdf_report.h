@@ -79,12 +79,11 @@ std::vector<PlotPlacement> PlotPlacements(std::string_view report,
                                           const std::vector<ReportPlot>& plots);
 
 // Writes the PDF copy into the folder as a new file (never over an existing one: a second report in
-// the same second gets "-2", "-3", ... before ".pdf"). Returns an empty text and the path in
-// *written, or the reason it could not, as one short upper-case phrase ending in the system's
-// error text ("CANNOT WRITE IN <folder>: Permission denied" is put together by the caller from
-// *what and the reason).
+// the same second gets "-2", "-3", ... before ".pdf"). True with the file's path in *written;
+// false with *failure saying why, which the caller puts around the folder's name:
+// "CANNOT WRITE IN " + folder + ": Permission denied".
 struct PdfWriteFailure {
-  std::string what;    // "CANNOT WRITE IN ", "CANNOT OPEN FOLDER ", "PDF LIBRARY FAILED FOR "
+  std::string what;    // "CANNOT OPEN FOLDER ", "CANNOT WRITE IN ", "PDF NOT MADE FOR "
   std::string reason;  // ": Permission denied"
 };
 bool WritePdfCopy(const std::string& folder, std::string_view report,
