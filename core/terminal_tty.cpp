@@ -269,6 +269,22 @@ class RealTerminal final : public Terminal {
 
  private:
   void Draw();
+  // The terminal was just sent its clear: what it holds is known again. A terminal that cannot
+  // clear gets every cell written.
+  void AssumeCleared() {
+    for (auto& row : sent_) row.fill(strings_.clear.empty() ? U'\0' : U' ');
+    sentValid_ = true;
+    pen_ = strings_.clear.empty() ? Pen{} : Pen{0, 0};
+  }
+  // Taking the terminal cleared it: the first screen is sent as changes to a blank one.
+  void StartBlank() {
+    AssumeCleared();
+    winsize size{};
+    if (ioctl(out_, TIOCGWINSZ, &size) == 0) {
+      sizeRows_ = size.ws_row;
+      sizeCols_ = size.ws_col;
+    }
+  }
   // Forget what the terminal holds: the next Draw clears it and sends everything.
   void RedrawAll() {
     sentValid_ = false;
@@ -389,6 +405,7 @@ bool RealTerminal::Take(std::string* why) {
   install(SIGPIPE, SIG_IGN, false);
 
   WriteAll(out_, gTakeSequence, gTakeSize);
+  StartBlank();
   sigprocmask(SIG_SETMASK, &old, nullptr);
   return true;
 }
@@ -454,10 +471,7 @@ void RealTerminal::Draw() {
   const bool redraw = !sentValid_;
   if (redraw) {
     out = strings_.plain + strings_.clear;
-    // A terminal that cannot clear gets every cell written.
-    for (auto& row : sent_) row.fill(strings_.clear.empty() ? U'\0' : U' ');
-    sentValid_ = true;
-    pen_ = strings_.clear.empty() ? Pen{} : Pen{0, 0};
+    AssumeCleared();
   }
   Grid changed = sent_;
   Pen pen = pen_;
