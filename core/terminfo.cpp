@@ -128,9 +128,11 @@ bool LookUpTerminal(const char* term, int fd, TerminalStrings* strings, std::str
     for (int col = 0; col < Screen::kCols; ++col) found.moves.push_back(Expand(tiparm(cup, row, col)));
   }
   const std::string clearToEnd = Capability("ed");
-  // Home and clear to the end is the same blank screen in fewer bytes on many terminals (xterm's
-  // clear also drops the scroll-back, which the alternate screen does not have).
-  if (!clearToEnd.empty()) KeepShorter(&found.clear, found.MoveTo(0, 0) + clearToEnd);
+  // Home and clear to the end is the same blank screen, in fewer bytes on some terminals.
+  if (!clearToEnd.empty()) {
+    const std::string home = Capability("home");
+    KeepShorter(&found.clear, (home.empty() ? found.MoveTo(0, 0) : home) + clearToEnd);
+  }
   found.eraseLine = Capability("el");
   found.carriageReturn = Capability("cr");
   found.left1 = Capability("cub1");
