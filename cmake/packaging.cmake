@@ -67,8 +67,13 @@ set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION misc)
 # dosing-qualify is a bash script that uses awk; the programs read the terminal's terminfo entry
-# through libtinfo.
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "libc6, libstdc++6, libgcc-s1, libtinfo6, ncurses-base, mawk | awk")
+# (ncurses-base), through libtinfo, which is linked into them with the C++ runtime unless
+# DOSING_STATIC_RUNTIME is off.
+if(DOSING_STATIC_RUNTIME)
+  set(CPACK_DEBIAN_PACKAGE_DEPENDS "libc6, ncurses-base, mawk | awk")
+else()
+  set(CPACK_DEBIAN_PACKAGE_DEPENDS "libc6, libstdc++6, libgcc-s1, libtinfo6, ncurses-base, mawk | awk")
+endif()
 # Printing to a print queue (DOSING_PRINTER=lp:NAME) runs lp.
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "cups-client")
 include(CPack)
