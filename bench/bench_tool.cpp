@@ -4,7 +4,8 @@
 //                                       A and B started in turn, RUNS times each, keys on standard
 //                                       input, screens to /dev/null; prints the median of the ratios
 //                                       B/A of each pair, then the median times of A and B in ms
-//   bench_tool rss KEYS PROGRAM         the program's peak resident memory in kB, one run
+// KEYS is a file; "socket:FILE" gives the program FILE's keys through a socket instead, which the
+// scripted backend cannot read ahead in and reads one byte at a time, as it once read every input.
 //   bench_tool bytes [-v] PROGRAM...    what the real terminal sends for a whole consultation
 //                                       (TERM as set) against the least; -v: screen by screen
 // Timings are noisy on a shared machine: each pair runs back to back, the order alternates from one
@@ -12,7 +13,7 @@
 
 #include <fcntl.h>
 #include <spawn.h>
-#include <sys/resource.h>
+#include <sys/socket.h>
 #include <sys/wait.h>
 #include <time.h>
 #include <unistd.h>
@@ -21,7 +22,10 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <fstream>
+#include <iterator>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "bench/terminal_bytes.h"
@@ -35,14 +39,27 @@ using dosing::bench::KeysOf;
 
 struct Run {
   double ms = 0;
-  long peakKb = 0;
   int status = -1;
 };
 
 Run Start(const char* keysFile, const char* program) {
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, 0, keysFile, O_RDONLY, 0);
+  const std::string_view socketPrefix = "socket:";
+  const bool throughSocket = std::string_view(keysFile).starts_with(socketPrefix);
+  int ends[2] = {-1, -1};
+  std::string keys;
+  if (throughSocket) {
+    std::ifstream in(keysFile + socketPrefix.size(), std::ios::binary);
+    keys.assign(std::istreambuf_iterator<char>(in), {});
+    if (socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, ends) != 0) {
+      std::perror("bench_tool: socketpair");
+      std::exit(1);
+    }
+    posix_spawn_file_actions_adddup2(&actions, ends[1], 0);
+  } else {
+    posix_spawn_file_actions_addopen(&actions, 0, keysFile, O_RDONLY, 0);
+  }
   posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
   posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
   char* argv[] = {const_cast<char*>(program), nullptr};
@@ -54,13 +71,24 @@ Run Start(const char* keysFile, const char* program) {
     std::fprintf(stderr, "bench_tool: cannot start %s\n", program);
     std::exit(1);
   }
+  std::thread writer;
+  if (throughSocket) {
+    close(ends[1]);
+    writer = std::thread([&] {
+      for (std::size_t done = 0; done < keys.size();) {
+        const ssize_t n = send(ends[0], keys.data() + done, keys.size() - done, MSG_NOSIGNAL);
+        if (n <= 0) break;
+        done += static_cast<std::size_t>(n);
+      }
+      close(ends[0]);
+    });
+  }
   int status = 0;
-  rusage usage{};
-  wait4(pid, &status, 0, &usage);
+  waitpid(pid, &status, 0);
+  if (writer.joinable()) writer.join();
   clock_gettime(CLOCK_MONOTONIC, &end);
   posix_spawn_file_actions_destroy(&actions);
   run.ms = (end.tv_sec - begin.tv_sec) * 1e3 + (end.tv_nsec - begin.tv_nsec) / 1e6;
-  run.peakKb = usage.ru_maxrss;
   run.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
   // Every consultation appends its report: the printer file starts empty for each run.
   if (const char* printer = std::getenv("DOSING_PRINTER"); printer != nullptr && *printer == '/') {
@@ -111,12 +139,6 @@ int Paired(int runs, const char* keysA, const char* a, const char* keysB, const 
   return 0;
 }
 
-int PeakMemory(const char* keys, const char* program) {
-  const Run run = Start(keys, program);
-  std::printf("%ld\n", run.peakKb);
-  return 0;
-}
-
 int Bytes(bool screens, int count, char** programs) {
   int status = 0;
   for (int i = 0; i < count; ++i) {
@@ -163,13 +185,12 @@ int main(int argc, char** argv) {
   const std::string command = argc > 1 ? argv[1] : "";
   if (command == "keys" && argc == 4) return Keys(argv[2], std::atoi(argv[3]));
   if (command == "paired" && argc == 7) return Paired(std::atoi(argv[2]), argv[3], argv[4], argv[5], argv[6]);
-  if (command == "rss" && argc == 4) return PeakMemory(argv[2], argv[3]);
   if (command == "bytes" && argc > 2) {
     const bool screens = std::strcmp(argv[2], "-v") == 0;
     return Bytes(screens, argc - 2 - screens, argv + 2 + screens);
   }
   std::fprintf(stderr,
-               "usage: bench_tool keys PROGRAM COUNT | paired RUNS A_KEYS A B_KEYS B | rss KEYS PROGRAM |"
+               "usage: bench_tool keys PROGRAM COUNT | paired RUNS A_KEYS A B_KEYS B |"
                " bytes [-v] PROGRAM...\n");
   return 64;
 }

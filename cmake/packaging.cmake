@@ -67,9 +67,11 @@ set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION misc)
 # dosing-qualify is a bash script that uses awk; the programs read the terminal's terminfo entry
-# (ncurses-base), through libtinfo, which is linked into them with the C++ runtime unless
-# DOSING_STATIC_RUNTIME is off.
-if(DOSING_STATIC_RUNTIME)
+# (ncurses-base). What else they load at run time follows DOSING_LINK_MODE: nothing when linked
+# statically, libc when only the C++ runtime and libtinfo are linked in, all four otherwise.
+if(DOSING_LINK_MODE STREQUAL "static")
+  set(CPACK_DEBIAN_PACKAGE_DEPENDS "ncurses-base, mawk | awk")
+elseif(DOSING_LINK_MODE STREQUAL "runtime")
   set(CPACK_DEBIAN_PACKAGE_DEPENDS "libc6, ncurses-base, mawk | awk")
 else()
   set(CPACK_DEBIAN_PACKAGE_DEPENDS "libc6, libstdc++6, libgcc-s1, libtinfo6, ncurses-base, mawk | awk")
