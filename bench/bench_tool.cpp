@@ -14,6 +14,7 @@
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <time.h>
 #include <unistd.h>
@@ -90,9 +91,12 @@ Run Start(const char* keysFile, const char* program) {
   posix_spawn_file_actions_destroy(&actions);
   run.ms = (end.tv_sec - begin.tv_sec) * 1e3 + (end.tv_nsec - begin.tv_nsec) / 1e6;
   run.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-  // Every consultation appends its report: the printer file starts empty for each run.
-  if (const char* printer = std::getenv("DOSING_PRINTER"); printer != nullptr && *printer == '/') {
-    unlink(printer);
+  // Every consultation appends its report: a printer file starts empty for each run (a device
+  // such as /dev/null is left alone).
+  struct stat printer {};
+  const char* printerPath = std::getenv("DOSING_PRINTER");
+  if (printerPath != nullptr && lstat(printerPath, &printer) == 0 && S_ISREG(printer.st_mode)) {
+    unlink(printerPath);
   }
   return run;
 }
