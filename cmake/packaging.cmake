@@ -67,9 +67,15 @@ set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION misc)
 # dosing-qualify is a bash script that uses awk; the programs read the terminal's terminfo entry
-# through libtinfo and write the reports' PDF copies with libharu.
-set(CPACK_DEBIAN_PACKAGE_DEPENDS
-    "libc6, libstdc++6, libgcc-s1, libtinfo6, ncurses-base, libhpdf-2.3.0, mawk | awk")
+# (ncurses-base) and write the reports' PDF copies with libharu, which is a shared library only.
+# What else they load at run time follows DOSING_LINK_MODE: libc and libharu (with the libraries it loads)
+# when the C++ runtime and libtinfo are linked in, all of them otherwise.
+if(DOSING_LINK_MODE STREQUAL "runtime")
+  set(CPACK_DEBIAN_PACKAGE_DEPENDS "libc6, libhpdf-2.3.0, libpng16-16, zlib1g, ncurses-base, mawk | awk")
+else()
+  set(CPACK_DEBIAN_PACKAGE_DEPENDS
+      "libc6, libstdc++6, libgcc-s1, libtinfo6, libhpdf-2.3.0, libpng16-16, zlib1g, ncurses-base, mawk | awk")
+endif()
 # Printing to a print queue (DOSING_PRINTER=lp:NAME) runs lp.
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "cups-client")
 include(CPack)

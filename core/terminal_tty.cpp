@@ -142,6 +142,74 @@ bool LocaleIsUtf8() {
   return codeset == "UTF-8";
 }
 
+using Grid = std::array<std::array<char32_t, Screen::kCols>, Screen::kRows>;
+
+// Where the terminal's cursor stands; a row below 0 when not known, a column of kCols when it waits
+// to wrap after the last column.
+struct Pen {
+  int row = -1;
+  int col = -1;
+};
+
+std::size_t Utf8Bytes(char32_t c) { return c < 0x80 ? 1 : c < 0x800 ? 2 : c < 0x10000 ? 3 : 4; }
+
+// The bytes that take the terminal from `have` to `want` (have follows), with pen on its cursor.
+// Row by row: the changed cells in runs, a stretch of unchanged cells between two changes sent again
+// when that is shorter than the move over it, and a row that ends in blanks it did not have erased
+// to its end when that is shorter than writing the blanks.
+void RenderChanges(const TerminalStrings& strings, Grid& have, const Grid& want, Pen& pen,
+                   std::string& out) {
+  for (int row = 0; row < Screen::kRows; ++row) {
+    const auto& w = want[row];
+    auto& h = have[row];
+    int first = 0;
+    while (first < Screen::kCols && w[first] == h[first]) ++first;
+    if (first == Screen::kCols) continue;
+    int last = Screen::kCols - 1;
+    while (w[last] == h[last]) --last;
+    int blankFrom = Screen::kCols;
+    while (blankFrom > 0 && w[blankFrom - 1] == U' ') --blankFrom;
+    int eraseAt = Screen::kCols;
+    if (!strings.eraseLine.empty() && last >= blankFrom) {
+      int at = std::max(first, blankFrom);
+      while (w[at] == h[at]) ++at;
+      if (strings.eraseLine.size() < static_cast<std::size_t>(last - at + 1)) eraseAt = at;
+    }
+    int col = first;
+    while (col < eraseAt) {
+      if (w[col] == h[col]) {
+        ++col;
+        continue;
+      }
+      int end = col;
+      while (end < eraseAt) {
+        if (w[end] != h[end]) {
+          ++end;
+          continue;
+        }
+        int next = end;
+        std::size_t gap = 0;
+        while (next < eraseAt && w[next] == h[next]) gap += Utf8Bytes(w[next++]);
+        if (next == eraseAt || gap > strings.CheapestMove(row, end, row, next).size()) break;
+        end = next;
+      }
+      out += strings.CheapestMove(pen.row, pen.col, row, col);
+      for (int c = col; c < end; ++c) {
+        AppendUtf8(out, w[c]);
+        h[c] = w[c];
+      }
+      pen = {row, end};
+      col = end;
+    }
+    if (eraseAt < Screen::kCols) {
+      out += strings.CheapestMove(pen.row, pen.col, row, eraseAt);
+      out += strings.eraseLine;
+      for (int c = eraseAt; c < Screen::kCols; ++c) h[c] = U' ';
+      pen = {row, eraseAt};
+    }
+  }
+}
+
 class RealTerminal final : public Terminal {
  public:
   RealTerminal(int inFd, int outFd) : in_(inFd), out_(outFd) {
@@ -200,15 +268,28 @@ class RealTerminal final : public Terminal {
   }
 
  private:
-  using Grid = std::array<std::array<char32_t, Screen::kCols>, Screen::kRows>;
-
   void Draw();
+  // The terminal was just sent its clear: what it holds is known again. A terminal that cannot
+  // clear gets every cell written.
+  void AssumeCleared() {
+    for (auto& row : sent_) row.fill(strings_.clear.empty() ? U'\0' : U' ');
+    sentValid_ = true;
+    pen_ = strings_.clear.empty() ? Pen{} : Pen{0, 0};
+  }
+  // Taking the terminal cleared it: the first screen is sent as changes to a blank one.
+  void StartBlank() {
+    AssumeCleared();
+    winsize size{};
+    if (ioctl(out_, TIOCGWINSZ, &size) == 0) {
+      sizeRows_ = size.ws_row;
+      sizeCols_ = size.ws_col;
+    }
+  }
   // Forget what the terminal holds: the next Draw clears it and sends everything.
   void RedrawAll() {
     sentValid_ = false;
     tooSmall_ = false;
   }
-  void MoveTo(std::string& out, int row, int col);
   void CloseWake() {
     for (int& fd : wake_) {
       if (fd >= 0) close(fd);
@@ -232,8 +313,7 @@ class RealTerminal final : public Terminal {
   int cursorCol_ = 0;
   Grid sent_{};  // what the terminal holds, valid only when sentValid_
   bool sentValid_ = false;
-  int termRow_ = -1;  // where the terminal's cursor stands; -1 when not known
-  int termCol_ = -1;
+  Pen pen_;  // where the terminal's cursor stands
   int sizeRows_ = -1;
   int sizeCols_ = -1;
   bool tooSmall_ = false;
@@ -325,6 +405,7 @@ bool RealTerminal::Take(std::string* why) {
   install(SIGPIPE, SIG_IGN, false);
 
   WriteAll(out_, gTakeSequence, gTakeSize);
+  StartBlank();
   sigprocmask(SIG_SETMASK, &old, nullptr);
   return true;
 }
@@ -349,13 +430,6 @@ void RealTerminal::GiveBack() {
   }
   taken_ = false;
   sigprocmask(SIG_SETMASK, &old, nullptr);
-}
-
-void RealTerminal::MoveTo(std::string& out, int row, int col) {
-  if (row == termRow_ && col == termCol_) return;
-  out += strings_.MoveTo(row, col);
-  termRow_ = row;
-  termCol_ = col;
 }
 
 void RealTerminal::Draw() {
@@ -389,46 +463,32 @@ void RealTerminal::Draw() {
             "(It has " + std::to_string(cols) + " columns and " + std::to_string(rows) + " rows.)";
       WriteAll(out_, out.data(), out.size());
       tooSmall_ = true;
-      termRow_ = termCol_ = -1;
+      pen_ = Pen{};
     }
     return;
   }
 
-  if (!sentValid_) {
+  const bool redraw = !sentValid_;
+  if (redraw) {
     out = strings_.plain + strings_.clear;
-    // A terminal that cannot clear gets every cell written.
-    for (auto& row : sent_) row.fill(strings_.clear.empty() ? U'\0' : U' ');
-    sentValid_ = true;
-    termRow_ = termCol_ = -1;
+    AssumeCleared();
   }
-  // Runs of changed cells; a short stretch of unchanged cells between two changes is cheaper to
-  // send again than to jump over.
-  constexpr int kJoinGap = 5;
-  for (int row = 0; row < Screen::kRows; ++row) {
-    auto& want = wanted_[row];
-    auto& have = sent_[row];
-    int col = 0;
-    while (col < Screen::kCols) {
-      if (want[col] == have[col]) {
-        ++col;
-        continue;
-      }
-      int last = col;
-      for (int next = col + 1; next < Screen::kCols && next - last <= kJoinGap; ++next) {
-        if (want[next] != have[next]) last = next;
-      }
-      MoveTo(out, row, col);
-      for (int c = col; c <= last; ++c) {
-        AppendUtf8(out, want[c]);
-        have[c] = want[c];
-      }
-      col = last + 1;
-      // Past the last column (col 80) the terminal's cursor waits to wrap or has wrapped; no move
-      // ever targets that column, so the next one is always sent.
-      termCol_ = col;
-    }
+  Grid changed = sent_;
+  Pen pen = pen_;
+  RenderChanges(strings_, changed, wanted_, pen, out);
+  out += strings_.CheapestMove(pen.row, pen.col, cursorRow_, cursorCol_);
+  // A screen that was cleared and filled anew is often sent in fewer bytes from a blank one.
+  if (!redraw && !strings_.clear.empty()) {
+    Grid blank;
+    for (auto& row : blank) row.fill(U' ');
+    Pen home{0, 0};
+    std::string fresh = strings_.clear;
+    RenderChanges(strings_, blank, wanted_, home, fresh);
+    fresh += strings_.CheapestMove(home.row, home.col, cursorRow_, cursorCol_);
+    if (fresh.size() < out.size()) out = std::move(fresh);
   }
-  MoveTo(out, cursorRow_, cursorCol_);
+  sent_ = wanted_;
+  pen_ = {cursorRow_, cursorCol_};
   WriteAll(out_, out.data(), out.size());
 }
 

@@ -25,6 +25,29 @@ deb=$(ls "$work"/out/*.deb 2>/dev/null | head -n 1)
 [[ -n $deb ]] || { echo "FAIL: cpack made no .deb" >&2; exit 1; }
 dpkg-deb -f "$deb" Package Depends
 
+# The dependencies are the programs' own: every shared library a program of the package loads comes
+# from a package it depends on, and every library package it depends on is loaded by one of them.
+depends=" $(dpkg-deb -f "$deb" Depends | tr -d ' ' | tr ',|' '  ') "
+dpkg-deb -x "$deb" "$work/unpacked"
+needed=
+if command -v ldd >/dev/null; then
+  for program in "$work"/unpacked/usr/lib/dosing-suite/*; do
+    ldd "$program" 2>/dev/null | sed -n 's/.* => \(\/[^ ]*\) .*/\1/p'
+  done | sort -u >"$work/needed"
+  while read -r library; do
+    # dpkg knows a library by the path it installed, with or without the /usr of a merged /usr.
+    owner=$(dpkg -S "$library" 2>/dev/null || dpkg -S "${library#/usr}" 2>/dev/null || dpkg -S "/usr$library" 2>/dev/null)
+    owner=$(sed -n '1s/[:,].*//p' <<<"$owner")
+    needed="$needed $owner "
+    [[ -n $owner && $depends == *" $owner "* ]] ||
+      fail "the programs load $library (package ${owner:-unknown}), which the package does not depend on"
+  done <"$work/needed"
+  for package in $depends; do
+    [[ $package == lib* && $package != libc6 && $needed != *" $package "* ]] &&
+      fail "the package depends on $package, which no program of it loads"
+  done
+fi
+
 # An empty root with only dpkg's own database. The libraries the package depends on are the host's,
 # so the dependencies are not looked for in it.
 root=$work/root

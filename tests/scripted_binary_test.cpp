@@ -14,6 +14,7 @@
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <string_view>
 #include <thread>
 #include <vector>
 
@@ -56,9 +57,9 @@ class ScriptedBinaryTest : public ::testing::Test {
     fs::remove_all(work_, ignored);
   }
 
-  // Runs the program (aminodose unless named) with these keys piped in and the suite folder set to
-  // this test's own.
-  Outcome Run(const std::string& keys, const char* binary = kAminodose) {
+  // Runs the program (aminodose unless named) with these keys piped in (or, keysFromFile, read from
+  // a file) and the suite folder set to this test's own.
+  Outcome Run(const std::string& keys, const char* binary = kAminodose, bool keysFromFile = false) {
     Outcome outcome;
     std::vector<std::string> settings;
     for (char** entry = environ; *entry != nullptr; ++entry) {
@@ -79,7 +80,13 @@ class ScriptedBinaryTest : public ::testing::Test {
     }
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, keysPipe[0], 0);
+    const fs::path keysFile = work_ / "keys";
+    if (keysFromFile) {
+      std::ofstream(keysFile, std::ios::binary) << keys;
+      posix_spawn_file_actions_addopen(&actions, 0, keysFile.c_str(), O_RDONLY, 0);
+    } else {
+      posix_spawn_file_actions_adddup2(&actions, keysPipe[0], 0);
+    }
     posix_spawn_file_actions_addclose(&actions, keysPipe[0]);
     posix_spawn_file_actions_addclose(&actions, keysPipe[1]);
     posix_spawn_file_actions_addopen(&actions, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
@@ -99,10 +106,11 @@ class ScriptedBinaryTest : public ::testing::Test {
     struct sigaction ignore {}, previous {};
     ignore.sa_handler = SIG_IGN;
     sigaction(SIGPIPE, &ignore, &previous);
-    const ssize_t written = write(keysPipe[1], keys.data(), keys.size());
+    const std::string_view piped = keysFromFile ? std::string_view() : std::string_view(keys);
+    const ssize_t written = write(keysPipe[1], piped.data(), piped.size());
     close(keysPipe[1]);
     sigaction(SIGPIPE, &previous, nullptr);
-    EXPECT_EQ(written, static_cast<ssize_t>(keys.size()));
+    EXPECT_EQ(written, static_cast<ssize_t>(piped.size()));
 
     int status = 0;
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
@@ -240,6 +248,40 @@ TEST_F(ScriptedBinaryTest, ReturnToMainMenuStartsTriageInItsPlace) {
   const auto screens = Snapshots(run.out, &rest);
   EXPECT_EQ(screens.size(), 2u);
   EXPECT_EQ(rest, "TRIAGE MENU\n");
+}
+
+// A whole consultation, then its way out to TRIAGE, then far more keys than one block of input:
+// everything after the last key the program used reaches TRIAGE (here a script that keeps what it
+// reads), in order, none lost and none doubled, from a pipe (which holds only part of them at a
+// time) and from a file.
+TEST_F(ScriptedBinaryTest, KeysAfterTheWayOutReachTriageWhole) {
+  std::ofstream(suite_ / "TRIAGE") << "#!/bin/sh\nexec cat > \"${0%/*}/triage-keys\"\n";
+  fs::permissions(suite_ / "TRIAGE", fs::perms::owner_all);
+  std::string after;
+  for (int i = 0; i < 200000; ++i) after += static_cast<char>(' ' + (i * 7 + i / 95) % 95);
+  struct Case {
+    const char* binary;
+    std::string keys;  // a whole consultation with its report, ending at the main menu's way out
+  };
+  const Case cases[] = {
+      {kAminodose, "1\nm\n154\n70\n40\nn\nn\n1.0\n2\n1\nn\ny\nn\n140\n \n8\n130\n2\nDOE\nJOHN\n12345\n401\nSMITH\ny\n"
+                   " n\n3\n4\n"},
+      {DOSING_SUITE_BUILD_DIR "/vancodose",
+       "1\nm\n154\n70\n40\n1\ny\n 1750\n1000\n12\n2\nDOE\nJOHN\n12345\n401\nSMITH\ny\n n\n3\n3\n"},
+  };
+  for (const Case& c : cases) {
+    for (const bool fromFile : {false, true}) {
+      SCOPED_TRACE(std::string(c.binary) + (fromFile ? " from a file" : " through a pipe"));
+      fs::remove(suite_ / "triage-keys");
+      const Outcome run = Run(c.keys + after, c.binary, fromFile);
+      EXPECT_TRUE(run.exited);
+      EXPECT_EQ(run.status, 0) << run.err;
+      const std::string reached = ReadAll(suite_ / "triage-keys");
+      EXPECT_EQ(reached.size(), after.size());
+      EXPECT_TRUE(reached == after) << "the keys TRIAGE got differ from those typed after the way out";
+      EXPECT_NE(ReadAll(work_ / "printer").find("DOE"), std::string::npos) << "the report was printed";
+    }
+  }
 }
 
 TEST_F(ScriptedBinaryTest, RenaldoseRunsItsShippedCommandFilesAndEndsWithStatusZero) {

@@ -17,6 +17,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <memory>
 #include <random>
 #include <string>
@@ -25,8 +26,11 @@
 
 #include <gtest/gtest.h>
 
+#include "bench/terminal_bytes.h"
 #include "core/screen.h"
 #include "core/terminal.h"
+#include "core/terminfo.h"
+#include "dosing_programs.h"
 
 namespace dosing {
 namespace {
@@ -669,6 +673,78 @@ TEST(TtyStopTest, ContinueAfterAnUncaughtStopTakesTheTerminalAgain) {
   ASSERT_EQ(tcsetattr(pty.slave(), TCSANOW, &before), 0);
   ContinueAndExpectRedraw(pty, child, before);
 }
+
+// The least a terminal could be sent, on small cases worked by hand for xterm: a cell beside the
+// cursor is one byte, a row's blank end one erase ("\x1b[K"), a row three below the cursor reached
+// by a move down ("\x1b[3B"), a cleared screen the clear ("\x1b[H\x1b[J") and its text.
+TEST(TtyLeastBytesTest, WorkedCases) {
+  TerminalStrings xterm;
+  std::string why;
+  ASSERT_TRUE(LookUpTerminal("xterm", -1, &xterm, &why)) << why;
+  using Grid = std::vector<std::u32string>;
+  const Grid blank(Screen::kRows, std::u32string(Screen::kCols, U' '));
+  Grid text = blank;
+  text[4].replace(0, 40, std::u32string(40, U'X'));
+  Grid oneMore = text;
+  oneMore[4][40] = U'Y';
+  Grid oneBelow = text;
+  oneBelow[7][40] = U'Z';
+  Grid title = blank;
+  title[0].replace(21, 5, U"TITLE");
+  // The cursor after the row of X's, where the program left it.
+  EXPECT_EQ(bench::LeastBytes(xterm, text, 4, 40, oneMore, 4, 41), 1u);
+  EXPECT_EQ(bench::LeastBytes(xterm, text, 4, 0, blank, 4, 0), 3u);
+  EXPECT_EQ(bench::LeastBytes(xterm, text, 4, 40, oneBelow, 7, 41), 5u);
+  // Five rows of text give way to a title: the clear is shorter than five erases.
+  Grid rows = blank;
+  for (int row = 5; row < 10; ++row) rows[static_cast<std::size_t>(row)] = std::u32string(Screen::kCols, U'-');
+  EXPECT_EQ(bench::LeastBytes(xterm, rows, 9, 79, title, 0, 26), 6u + 5u + 5u);  // clear, to column 21, TITLE
+  EXPECT_EQ(bench::LeastBytes(xterm, text, 4, 40, text, 4, 40), 0u);
+}
+
+// A whole consultation of each program with its report, in a real terminal: replayed through
+// libvterm, every update gives the program's grid and cursor, and the bytes stay within 5% of the
+// least a renderer with the same terminal's capabilities could send (drawing every cell that
+// changed, as the renderer once did, sent two thirds more).
+class TtyConsultationTest : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(TtyConsultationTest, WholeConsultationStaysWithinItsByteBudget) {
+  TermSetting term(GetParam());
+  char folder[] = "/tmp/dosing-tty-consultation-XXXXXX";
+  ASSERT_NE(mkdtemp(folder), nullptr);
+  const std::string printer = std::string(folder) + "/printer";
+  setenv("DOSING_PRINTER", printer.c_str(), 1);
+  setenv("DOSING_SUITE_DIR", DOSING_SUITE_BUILD_DIR, 1);
+  for (const auto& program : dosing::testing::kPrograms) {
+    SCOPED_TRACE(program.name);
+    const bench::ProgramKeys* keys = bench::KeysOf(program.name);
+    ASSERT_NE(keys, nullptr) << "no consultation for this program in bench/terminal_bytes.cpp";
+    const bench::Consultation result = bench::MeasureConsultation(
+        program.run, std::string(keys->consultation) + keys->again + keys->leave);
+    EXPECT_EQ(result.ended, "") << "the consultation did not reach the program's way out";
+    EXPECT_GT(result.updates.size(), 20u);
+    Emulator emulator(25, 80);
+    for (std::size_t i = 0; i < result.updates.size(); ++i) {
+      const bench::Update& update = result.updates[i];
+      emulator.Feed(update.bytes);
+      for (int row = 1; row <= Screen::kRows; ++row) {
+        ASSERT_EQ(emulator.RowText(row), update.rows[static_cast<std::size_t>(row - 1)])
+            << "update " << i << ", row " << row;
+      }
+      ASSERT_EQ(emulator.Cursor().row, update.cursorRow - 1) << "update " << i;
+      ASSERT_EQ(emulator.Cursor().col, update.cursorCol - 1) << "update " << i;
+    }
+    EXPECT_LE(double(result.Sent()), 1.05 * double(result.Least()))
+        << result.Sent() << " bytes sent, the least is " << result.Least();
+    std::printf("%s on %s: %zu bytes, the least %zu\n", program.name, GetParam(), result.Sent(), result.Least());
+  }
+  unsetenv("DOSING_PRINTER");
+  unsetenv("DOSING_SUITE_DIR");
+  std::filesystem::remove_all(folder);
+}
+
+INSTANTIATE_TEST_SUITE_P(Terminals, TtyConsultationTest, ::testing::Values("xterm", "vt100", "screen"),
+                         [](const auto& info) { return std::string(info.param); });
 
 }  // namespace
 }  // namespace dosing

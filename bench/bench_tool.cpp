@@ -1,0 +1,200 @@
+// What bench/run measures with, one command a figure:
+//   bench_tool keys PROGRAM COUNT       the keys of COUNT whole consultations in a row (0: none)
+//   bench_tool paired RUNS A_KEYS A_PROGRAM B_KEYS B_PROGRAM
+//                                       A and B started in turn, RUNS times each, keys on standard
+//                                       input, screens to /dev/null; prints the median of the ratios
+//                                       B/A of each pair, then the median times of A and B in ms
+// KEYS is a file; "socket:FILE" gives the program FILE's keys through a socket instead, which the
+// scripted backend cannot read ahead in and reads one byte at a time, as it once read every input.
+//   bench_tool bytes [-v] PROGRAM...    what the real terminal sends for a whole consultation
+//                                       (TERM as set) against the least; -v: screen by screen
+// Timings are noisy on a shared machine: each pair runs back to back, the order alternates from one
+// pair to the next, and the median of the ratios is what counts.
+
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <time.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "bench/terminal_bytes.h"
+#include "dosing_programs.h"
+
+extern char** environ;
+
+namespace {
+
+using dosing::bench::KeysOf;
+
+struct Run {
+  double ms = 0;
+  int status = -1;
+};
+
+Run Start(const char* keysFile, const char* program) {
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  const std::string_view socketPrefix = "socket:";
+  const bool throughSocket = std::string_view(keysFile).starts_with(socketPrefix);
+  int ends[2] = {-1, -1};
+  std::string keys;
+  if (throughSocket) {
+    std::ifstream in(keysFile + socketPrefix.size(), std::ios::binary);
+    keys.assign(std::istreambuf_iterator<char>(in), {});
+    if (socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, ends) != 0) {
+      std::perror("bench_tool: socketpair");
+      std::exit(1);
+    }
+    posix_spawn_file_actions_adddup2(&actions, ends[1], 0);
+  } else {
+    posix_spawn_file_actions_addopen(&actions, 0, keysFile, O_RDONLY, 0);
+  }
+  posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+  posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+  char* argv[] = {const_cast<char*>(program), nullptr};
+  Run run;
+  timespec begin{}, end{};
+  clock_gettime(CLOCK_MONOTONIC, &begin);
+  pid_t pid = 0;
+  if (posix_spawn(&pid, program, &actions, nullptr, argv, environ) != 0) {
+    std::fprintf(stderr, "bench_tool: cannot start %s\n", program);
+    std::exit(1);
+  }
+  std::thread writer;
+  if (throughSocket) {
+    close(ends[1]);
+    writer = std::thread([&] {
+      for (std::size_t done = 0; done < keys.size();) {
+        const ssize_t n = send(ends[0], keys.data() + done, keys.size() - done, MSG_NOSIGNAL);
+        if (n <= 0) break;
+        done += static_cast<std::size_t>(n);
+      }
+      close(ends[0]);
+    });
+  }
+  int status = 0;
+  waitpid(pid, &status, 0);
+  if (writer.joinable()) writer.join();
+  clock_gettime(CLOCK_MONOTONIC, &end);
+  posix_spawn_file_actions_destroy(&actions);
+  run.ms = (end.tv_sec - begin.tv_sec) * 1e3 + (end.tv_nsec - begin.tv_nsec) / 1e6;
+  run.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+  // Every consultation appends its report: a printer file starts empty for each run (a device
+  // such as /dev/null is left alone).
+  struct stat printer {};
+  const char* printerPath = std::getenv("DOSING_PRINTER");
+  if (printerPath != nullptr && lstat(printerPath, &printer) == 0 && S_ISREG(printer.st_mode)) {
+    unlink(printerPath);
+  }
+  return run;
+}
+
+double Median(std::vector<double> values) {
+  std::sort(values.begin(), values.end());
+  const std::size_t n = values.size();
+  return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
+}
+
+int Keys(const char* program, int count) {
+  const auto* keys = KeysOf(program);
+  if (keys == nullptr) {
+    std::fprintf(stderr, "bench_tool: no benchmark keys for %s\n", program);
+    return 1;
+  }
+  std::string all;
+  for (int i = 0; i < count; ++i) {
+    if (i > 0) all += keys->again;
+    all += keys->consultation;
+  }
+  std::fwrite(all.data(), 1, all.size(), stdout);
+  return 0;
+}
+
+int Paired(int runs, const char* keysA, const char* a, const char* keysB, const char* b) {
+  Start(keysA, a);  // the first start of each warms the caches
+  Start(keysB, b);
+  std::vector<double> ratios, timesA, timesB;
+  for (int i = 0; i < runs; ++i) {
+    Run first, second;
+    if (i % 2 == 0) {
+      first = Start(keysA, a);
+      second = Start(keysB, b);
+    } else {
+      second = Start(keysB, b);
+      first = Start(keysA, a);
+    }
+    ratios.push_back(second.ms / first.ms);
+    timesA.push_back(first.ms);
+    timesB.push_back(second.ms);
+  }
+  std::printf("%.3f %.3f %.3f\n", Median(ratios), Median(timesA), Median(timesB));
+  return 0;
+}
+
+int Bytes(bool screens, int count, char** programs) {
+  int status = 0;
+  for (int i = 0; i < count; ++i) {
+    const char* name = programs[i];
+    const auto* keys = KeysOf(name);
+    void (*flow)() = nullptr;
+    for (const auto& program : dosing::testing::kPrograms) {
+      if (std::strcmp(program.name, name) == 0) flow = program.run;
+    }
+    if (keys == nullptr || flow == nullptr) {
+      std::fprintf(stderr, "bench_tool: %s is not a program of the suite\n", name);
+      return 1;
+    }
+    const auto result =
+        dosing::bench::MeasureConsultation(flow, std::string(keys->consultation) + keys->again + keys->leave);
+    if (!result.ended.empty()) {
+      std::fprintf(stderr, "bench_tool: %s did not end by its own way out: %s\n", name, result.ended.c_str());
+      status = 1;
+    }
+    // Screen by screen: the updates up to each wait for an answer.
+    std::size_t sent = 0, least = 0, screen = 0, worstScreen = 0;
+    double worst = 0;
+    for (const auto& update : result.updates) {
+      sent += update.bytes.size();
+      least += update.least;
+      if (!update.awaitingInput) continue;
+      ++screen;
+      const double ratio = least ? double(sent) / double(least) : 1.0;
+      if (screens) std::printf("%s screen %zu: %zu bytes, least %zu\n", name, screen, sent, least);
+      if (ratio > worst) {
+        worst = ratio;
+        worstScreen = screen;
+      }
+      sent = least = 0;
+    }
+    std::printf("%s %zu %zu %zu %zu %.3f\n", name, screen, result.Sent(), result.Least(), worstScreen, worst);
+  }
+  return status;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const std::string command = argc > 1 ? argv[1] : "";
+  if (command == "keys" && argc == 4) return Keys(argv[2], std::atoi(argv[3]));
+  if (command == "paired" && argc == 7) return Paired(std::atoi(argv[2]), argv[3], argv[4], argv[5], argv[6]);
+  if (command == "bytes" && argc > 2) {
+    const bool screens = std::strcmp(argv[2], "-v") == 0;
+    return Bytes(screens, argc - 2 - screens, argv + 2 + screens);
+  }
+  std::fprintf(stderr,
+               "usage: bench_tool keys PROGRAM COUNT | paired RUNS A_KEYS A B_KEYS B |"
+               " bytes [-v] PROGRAM...\n");
+  return 64;
+}
