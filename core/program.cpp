@@ -12,6 +12,7 @@
 #include <system_error>
 
 #include "core/console.h"
+#include "core/dialogs.h"
 #include "core/printer.h"
 #include "core/screen.h"
 #include "core/terminal.h"
@@ -90,7 +91,14 @@ std::filesystem::path SuiteDir() {
   return std::filesystem::current_path(error);
 }
 
+void ResetRunState() {
+  BindConsole(nullptr);
+  PrinterReset();
+  ForgetRefusal();
+}
+
 ProgramExit RunFlow(void (*flow)()) {
+  ResetRunState();
   std::unique_ptr<Terminal> terminal;
   std::string why;
   if (isatty(STDIN_FILENO)) {

@@ -38,6 +38,7 @@ SessionResult RunSession(void (*flow)(), std::string_view keys, const std::strin
   const int in = open(keyFile.c_str(), O_RDONLY);
   std::FILE* out = std::tmpfile();
   auto terminal = MakeScriptedTerminal(in, out);
+  ResetRunState();
   BindConsole(terminal.get());
   SessionResult result;
   try {
@@ -47,7 +48,7 @@ SessionResult RunSession(void (*flow)(), std::string_view keys, const std::strin
     result.chainTo = end.chainTo;
   }
   terminal->Finish(ConsoleScreen());
-  BindConsole(nullptr);
+  ResetRunState();
   close(in);
 
   std::rewind(out);
