@@ -97,18 +97,9 @@ void ResetRunState() {
   ForgetRefusal();
 }
 
-ProgramExit RunFlow(void (*flow)()) {
+ProgramExit RunFlowOn(void (*flow)(), Terminal& terminal) {
   ResetRunState();
-  std::unique_ptr<Terminal> terminal;
-  std::string why;
-  if (isatty(STDIN_FILENO)) {
-    terminal = MakeRealTerminal(STDIN_FILENO, STDOUT_FILENO, &why);
-    if (!terminal) return {1, "", PrintableText(why)};
-  } else {
-    terminal = MakeScriptedTerminal(STDIN_FILENO, stdout);
-  }
-  BindConsole(terminal.get());
-
+  BindConsole(&terminal);
   ProgramExit exit;
   try {
     flow();
@@ -117,8 +108,21 @@ ProgramExit RunFlow(void (*flow)()) {
   } catch (const std::exception& fault) {
     exit = {70, "", std::string("the program stopped on an internal fault: ") + fault.what()};
   }
-  terminal->Finish(ConsoleScreen());
-  BindConsole(nullptr);
+  terminal.Finish(ConsoleScreen());
+  ResetRunState();
+  return exit;
+}
+
+ProgramExit RunFlow(void (*flow)()) {
+  std::unique_ptr<Terminal> terminal;
+  std::string why;
+  if (isatty(STDIN_FILENO)) {
+    terminal = MakeRealTerminal(STDIN_FILENO, STDOUT_FILENO, &why);
+    if (!terminal) return {1, "", PrintableText(why)};
+  } else {
+    terminal = MakeScriptedTerminal(STDIN_FILENO, stdout);
+  }
+  ProgramExit exit = RunFlowOn(flow, *terminal);
   // The message is for standard error, the pharmacist's terminal too: nothing in it from a setting,
   // a path or another program may steer that terminal.
   exit.message = PrintableText(exit.message);

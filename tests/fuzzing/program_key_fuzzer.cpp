@@ -4,7 +4,6 @@
 // program's state as new), no "nan" or "inf" on any screen or printer line, the cursor always inside
 // the 25x80 grid, and the program ends only by running out of keys or by its last main-menu entry.
 
-#include <sys/mman.h>
 #include <unistd.h>
 
 #include <cctype>
@@ -25,6 +24,7 @@
 #include "core/screen.h"
 #include "core/terminal.h"
 #include "dosing_programs.h"
+#include "tests/session.h"
 
 namespace {
 
@@ -65,9 +65,10 @@ class CheckingTerminal final : public Terminal {
   explicit CheckingTerminal(std::unique_ptr<Terminal> scripted) : scripted_(std::move(scripted)) {}
 
   void Show(const Screen& screen) override {
-    Check(screen);
+    CheckCursor(screen);
     scripted_->Show(screen);
   }
+  // Whatever a screen shows stands there when the program next waits for an answer, or ends.
   void AwaitingInput(const Screen& screen) override {
     Check(screen);
     scripted_->AwaitingInput(screen);
@@ -96,12 +97,15 @@ class CheckingTerminal final : public Terminal {
   }
 
  private:
-  void Check(const Screen& screen) const {
+  static void CheckCursor(const Screen& screen) {
     if (screen.Row() < 1 || screen.Row() > Screen::kRows || screen.Col() < 1 ||
         screen.Col() > Screen::kCols) {
       Finding("cursor outside the grid at row " + std::to_string(screen.Row()) + ", column " +
               std::to_string(screen.Col()));
     }
+  }
+  void Check(const Screen& screen) const {
+    CheckCursor(screen);
     for (int row = 1; row <= Screen::kRows; ++row) {
       const std::string text = screen.RowText(row);
       const std::string word = NotANumberWord(text);
@@ -134,29 +138,13 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  const int keys = memfd_create("keys", MFD_CLOEXEC);
-  if (keys < 0 || write(keys, data, size) != static_cast<ssize_t>(size) || lseek(keys, 0, SEEK_SET) != 0) {
-    Finding("the keys cannot be set up");
-  }
+  const int keys = dosing::testing::KeysFile(std::string_view(reinterpret_cast<const char*>(data), size));
   unlink(g_printerFile.c_str());
   const int shownBefore = NonFiniteValuesShown();
-
-  ResetRunState();
   CheckingTerminal terminal(MakeScriptedTerminal(keys, g_snapshots));
-  BindConsole(&terminal);
-  ProgramExit exit{2, "", ""};
-  bool ended = false;
-  try {
-    g_flow();
-  } catch (const ProgramExit& end) {
-    exit = end;
-    ended = true;
-  }
-  terminal.Finish(ConsoleScreen());
-  ResetRunState();
+  const ProgramExit exit = RunFlowOn(g_flow, terminal);
   close(keys);
 
-  if (!ended) Finding("the flow returned instead of ending the program");
   if (NonFiniteValuesShown() != shownBefore) Finding("a value that is not finite was formatted");
   // Input ran out (status 2), or the last main-menu entry left for TRIAGE or ended the program.
   const bool left = exit.chainTo == "TRIAGE" || (exit.status == 0 && exit.chainTo.empty());
