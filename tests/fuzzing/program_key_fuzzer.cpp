@@ -31,6 +31,7 @@ namespace {
 using namespace dosing;
 
 void (*g_flow)() = nullptr;
+std::string g_folder;
 std::string g_printerFile;
 std::FILE* g_snapshots = nullptr;
 
@@ -130,8 +131,13 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
   setenv("DOSING_SUITE_DIR", DOSING_SUITE_BUILD_DIR, 1);
   char folder[] = "/tmp/dosing-fuzz-XXXXXX";
   if (mkdtemp(folder) == nullptr) Finding("no folder for the printer file");
-  g_printerFile = std::string(folder) + "/printer";
+  g_folder = folder;
+  g_printerFile = g_folder + "/printer";
   setenv("DOSING_PRINTER", g_printerFile.c_str(), 1);
+  std::atexit([] {
+    unlink(g_printerFile.c_str());
+    rmdir(g_folder.c_str());
+  });
   g_snapshots = std::fopen("/dev/null", "w");
   if (g_snapshots == nullptr) Finding("no /dev/null for the snapshots");
   return 0;
