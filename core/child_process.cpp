@@ -4,6 +4,7 @@
 #include <poll.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -24,7 +25,33 @@ void CloseFd(int& fd) {
   fd = -1;
 }
 
+// The process group of the child that runs now; 0 when none does. One child runs at a time.
+volatile sig_atomic_t g_runningGroup = 0;
+
+constexpr int kEndingSignals[] = {SIGHUP,  SIGINT,  SIGQUIT,   SIGILL,  SIGTRAP, SIGABRT, SIGBUS,
+                                  SIGFPE,  SIGSEGV, SIGUSR1,   SIGUSR2, SIGALRM, SIGTERM, SIGSTKFLT,
+                                  SIGXCPU, SIGXFSZ, SIGVTALRM, SIGPROF, SIGIO,   SIGPWR,  SIGSYS};
+
+void OnEndingSignal(int sig) {
+  StopChildFromSignal();
+  signal(sig, SIG_DFL);
+  // Still blocked inside the handler: it ends the process as soon as the handler returns.
+  raise(sig);
+}
+
 }  // namespace
+
+bool EndsProcessByDefault(int sig) {
+  for (int ending : kEndingSignals) {
+    if (sig == ending) return true;
+  }
+  return sig >= SIGRTMIN && sig <= SIGRTMAX;
+}
+
+void StopChildFromSignal() {
+  const pid_t group = g_runningGroup;
+  if (group > 0) kill(-group, SIGKILL);
+}
 
 std::string DescribeFailure(const ChildOutcome& outcome, const std::string& program) {
   switch (outcome.kind) {
@@ -87,7 +114,22 @@ ChildProcess::ChildProcess(std::vector<std::string> argv, std::string input)
   posix_spawnattr_setpgroup(&attributes, 0);
   posix_spawnattr_setflags(&attributes,
                            POSIX_SPAWN_SETPGROUP | POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK);
+  // A signal that ends this program while the child runs takes the child's group with it. The real
+  // terminal's handlers do so themselves; a signal left to its default gets a handler that does.
+  struct sigaction action {};
+  sigfillset(&action.sa_mask);
+  action.sa_handler = OnEndingSignal;
+  for (int sig = 1; sig < NSIG; ++sig) {
+    if (!EndsProcessByDefault(sig) || sigaction(sig, nullptr, &oldActions_[sig]) != 0) continue;
+    if (oldActions_[sig].sa_handler != SIG_DFL || (oldActions_[sig].sa_flags & SA_SIGINFO)) continue;
+    handled_[sig] = sigaction(sig, &action, nullptr) == 0;
+  }
+  sigset_t all, old;
+  sigfillset(&all);
+  sigprocmask(SIG_BLOCK, &all, &old);
   const int spawned = posix_spawnp(&pid_, args[0], &actions, &attributes, args.data(), environ);
+  if (spawned == 0) g_runningGroup = pid_;
+  sigprocmask(SIG_SETMASK, &old, nullptr);
   posix_spawnattr_destroy(&attributes);
   posix_spawn_file_actions_destroy(&actions);
   close(in[0]);
@@ -99,16 +141,30 @@ ChildProcess::ChildProcess(std::vector<std::string> argv, std::string input)
     pid_ = -1;
     CloseFd(input_);
     CloseFd(output_);
+    RestoreSignals();
     return;
   }
+  pidfd_ = static_cast<int>(syscall(SYS_pidfd_open, pid_, 0));
+  if (pidfd_ >= 0) fcntl(pidfd_, F_SETFD, FD_CLOEXEC);
   fcntl(input_, F_SETFL, fcntl(input_, F_GETFL) | O_NONBLOCK);
   if (pendingInput_.empty()) CloseFd(input_);
 }
 
 ChildProcess::~ChildProcess() {
   if (pid_ > 0 && !reaped_) Stop();
+  RestoreSignals();
   CloseFd(input_);
   CloseFd(output_);
+  CloseFd(pidfd_);
+}
+
+// The child is gone: the signals are as they were before it started.
+void ChildProcess::RestoreSignals() {
+  g_runningGroup = 0;
+  for (int sig = 1; sig < NSIG; ++sig) {
+    if (handled_[sig]) sigaction(sig, &oldActions_[sig], nullptr);
+    handled_[sig] = false;
+  }
 }
 
 void ChildProcess::Stop() {
@@ -119,6 +175,7 @@ void ChildProcess::Stop() {
     const pid_t done = waitpid(pid_, &status, WNOHANG);
     if (done == pid_ || (done < 0 && errno != EINTR)) {
       reaped_ = true;
+      g_runningGroup = 0;
       break;
     }
     usleep(20000);
@@ -130,6 +187,7 @@ void ChildProcess::Stop() {
     while (waitpid(pid_, &status, 0) < 0 && errno == EINTR) {
     }
     reaped_ = true;
+    g_runningGroup = 0;
   }
 }
 
@@ -155,17 +213,20 @@ ChildOutcome ChildProcess::Wait(std::optional<std::chrono::milliseconds> timeLim
       timedOut = true;
       break;
     }
-    pollfd fds[2];
+    pollfd fds[3];
     int count = 0;
     if (output_ >= 0) fds[count++] = {output_, POLLIN, 0};
     if (input_ >= 0) fds[count++] = {input_, POLLOUT, 0};
-    // Woken now and then to see whether the child has ended: something it left running in the
-    // background may hold the output open long after.
-    const int wait = static_cast<int>(std::min<long long>(left.count(), count > 0 ? 100 : 5));
+    if (pidfd_ >= 0) fds[count++] = {pidfd_, POLLIN, 0};
+    // The child's end wakes the wait where the system tells it (pidfd); elsewhere it is looked
+    // for now and then: something it left running in the background may hold the output open
+    // long after.
+    const long long every = pidfd_ >= 0 ? 1000 : output_ >= 0 || input_ >= 0 ? 100 : 5;
+    const int wait = static_cast<int>(std::min<long long>(left.count(), every));
     const int ready = poll(fds, static_cast<nfds_t>(count), wait);
     if (ready < 0 && errno != EINTR) break;
     for (int i = 0; ready > 0 && i < count; ++i) {
-      if (fds[i].revents == 0) continue;
+      if (fds[i].revents == 0 || fds[i].fd == pidfd_) continue;
       if (fds[i].fd == output_) {
         char buffer[4096];
         const ssize_t n = read(output_, buffer, sizeof buffer);
@@ -183,7 +244,10 @@ ChildOutcome ChildProcess::Wait(std::optional<std::chrono::milliseconds> timeLim
       }
     }
     const pid_t done = waitpid(pid_, &status, WNOHANG);
-    if (done == pid_ || (done < 0 && errno == ECHILD)) reaped_ = true;
+    if (done == pid_ || (done < 0 && errno == ECHILD)) {
+      reaped_ = true;
+      g_runningGroup = 0;
+    }
   }
   if (reaped_ && output_ >= 0) {
     // What the child wrote before it ended is still in the pipe.

@@ -44,6 +44,17 @@ class SigpipeIgnored {
   struct sigaction previous_ {};
 };
 
+// Whether the signal ends a process by default: every such signal but SIGKILL, which nothing can
+// catch, and SIGPIPE, which the programs never let end them.
+bool EndsProcessByDefault(int sig);
+
+// For a handler of such a signal, before the program ends by it: the process group of the child
+// that runs now, if one does, is killed, so that no command file or lp outlives the program.
+// Only async-signal-safe calls.
+void StopChildFromSignal();
+
+// While a child runs, a signal that would end the program with its default action (nothing else
+// handles it) first stops the child's process group: see StopChildFromSignal.
 class ChildProcess {
  public:
   // Starts argv[0] (searched on PATH when it holds no "/") with argv as its argument list. Its
@@ -61,13 +72,17 @@ class ChildProcess {
 
  private:
   void Stop();
+  void RestoreSignals();
 
   pid_t pid_ = -1;
+  int pidfd_ = -1;  // readable once the child has ended, where the system offers it
   int input_ = -1;   // our end of the child's standard input
   int output_ = -1;  // our end of the child's standard output and error
   int startError_ = 0;
   std::string pendingInput_;
   bool reaped_ = false;
+  struct sigaction oldActions_[NSIG]{};
+  bool handled_[NSIG]{};
 };
 
 }  // namespace dosing

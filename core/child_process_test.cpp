@@ -1,14 +1,22 @@
 #include "core/child_process.h"
 
+#include <pty.h>
 #include <signal.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <chrono>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <memory>
 #include <string>
 #include <thread>
+
+#include "core/terminal.h"
 
 #include <gtest/gtest.h>
 
@@ -105,6 +113,64 @@ TEST(ChildProcessTest, AChildNotWaitedForIsStoppedWhenItsOwnerGoes) {
   }
   std::this_thread::sleep_for(milliseconds(1300));
   EXPECT_FALSE(fs::exists(mark));
+}
+
+// Whether the process has ended (gone, or a zombie nobody has reaped yet).
+bool Ended(pid_t pid) {
+  std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+  const std::string text(std::istreambuf_iterator<char>(stat), {});
+  const auto name = text.rfind(')');
+  return name == std::string::npos || name + 2 >= text.size() || text[name + 2] == 'Z';
+}
+
+// A program ended by a signal while its command file (or lp) runs: the child and what it started
+// in the background end with it, whether the program runs on the real terminal (whose handlers
+// give the terminal back) or in scripted mode (where nothing else handles the signal).
+TEST(ChildProcessTest, ASignalThatEndsTheProgramEndsTheChildsWholeGroup) {
+  const fs::path pids = fs::temp_directory_path() / ("dosing-signalled-" + std::to_string(getpid()));
+  for (const bool realTerminal : {false, true}) {
+    for (const int sig : {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGUSR1, SIGALRM}) {
+      SCOPED_TRACE(std::string(realTerminal ? "real terminal, " : "scripted, ") + strsignal(sig));
+      fs::remove(pids);
+      int master = -1;
+      const pid_t program = realTerminal ? forkpty(&master, nullptr, nullptr, nullptr) : fork();
+      ASSERT_GE(program, 0);
+      if (program == 0) {
+        const rlimit noCore{0, 0};
+        setrlimit(RLIMIT_CORE, &noCore);
+        std::unique_ptr<Terminal> terminal;
+        if (realTerminal) {
+          setenv("TERM", "xterm", 1);
+          std::string why;
+          terminal = MakeRealTerminal(STDIN_FILENO, STDOUT_FILENO, &why);
+          if (!terminal) _exit(3);
+        }
+        const std::string file = pids.string();
+        ChildProcess child({"sh", "-c", "sleep 60 & echo $! $$ > '" + file + ".new'; mv '" + file +
+                                            ".new' '" + file + "'; wait"},
+                           "");
+        child.Wait();
+        _exit(0);
+      }
+      pid_t background = 0, shell = 0;
+      for (int i = 0; i < 250 && !(std::ifstream(pids) >> background >> shell); ++i) {
+        std::this_thread::sleep_for(milliseconds(20));
+      }
+      ASSERT_GT(shell, 0) << "the child did not start";
+      kill(program, sig);
+      int status = 0;
+      ASSERT_EQ(waitpid(program, &status, 0), program);
+      EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == sig) << status;
+      for (int i = 0; i < 100 && !(Ended(shell) && Ended(background)); ++i) {
+        std::this_thread::sleep_for(milliseconds(20));
+      }
+      EXPECT_TRUE(Ended(shell));
+      EXPECT_TRUE(Ended(background));
+      kill(-shell, SIGKILL);
+      if (master >= 0) close(master);
+    }
+  }
+  fs::remove(pids);
 }
 
 }  // namespace

@@ -129,6 +129,7 @@ void WritePrompt(std::string_view prompt, bool questionMark) {
 void BindConsole(Terminal* terminal) {
   g_terminal = terminal;
   g_screen = Screen();
+  g_lastLineEnd = LineEnd{};
 }
 
 Terminal* BoundTerminal() { return g_terminal; }

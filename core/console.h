@@ -10,7 +10,7 @@
 
 namespace dosing {
 
-// Bind the console to a backend (not owned). The grid starts blank.
+// Bind the console to a backend (not owned). The grid starts blank, the cursor at row 1, column 1.
 void BindConsole(Terminal* terminal);
 Terminal* BoundTerminal();
 Screen& ConsoleScreen();

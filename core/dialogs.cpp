@@ -159,6 +159,8 @@ void ClearRefusal() {
   g_refusalShown = false;
 }
 
+void ForgetRefusal() { g_refusalShown = false; }
+
 float AskNumber(int row, int col, std::string_view prompt, bool questionMark,
                 const NumberCheck& check) {
   return AskNumberInPlace(row, col, prompt, questionMark, [&check](float value) {

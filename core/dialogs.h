@@ -77,6 +77,8 @@ int AskChoice(int row, int col, std::string_view prompt, bool questionMark, int 
 // A refusal stands on row 24 in one line until the next answer is accepted.
 void ShowRefusal(std::string_view message);
 void ClearRefusal();
+// Forget a refusal shown on an earlier screen grid (a new grid starts without one).
+void ForgetRefusal();
 
 // Returns the reason a typed number cannot be used, or an empty text when it can.
 using NumberCheck = std::function<std::string(float)>;

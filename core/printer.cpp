@@ -296,6 +296,13 @@ std::string PrinterEndReport() {
 
 std::string PrinterDeliveredText() { return g_delivered; }
 
+void PrinterReset() {
+  std::string().swap(g_report);
+  std::string().swap(g_delivered);
+  g_column = 1;
+  g_escapeLeft = 0;
+}
+
 void SetPrinterTimeLimit(std::chrono::milliseconds limit) { g_timeLimit = limit; }
 
 }  // namespace dosing

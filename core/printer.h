@@ -68,6 +68,9 @@ std::string PrinterEndReport();
 // Where the last delivered report went, one line for the screen: "REPORT SENT TO PRINTER QUEUE
 // LASER2", "REPORT SENT TO THE DEFAULT PRINTER QUEUE", "REPORT WRITTEN TO reports.prn".
 std::string PrinterDeliveredText();
+// Forget a report begun and never delivered, and where the last one went: the channel as a program
+// finds it when it starts.
+void PrinterReset();
 // For tests of a printer that does not answer: a shorter limit than kPrinterTimeLimit.
 void SetPrinterTimeLimit(std::chrono::milliseconds limit);
 

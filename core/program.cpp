@@ -12,6 +12,7 @@
 #include <system_error>
 
 #include "core/console.h"
+#include "core/dialogs.h"
 #include "core/printer.h"
 #include "core/screen.h"
 #include "core/terminal.h"
@@ -90,6 +91,28 @@ std::filesystem::path SuiteDir() {
   return std::filesystem::current_path(error);
 }
 
+void ResetRunState() {
+  BindConsole(nullptr);
+  PrinterReset();
+  ForgetRefusal();
+}
+
+ProgramExit RunFlowOn(void (*flow)(), Terminal& terminal) {
+  ResetRunState();
+  BindConsole(&terminal);
+  ProgramExit exit;
+  try {
+    flow();
+  } catch (const ProgramExit& end) {
+    exit = end;
+  } catch (const std::exception& fault) {
+    exit = {70, "", std::string("the program stopped on an internal fault: ") + fault.what()};
+  }
+  terminal.Finish(ConsoleScreen());
+  ResetRunState();
+  return exit;
+}
+
 ProgramExit RunFlow(void (*flow)()) {
   std::unique_ptr<Terminal> terminal;
   std::string why;
@@ -99,18 +122,7 @@ ProgramExit RunFlow(void (*flow)()) {
   } else {
     terminal = MakeScriptedTerminal(STDIN_FILENO, stdout);
   }
-  BindConsole(terminal.get());
-
-  ProgramExit exit;
-  try {
-    flow();
-  } catch (const ProgramExit& end) {
-    exit = end;
-  } catch (const std::exception& fault) {
-    exit = {70, "", std::string("the program stopped on an internal fault: ") + fault.what()};
-  }
-  terminal->Finish(ConsoleScreen());
-  BindConsole(nullptr);
+  ProgramExit exit = RunFlowOn(flow, *terminal);
   // The message is for standard error, the pharmacist's terminal too: nothing in it from a setting,
   // a path or another program may steer that terminal.
   exit.message = PrintableText(exit.message);

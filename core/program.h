@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "core/child_process.h"
+#include "core/terminal.h"
 
 namespace dosing {
 
@@ -42,6 +43,17 @@ std::string TodayText(std::time_t when);
 
 // The suite folder: setting DOSING_SUITE_DIR, by default the folder of the running program.
 std::filesystem::path SuiteDir();
+
+// Forgets what an earlier run in this process left behind: the console unbound with a blank grid,
+// the printer channel as new (no report begun, no destination named), no refusal standing. RunFlow
+// starts with it; so does every in-process run of a program (tests, soak, fuzzers), so that each
+// run starts as a program freshly started does.
+void ResetRunState();
+
+// Runs the flow in-process on this backend: from a fresh start (ResetRunState) to its end, the
+// backend finished and the state left as new again. Returns how the flow ended, as RunFlow does
+// (its message not yet made printable).
+ProgramExit RunFlowOn(void (*flow)(), Terminal& terminal);
 
 // Binds the console to the real terminal or, when standard input is not a terminal, to the scripted
 // backend; runs the flow; gives the terminal back. Returns how the flow ended: EndProgram,

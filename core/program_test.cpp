@@ -160,6 +160,23 @@ TEST_F(ProgramCommandTest, ArgumentArrivesWholeAndIsNeverRunAsCommands) {
     EXPECT_EQ(ConsoleScreen().RowText(2), Blank()) << c.argument;
     EXPECT_FALSE(fs::exists(planted)) << c.argument;
   }
+  // What no screen row can show: line ends, other control codes, a very long text. A recording
+  // command file keeps exactly what it received.
+  const fs::path got = dir_ / "got";
+  WriteScript(dir_ / "REC.BAT", "{ printf '%s\\n' \"$#\"; printf '%s' \"$1\"; } > '" + got.string() + "'\n");
+  const std::string exact[] = {
+      "12\ntouch " + p,
+      "12\rtouch " + p,
+      "12\n\ntouch " + p + "\n",
+      "\x1b[2J12\ttouch " + p,
+      std::string(100000, '1') + "; touch " + p,
+  };
+  for (const auto& argument : exact) {
+    fs::remove(got);
+    EXPECT_TRUE(RunCommand("REC.BAT", argument, OutputSink::kScreen).Succeeded());
+    EXPECT_EQ(ReadAll(got), "1\n" + argument);
+    EXPECT_FALSE(fs::exists(planted));
+  }
 }
 
 TEST_F(ProgramCommandTest, CommandFileOutputForThePrinterKeepsItsPlaceInTheReport) {

@@ -22,6 +22,7 @@
 #include <memory>
 #include <string>
 
+#include "core/child_process.h"
 #include "core/terminal.h"
 #include "core/terminfo.h"
 
@@ -47,19 +48,6 @@ std::size_t gTakeSize = 0;
 char gGiveBackSequence[512];
 std::size_t gGiveBackSize = 0;
 constexpr int kEscapeWaitMs = 50;
-
-// Every signal whose default is to end the process (SIGKILL aside, which nothing can catch), the
-// real-time ones added at run time. SIGPIPE is not among them: it is ignored.
-constexpr int kFatalSignals[] = {SIGHUP,  SIGINT,  SIGQUIT,   SIGILL,  SIGTRAP, SIGABRT, SIGBUS,
-                                 SIGFPE,  SIGSEGV, SIGUSR1,   SIGUSR2, SIGALRM, SIGTERM, SIGSTKFLT,
-                                 SIGXCPU, SIGXFSZ, SIGVTALRM, SIGPROF, SIGIO,   SIGPWR,  SIGSYS};
-
-bool IsFatalSignal(int sig) {
-  for (int fatal : kFatalSignals) {
-    if (sig == fatal) return true;
-  }
-  return sig >= SIGRTMIN && sig <= SIGRTMAX;
-}
 
 void Keep(char* buffer, std::size_t capacity, std::size_t* size, const std::string& text) {
   *size = std::min(text.size(), capacity);
@@ -89,7 +77,9 @@ void GiveBackFromSignal() {
   tcsetattr(gInFd, TCSANOW, &gSaved);
 }
 
+// A command file or lp that runs now is stopped too: nothing the program started outlives it.
 void OnFatalSignal(int sig) {
+  StopChildFromSignal();
   if (gActive) GiveBackFromSignal();
   signal(sig, SIG_DFL);
   // Still blocked inside the handler: it ends the process as soon as the handler returns (a fault
@@ -396,7 +386,7 @@ bool RealTerminal::Take(std::string* why) {
     handled_[sig] = true;
   };
   for (int sig = 1; sig < NSIG; ++sig) {
-    if (IsFatalSignal(sig)) install(sig, OnFatalSignal, true);
+    if (EndsProcessByDefault(sig)) install(sig, OnFatalSignal, true);
   }
   install(SIGTSTP, OnStopSignal, true);
   install(SIGCONT, OnContinue, false);

@@ -455,28 +455,47 @@ TEST_F(RenaldoseSessionTest, ReturnToMenuClearsEverything) {
   EXPECT_EQ(r.status, 0);
 }
 
-TEST_F(RenaldoseSessionTest, DrugNumberReachesTheCommandFileWholeAndRunsNothingElse) {
+TEST_F(RenaldoseSessionTest, DrugNumberReachesTheCommandFilesWholeAndRunsNothingElse) {
+  // Whatever is typed for the drug number: each command file gets it (without the blanks around
+  // it) as its one argument, and nothing else is run. A canary proves it: every hostile text
+  // would make it, in the working folder or the suite folder, if a shell ever read it.
   const fs::path canary = suite_ / "canary";
   const std::string c = canary.string();
-  const std::string typed[] = {"12; touch canary", "$(touch canary)", "`touch canary`", "12 | cat",
-                               "../../etc/passwd", "12; touch " + c, "$(touch " + c + ")",
-                               "12 > " + c, "12 && touch " + c};
-  // A recording command file shows what arrived: the count of arguments and the first one.
+  const std::string typed[] = {
+      "12; touch canary",    "12;touch " + c,        "12 && touch " + c,   "12 || touch " + c,
+      "12 & touch " + c,     "12 | tee " + c,        "$(touch " + c + ")", "`touch " + c + "`",
+      "${IFS}touch${IFS}" + c, "12 > " + c,          "12 >> " + c,         "12 < /etc/passwd",
+      "'12'; touch " + c,    "\"12\"; touch " + c,   "12' ; touch " + c + " '",
+      "../../etc/passwd",    "/bin/sh",              "-c touch " + c,      "*",
+      "~root",               "$HOME",                " 12; touch " + c + " ",
+      // The longest answer the console takes (255 characters), with a command in the middle.
+      (std::string(120, '1') + "; touch " + c + "; ").append(255 - 131 - c.size(), '2'),
+  };
+  // Recording command files write what they received: the count of arguments, then the first.
   const fs::path recorder = suite_ / "recorder";
   fs::create_directory(recorder);
-  WriteScript(recorder / "MONOVIEW.BAT", "echo \"$#:[$1]\"\n");
+  for (const char* file : {"MONOVIEW.BAT", "MONOLIST.BAT"}) {
+    WriteScript(recorder / file, std::string("{ printf '%s\\n' \"$#\"; printf '%s' \"$1\"; } > \"$(dirname "
+                                             "\"$0\")/") + file + ".args\"\n");
+  }
   for (const auto& text : typed) {
     SCOPED_TRACE(text);
+    std::string trimmed = text.substr(text.find_first_not_of(" \t"));
+    trimmed.erase(trimmed.find_last_not_of(' ') + 1);
     setenv("DOSING_SUITE_DIR", recorder.c_str(), 1);
-    auto r = Renal("2\n" + text + "\n" + kMan);
-    auto shown = FindScreen(r, 21, "ENTER CURRENT DOSAGE REGIMEN");
-    ASSERT_FALSE(shown.empty());
-    EXPECT_EQ(RowAt(shown, 1), Row("1:[" + text + "]"));
+    auto r = Renal("2\n" + text + "\n" + kMan + kTexts + kPrint);
+    EXPECT_EQ(r.status, 2);
+    for (const char* file : {"MONOVIEW.BAT", "MONOLIST.BAT"}) {
+      EXPECT_EQ(ReadAll(recorder / (std::string(file) + ".args")), "1\n" + trimmed) << file;
+      fs::remove(recorder / (std::string(file) + ".args"));
+    }
+    EXPECT_FALSE(fs::exists(canary));
+    EXPECT_FALSE(fs::exists("canary"));
 
-    // The shipped command file refuses it in one line, and nothing else happens.
+    // The shipped command files refuse it in one line, and nothing else happens.
     setenv("DOSING_SUITE_DIR", suite_.c_str(), 1);
     r = Renal("2\n" + text + "\n" + kMan + kTexts + kPrint);
-    shown = FindScreen(r, 21, "ENTER CURRENT DOSAGE REGIMEN");
+    const auto shown = FindScreen(r, 21, "ENTER CURRENT DOSAGE REGIMEN");
     ASSERT_FALSE(shown.empty());
     EXPECT_EQ(RowAt(shown, 1), Row("NO MONOGRAPH EXISTS FOR THIS ENTRY: DRUG NUMBERS ARE 1 TO 86"));
     for (int row = 2; row <= 18; ++row) EXPECT_EQ(RowAt(shown, row), Blank()) << row;
@@ -485,6 +504,14 @@ TEST_F(RenaldoseSessionTest, DrugNumberReachesTheCommandFileWholeAndRunsNothingE
               std::string::npos);
     EXPECT_FALSE(fs::exists(canary));
     EXPECT_FALSE(fs::exists("canary"));
+  }
+
+  // No drug number: back to the main menu, and no command file runs at all.
+  setenv("DOSING_SUITE_DIR", recorder.c_str(), 1);
+  const auto r = Renal("2\n\n");
+  EXPECT_NE(FindScreen(r, 1, "").size(), 0u);
+  for (const char* file : {"MONOVIEW.BAT", "MONOLIST.BAT"}) {
+    EXPECT_FALSE(fs::exists(recorder / (std::string(file) + ".args"))) << file;
   }
 }
 

@@ -1,6 +1,7 @@
 #include "tests/session.h"
 
 #include <fcntl.h>
+#include <sys/mman.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -22,32 +23,33 @@ std::string SessionResult::Dump(size_t index) const {
   return text;
 }
 
+int KeysFile(std::string_view keys) {
+  const int fd = memfd_create("keys", MFD_CLOEXEC);
+  if (fd < 0 || write(fd, keys.data(), keys.size()) != static_cast<ssize_t>(keys.size()) ||
+      lseek(fd, 0, SEEK_SET) != 0) {
+    std::abort();
+  }
+  return fd;
+}
+
 SessionResult RunSession(void (*flow)(), std::string_view keys, const std::string& printerSetting) {
   namespace fs = std::filesystem;
   char folder[] = "/tmp/dosing-session-XXXXXX";
   if (mkdtemp(folder) == nullptr) std::abort();
   const fs::path dir = folder;
-  const fs::path keyFile = dir / "keys";
   const fs::path printerFile = dir / "printer";
-  std::ofstream(keyFile, std::ios::binary) << keys;
 
   const char* oldPrinter = std::getenv("DOSING_PRINTER");
   const std::string savedPrinter = oldPrinter ? oldPrinter : "";
   setenv("DOSING_PRINTER", printerSetting.empty() ? printerFile.c_str() : printerSetting.c_str(), 1);
 
-  const int in = open(keyFile.c_str(), O_RDONLY);
+  const int in = KeysFile(keys);
   std::FILE* out = std::tmpfile();
   auto terminal = MakeScriptedTerminal(in, out);
-  BindConsole(terminal.get());
+  const ProgramExit exit = RunFlowOn(flow, *terminal);
   SessionResult result;
-  try {
-    flow();
-  } catch (const ProgramExit& end) {
-    result.status = end.status;
-    result.chainTo = end.chainTo;
-  }
-  terminal->Finish(ConsoleScreen());
-  BindConsole(nullptr);
+  result.status = exit.status;
+  result.chainTo = exit.chainTo;
   close(in);
 
   std::rewind(out);

@@ -18,6 +18,9 @@ struct SessionResult {
   std::string Dump(size_t index) const;
 };
 
+// The keys in a file of memory, read from its start: standard input for the scripted backend.
+int KeysFile(std::string_view keys);
+
 // Runs the flow with these keys (one byte a key, "\n" is Enter). The printer goes to a fresh file of
 // the session's own, or to printerSetting when one is given (then `printed` stays empty). The flow
 // ends by EndProgram, ChainProgram or by running out of keys.

@@ -1,0 +1,129 @@
+// A long day at the pharmacy: 10,000 complete consultations, each with its report printed, through
+// each program in one process, and the memory the process holds grows by less than 1 MB. The
+// programs run the command files shipped in the build's suite folder.
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <fstream>
+#include <map>
+#include <string>
+
+#include "core/program.h"
+#include "dosing_programs.h"
+#include "tests/session.h"
+#include "tests/support.h"
+
+namespace dosing::testing {
+// A failing program is named in the message.
+void PrintTo(const Program& program, std::ostream* out) { *out << program.name; }
+}  // namespace dosing::testing
+
+namespace {
+
+using namespace dosing;
+using namespace dosing::testing;
+
+// One whole consultation from the main menu back to it, the report printed, and the main-menu
+// answer that leaves the program.
+struct Day {
+  std::string consultation;
+  std::string leave;
+};
+
+const std::map<std::string, Day> kDays = {
+    {"aminodose",
+     {"1\nm\n154\n70\n40\nn\nn\n1.0\n2\n1\nn\ny\nn\n140\n \n8\n130\n2\nDOE\nJOHN\n12345\n401\nSMITH\n"
+      "y\n n\n3\n",
+      "4\n"}},
+    {"vancodose",
+     {"1\nm\n154\n70\n40\n1\ny\n 1750\n1000\n12\n2\nDOE\nJOHN\n12345\n401\nSMITH\ny\n n\n3\n", "3\n"}},
+    {"renaldose",
+     {"2\n12\nm\n154\n70\n60\nn\nn\n1.0\ny\nx500 MG Q8H\nREDUCE TO 250 MG Q12H\ny\n"
+      "1\nDOE\nJOHN\n12345\n401\nSMITH\ny\nxn\n4\n",
+      "6\n"}},
+    {"theodose",
+     {"1\nm\n200\n72\n40\nn\nn\nn\ny\n466\n39\n2\nDOE\nJOHN\n12345\n401\nSMITH\ny\nn\n", "5\n"}},
+};
+
+constexpr int kConsultations = 10000;
+// Consultations run (in a run of their own) before the memory is measured: what a first run sets up once (buffers, the
+// locale, the command files' pages in the cache) is not growth.
+constexpr int kWarmUp = 100;
+
+// The resident memory of this process now, and the most it has held, in kB.
+long StatusKb(const std::string& field) {
+  std::ifstream status("/proc/self/status");
+  for (std::string line; std::getline(status, line);) {
+    if (line.rfind(field + ":", 0) == 0) return std::stol(line.substr(field.size() + 1));
+  }
+  return -1;
+}
+
+// One run of the program: `count` consultations, then the way out. The keys wait in a file of
+// memory, which the process does not hold; screens and reports go nowhere.
+ProgramExit RunConsultations(void (*flow)(), const Day& day, int count) {
+  const int in = KeysFile("");
+  for (int i = 0; i < count; ++i) {
+    if (write(in, day.consultation.data(), day.consultation.size()) !=
+        static_cast<ssize_t>(day.consultation.size())) {
+      return {-1, "", "the keys cannot be written"};
+    }
+  }
+  if (write(in, day.leave.data(), day.leave.size()) != static_cast<ssize_t>(day.leave.size()) ||
+      lseek(in, 0, SEEK_SET) != 0) {
+    return {-1, "", "the keys cannot be written"};
+  }
+  std::FILE* screens = std::fopen("/dev/null", "w");
+  auto terminal = MakeScriptedTerminal(in, screens);
+  ProgramExit exit = RunFlowOn(flow, *terminal);
+  terminal.reset();
+  // The scripted backend leaves the input just after the last key it took: every key was used,
+  // so every consultation ran to its end and the way out came last.
+  const off_t used = lseek(in, 0, SEEK_CUR), size = lseek(in, 0, SEEK_END);
+  if (exit.status == 0 && used != size) {
+    exit = {-1, "", "the program left after " + std::to_string(used) + " of " + std::to_string(size) + " keys"};
+  }
+  std::fclose(screens);
+  close(in);
+  return exit;
+}
+
+class SoakTest : public ::testing::TestWithParam<Program> {
+ protected:
+  void SetUp() override { setenv("DOSING_SUITE_DIR", DOSING_SUITE_BUILD_DIR, 1); }
+  SavedSetting savedSuite_{"DOSING_SUITE_DIR"};
+  SavedSetting savedPrinter_{"DOSING_PRINTER"};
+};
+
+TEST_P(SoakTest, TenThousandConsultationsInOneProcessInConstantMemory) {
+  const Program program = GetParam();
+  const auto found = kDays.find(program.name);
+  ASSERT_NE(found, kDays.end()) << "no consultation for the soak of " << program.name;
+  const Day& day = found->second;
+
+  // The day's consultation is whole: two of them print two reports and leave the program.
+  const SessionResult check = RunSession(program.run, day.consultation + day.consultation + day.leave);
+  ASSERT_TRUE(check.status == 0 && (check.chainTo.empty() || check.chainTo == "TRIAGE"))
+      << check.status << " " << check.Dump(check.screens.size() - 1);
+  size_t reports = 0;
+  for (const char c : check.printed) reports += c == '\f';
+  ASSERT_EQ(reports, 2u);
+
+  setenv("DOSING_PRINTER", "/dev/null", 1);
+  ASSERT_EQ(RunConsultations(program.run, day, kWarmUp).status, 0);
+  // From here the peak is measured afresh: it starts at what the process holds now.
+  std::ofstream("/proc/self/clear_refs") << "5";
+  const long before = StatusKb("VmRSS");
+  ASSERT_GT(before, 0);
+  const ProgramExit exit = RunConsultations(program.run, day, kConsultations - kWarmUp);
+  ASSERT_EQ(exit.status, 0) << exit.message;
+  const long peak = StatusKb("VmHWM");
+  EXPECT_LT(peak - before, 1024) << "peak " << peak << " kB, " << before << " kB before";
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryProgram, SoakTest, ::testing::ValuesIn(kPrograms),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
