@@ -6,7 +6,9 @@
 // curve) that only the PDF copy draws, under its text; the paper never sees them.
 //
 // Setting DOSING_PDF_DIR: when set, each report is also written there as one new file, readable by
-// its owner only, named by the date, the time and the admitting number the report prints.
+// its owner only, named by the date, the time and the admitting number the report prints. The
+// programs leave the drawing to the helper dosing-pdf of the suite folder (pdf/pdf_writer.h), so
+// that they need not load the PDF library; what is here needs none.
 
 #include <ctime>
 #include <string>
@@ -63,11 +65,6 @@ std::vector<PdfPage> ReportPages(std::string_view report);
 // digits and '-'; without a number left, "YYYYMMDD-HHMMSS.pdf".
 std::string PdfFileName(std::string_view report, std::time_t when);
 
-// The PDF document of the report, with the plots under its text. Empty when the PDF library
-// failed; then *problem says how.
-std::string PdfOfReport(std::string_view report, const std::vector<ReportPlot>& plots,
-                        std::string* problem);
-
 // Where a plot's point lands on its page, in PDF points from the bottom left (for tests that look
 // at a rendered page).
 struct PlotPlacement {
@@ -77,18 +74,6 @@ struct PlotPlacement {
 };
 std::vector<PlotPlacement> PlotPlacements(std::string_view report,
                                           const std::vector<ReportPlot>& plots);
-
-// Writes the PDF copy into the folder as a new file (never over an existing one: a second report in
-// the same second gets "-2", "-3", ... before ".pdf"). True with the file's path in *written;
-// false with *failure saying why, which the caller puts around the folder's name:
-// "CANNOT WRITE IN " + folder + ": Permission denied".
-struct PdfWriteFailure {
-  std::string what;    // "CANNOT OPEN FOLDER ", "CANNOT WRITE IN ", "PDF NOT MADE FOR "
-  std::string reason;  // ": Permission denied"
-};
-bool WritePdfCopy(const std::string& folder, std::string_view report,
-                  const std::vector<ReportPlot>& plots, std::time_t when, std::string* written,
-                  PdfWriteFailure* failure);
 
 // Page geometry, in PDF points: US letter, Courier at 10 points, 6 characters a column.
 inline constexpr float kPdfPageWidth = 612;

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "pdf/pdf_writer.h"
 #include "tests/support.h"
 
 namespace dosing {

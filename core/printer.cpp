@@ -16,6 +16,8 @@
 #include "core/child_process.h"
 #include "core/console.h"
 #include "core/numbers.h"
+#include "core/pdf_request.h"
+#include "core/program.h"
 #include "core/screen.h"
 
 namespace dosing {
@@ -217,14 +219,30 @@ std::string DeliverToQueue(const std::string& queue, const std::string& report) 
 }
 
 // The PDF copy of the report in the folder of DOSING_PDF_DIR, when it is set: an empty text, or the
-// line saying why there is none.
+// line saying why there is none. The helper dosing-pdf of the suite folder draws and writes it,
+// so the programs need not load the PDF library; it answers with the file's path, or with what
+// failed and why on two lines.
 std::string WritePdf(const std::string& report, const std::vector<ReportPlot>& plots) {
   const char* folder = std::getenv("DOSING_PDF_DIR");
   if (folder == nullptr || *folder == '\0') return "";
-  std::string written;
-  PdfWriteFailure failure;
-  if (WritePdfCopy(folder, report, plots, std::time(nullptr), &written, &failure)) return "";
-  return AboutPath("PDF NOT WRITTEN: " + failure.what, folder, failure.reason);
+  constexpr const char* kNotWritten = "PDF NOT WRITTEN: ";
+  const std::string helper = (SuiteDir() / "dosing-pdf").string();
+  ChildProcess child({helper, folder}, EncodePdfRequest({report, std::time(nullptr), plots}));
+  const ChildOutcome outcome = child.Wait(g_timeLimit);
+  if (outcome.Succeeded()) return "";
+  if (outcome.kind == ChildOutcome::Kind::kExited && outcome.status == 1) {
+    const size_t end = outcome.output.find('\n');
+    const size_t second = end == std::string::npos ? end : outcome.output.find('\n', end + 1);
+    if (second != std::string::npos) {
+      return AboutPath(kNotWritten + outcome.output.substr(0, end), folder,
+                       outcome.output.substr(end + 1, second - end - 1));
+    }
+  }
+  if (outcome.kind == ChildOutcome::Kind::kTimedOut) {
+    return OneLine(kNotWritten + std::string("dosing-pdf DID NOT FINISH IN ") +
+                   Seconds(g_timeLimit) + "; IT WAS STOPPED");
+  }
+  return OneLine(kNotWritten + DescribeFailure(outcome, "dosing-pdf"));
 }
 
 }  // namespace

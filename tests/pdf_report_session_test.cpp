@@ -28,6 +28,13 @@ using dosing::testing::SavedSetting;
 using dosing::testing::SessionResult;
 using dosing::testing::TempFolder;
 
+// The programs hand the copy to dosing-pdf, which is in the build's suite folder.
+class PdfReportSessionTest : public ::testing::Test {
+ protected:
+  PdfReportSessionTest() { setenv("DOSING_SUITE_DIR", DOSING_SUITE_BUILD_DIR, 1); }
+  SavedSetting savedSuite_{"DOSING_SUITE_DIR"};
+};
+
 const std::string kIdentity = "DOE\nJOHN\n12345\n401\nSMITH\ny\n";
 
 struct Form {
@@ -95,7 +102,7 @@ std::vector<std::string> PaperLines(std::string paper) {
   return lines;
 }
 
-TEST(PdfReportSessionTest, EveryReportFormReadsBackAsThePaperWithItsCurve) {
+TEST_F(PdfReportSessionTest, EveryReportFormReadsBackAsThePaperWithItsCurve) {
   if (std::system("command -v pdftotext >/dev/null 2>&1") != 0) {
     GTEST_SKIP() << "pdftotext (poppler-utils) is not installed";
   }
@@ -144,7 +151,7 @@ TEST(PdfReportSessionTest, EveryReportFormReadsBackAsThePaperWithItsCurve) {
   }
 }
 
-TEST(PdfReportSessionTest, AFolderThatCannotBeWrittenIsSaidAndThePaperIsAsBefore) {
+TEST_F(PdfReportSessionTest, AFolderThatCannotBeWrittenIsSaidAndThePaperIsAsBefore) {
   const Form& form = kForms[2];
   SavedSetting saved("DOSING_PDF_DIR");
   unsetenv("DOSING_PDF_DIR");
@@ -166,7 +173,7 @@ TEST(PdfReportSessionTest, AFolderThatCannotBeWrittenIsSaidAndThePaperIsAsBefore
   EXPECT_EQ(refused.screens.size(), without.screens.size());
 }
 
-TEST(PdfReportSessionTest, APaperReportThatFailedIsSaidFirstAndTheCopyIsStillWritten) {
+TEST_F(PdfReportSessionTest, APaperReportThatFailedIsSaidFirstAndTheCopyIsStillWritten) {
   const Form& form = kForms[2];
   SavedSetting saved("DOSING_PDF_DIR");
   TempFolder folder;

@@ -1,0 +1,40 @@
+#pragma once
+// What a program hands the helper dosing-pdf on its standard input: one report, the time it was
+// printed and its plots. Every string is its length in decimal, a colon, its bytes and a newline
+// ("5:HOURS\n"); every number is its text and a newline (a float in its shortest exact form); a
+// list is its count and a newline, then its items. In order:
+//
+//   "DOSING-PDF 1\n"         the format and its version
+//   report                   string: the gathered printer bytes
+//   when                     number: seconds since 1970, the report's time
+//   plots                    count, then each plot:
+//     title, xLabel, yLabel  strings
+//     bandLow, bandHigh      numbers
+//     bandLabel              string
+//     curve                  count, then each point: x, y (numbers)
+//     marks                  count, then each mark: x, y (numbers), below (0 or 1), label (string)
+//   "END\n"
+//
+// Nothing may follow the end.
+
+#include <ctime>
+#include <string>
+#include <vector>
+
+#include "core/pdf_report.h"
+
+namespace dosing {
+
+struct PdfRequest {
+  std::string report;
+  std::time_t when = 0;
+  std::vector<ReportPlot> plots;
+};
+
+std::string EncodePdfRequest(const PdfRequest& request);
+
+// False, with *problem saying where the input went wrong, for anything that is not exactly one
+// request as above.
+bool DecodePdfRequest(const std::string& input, PdfRequest* request, std::string* problem);
+
+}  // namespace dosing

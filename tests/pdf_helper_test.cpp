@@ -1,0 +1,111 @@
+// The helper dosing-pdf that writes the reports' PDF copies for the programs, and what row 24 says
+// when it cannot: missing from the suite folder, or hanging past the time limit.
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "core/child_process.h"
+#include "core/pdf_request.h"
+#include "core/printer.h"
+#include "tests/support.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using dosing::testing::SavedSetting;
+using dosing::testing::TempFolder;
+using namespace std::chrono_literals;
+
+const std::string kHelper = std::string(DOSING_SUITE_BUILD_DIR) + "/dosing-pdf";
+const std::string kReport = "ADMITTING NUMBER: 12345\r\nPEAK 8.1\r\n";
+
+dosing::ChildOutcome RunHelper(const std::string& folder, const std::string& input) {
+  dosing::ChildProcess child({kHelper, folder}, input);
+  return child.Wait(20s);
+}
+
+TEST(PdfHelperTest, WritesTheCopyAndSaysWhere) {
+  TempFolder folder;
+  const auto outcome = RunHelper(folder.path(), dosing::EncodePdfRequest({kReport, 1000000000, {}}));
+  ASSERT_TRUE(outcome.Succeeded()) << outcome.output;
+  const std::string path = outcome.output.substr(0, outcome.output.find('\n'));
+  EXPECT_EQ(outcome.output, path + "\n");
+  EXPECT_EQ(fs::path(path).parent_path(), fs::path(folder.path()));
+  EXPECT_EQ(dosing::testing::ReadAll(path).substr(0, 5), "%PDF-");
+}
+
+TEST(PdfHelperTest, SaysWhatFailedAndWhyOnTwoLines) {
+  const auto outcome = RunHelper("/dev/null", dosing::EncodePdfRequest({kReport, 0, {}}));
+  EXPECT_EQ(outcome.kind, dosing::ChildOutcome::Kind::kExited);
+  EXPECT_EQ(outcome.status, 1);
+  EXPECT_EQ(outcome.output, "CANNOT OPEN FOLDER \n: Not a directory\n");
+}
+
+TEST(PdfHelperTest, RefusesMalformedInputAndWritesNothing) {
+  TempFolder folder;
+  const std::string good = dosing::EncodePdfRequest({kReport, 0, {}});
+  for (const std::string& input : {std::string(), good.substr(0, good.size() - 1), good + good}) {
+    const auto outcome = RunHelper(folder.path(), input);
+    EXPECT_EQ(outcome.kind, dosing::ChildOutcome::Kind::kExited);
+    EXPECT_EQ(outcome.status, 2) << outcome.output;
+    EXPECT_EQ(outcome.output.rfind("MALFORMED INPUT: BAD ", 0), 0u) << outcome.output;
+  }
+  dosing::ChildProcess noFolder({kHelper}, good);
+  EXPECT_EQ(noFolder.Wait(20s).status, 2);
+  EXPECT_TRUE(fs::is_empty(folder.path()));
+}
+
+// A report ended with the PDF copy asked for and the suite folder a test's own.
+class PdfHelperFaultTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    setenv("DOSING_PRINTER", paper_.c_str(), 1);
+    setenv("DOSING_PDF_DIR", copies_.path().c_str(), 1);
+    setenv("DOSING_SUITE_DIR", suite_.path().c_str(), 1);
+  }
+  void TearDown() override { dosing::SetPrinterTimeLimit(dosing::kPrinterTimeLimit); }
+  std::string EndReport() {
+    dosing::PrinterText("ADMITTING NUMBER: 12345");
+    dosing::PrinterNewLine();
+    return dosing::PrinterEndReport();
+  }
+
+  TempFolder copies_, suite_, paperFolder_;
+  std::string paper_ = paperFolder_.path() + "/report.prn";
+  SavedSetting savedPrinter_{"DOSING_PRINTER"}, savedPdf_{"DOSING_PDF_DIR"},
+      savedSuite_{"DOSING_SUITE_DIR"};
+};
+
+TEST_F(PdfHelperFaultTest, AHelperMissingFromTheSuiteFolderIsSaidAndThePaperGoes) {
+  EXPECT_EQ(EndReport(), "PDF NOT WRITTEN: CANNOT START dosing-pdf: No such file or directory");
+  EXPECT_EQ(dosing::testing::ReadAll(paper_), "ADMITTING NUMBER: 12345\r\n");
+  EXPECT_TRUE(fs::is_empty(copies_.path()));
+}
+
+TEST_F(PdfHelperFaultTest, AHelperThatHangsIsStoppedAtTheTimeLimit) {
+  const std::string stand_in = suite_.path() + "/dosing-pdf";
+  std::ofstream(stand_in) << "#!/bin/sh\nexec sleep 30\n";
+  chmod(stand_in.c_str(), 0700);
+  dosing::SetPrinterTimeLimit(300ms);
+  const auto start = std::chrono::steady_clock::now();
+  EXPECT_EQ(EndReport(), "PDF NOT WRITTEN: dosing-pdf DID NOT FINISH IN 1 SECONDS; IT WAS STOPPED");
+  EXPECT_LT(std::chrono::steady_clock::now() - start, 5s);
+  EXPECT_EQ(dosing::testing::ReadAll(paper_), "ADMITTING NUMBER: 12345\r\n");
+}
+
+TEST_F(PdfHelperFaultTest, AHelperThatCrashesIsSaid) {
+  const std::string stand_in = suite_.path() + "/dosing-pdf";
+  std::ofstream(stand_in) << "#!/bin/sh\nkill -SEGV $$\n";
+  chmod(stand_in.c_str(), 0700);
+  EXPECT_EQ(EndReport(), "PDF NOT WRITTEN: dosing-pdf STOPPED BY SIGNAL 11");
+}
+
+}  // namespace
