@@ -42,6 +42,18 @@ if command -v ldd >/dev/null; then
     [[ -n $owner && $depends == *" $owner "* ]] ||
       fail "the programs load $library (package ${owner:-unknown}), which the package does not depend on"
   done <"$work/needed"
+  # Built statically, the programs load nothing; only dosing-pdf, which writes the PDF copies with a
+  # library that is shared only, loads libraries.
+  if grep -q '^DOSING_HAS_STATIC_PIE:INTERNAL=1$' "$build/CMakeCache.txt" 2>/dev/null &&
+    grep -q '^DOSING_STATIC_RUNTIME:BOOL=ON$' "$build/CMakeCache.txt" &&
+    grep -q '^DOSING_FUZZ:BOOL=OFF$' "$build/CMakeCache.txt"; then
+    for program in TRIAGE aminodose vancodose renaldose theodose; do
+      ldd "$work/unpacked/usr/lib/dosing-suite/$program" 2>&1 | grep -q 'statically linked' ||
+        fail "$program is not statically linked"
+    done
+  fi
+  [[ $(ldd "$work/unpacked/usr/lib/dosing-suite/dosing-pdf" 2>/dev/null) == *libhpdf* ]] ||
+    fail "dosing-pdf does not load libharu, or is missing"
   for package in $depends; do
     [[ $package == lib* && $package != libc6 && $needed != *" $package "* ]] &&
       fail "the package depends on $package, which no program of it loads"
@@ -65,7 +77,7 @@ dpkg --root="$root" -s dosing-suite 2>/dev/null | grep -q '^Status: install ok i
 
 for file in usr/bin/dosing-suite usr/bin/dosing-qualify usr/lib/dosing-suite/TRIAGE \
   usr/lib/dosing-suite/aminodose usr/lib/dosing-suite/vancodose usr/lib/dosing-suite/renaldose \
-  usr/lib/dosing-suite/theodose \
+  usr/lib/dosing-suite/theodose usr/lib/dosing-suite/dosing-pdf \
   usr/lib/dosing-suite/MONOVIEW.BAT usr/lib/dosing-suite/MONOLIST.BAT; do
   [[ -x $root/$file ]] || fail "/$file is not installed as a program"
 done
