@@ -181,19 +181,31 @@ char32_t Screen::CellAt(int row, int col) const {
 }
 
 std::string Screen::RowText(int row) const {
-  if (row < 1 || row > kRows) return std::string(kCols, ' ');
-  // Nearly every row is ASCII: one byte a cell, written in place.
+  std::string text;
+  text.reserve(kCols);
+  const int cells = AppendRowText(text, row);
+  text.append(static_cast<std::size_t>(kCols - cells), ' ');
+  return text;
+}
+
+int Screen::AppendRowText(std::string& out, int row) const {
+  if (row < 1 || row > kRows) return 0;
   const auto& cells = cells_[row - 1];
-  std::string text(kCols, ' ');
-  for (int col = 0; col < kCols; ++col) {
+  int used = kCols;
+  while (used > 0 && cells[used - 1] == U' ') --used;
+  // Nearly every row is ASCII: one byte a cell, written in place.
+  const std::size_t start = out.size();
+  out.resize(start + static_cast<std::size_t>(used));
+  char* bytes = out.data() + start;
+  for (int col = 0; col < used; ++col) {
     if (cells[col] >= 0x80) {
-      text.resize(col);
-      for (int rest = col; rest < kCols; ++rest) AppendUtf8(text, cells[rest]);
+      out.resize(start + static_cast<std::size_t>(col));
+      for (int rest = col; rest < used; ++rest) AppendUtf8(out, cells[rest]);
       break;
     }
-    text[col] = static_cast<char>(cells[col]);
+    bytes[col] = static_cast<char>(cells[col]);
   }
-  return text;
+  return used;
 }
 
 void Screen::Scroll() {
