@@ -181,19 +181,38 @@ char32_t Screen::CellAt(int row, int col) const {
 }
 
 std::string Screen::RowText(int row) const {
-  if (row < 1 || row > kRows) return std::string(kCols, ' ');
-  // Nearly every row is ASCII: one byte a cell, written in place.
-  const auto& cells = cells_[row - 1];
-  std::string text(kCols, ' ');
-  for (int col = 0; col < kCols; ++col) {
-    if (cells[col] >= 0x80) {
-      text.resize(col);
-      for (int rest = col; rest < kCols; ++rest) AppendUtf8(text, cells[rest]);
-      break;
-    }
-    text[col] = static_cast<char>(cells[col]);
-  }
+  std::string text;
+  text.reserve(kCols);
+  const int cells = AppendRowText(text, row);
+  text.append(static_cast<std::size_t>(kCols - cells), ' ');
   return text;
+}
+
+int Screen::AppendRowText(std::string& out, int row) const {
+  if (row < 1 || row > kRows) return 0;
+  const auto& cells = cells_[row - 1];
+  // Most of a row is blank: its trailing blanks are passed over eight cells at a time.
+  static_assert(kCols % 8 == 0);
+  int used = kCols;
+  for (; used > 0; used -= 8) {
+    char32_t differs = 0;
+    for (int i = 1; i <= 8; ++i) differs |= cells[used - i] ^ U' ';
+    if (differs != 0) break;
+  }
+  while (used > 0 && cells[used - 1] == U' ') --used;
+  // Nearly every row is ASCII: one byte a cell, written in place. Both loops are plain enough for
+  // the compiler to do many cells at a time.
+  char32_t all = 0;
+  for (int col = 0; col < used; ++col) all |= cells[col];
+  if (all >= 0x80) {
+    for (int col = 0; col < used; ++col) AppendUtf8(out, cells[col]);
+    return used;
+  }
+  const std::size_t start = out.size();
+  out.resize(start + static_cast<std::size_t>(used));
+  char* bytes = out.data() + start;
+  for (int col = 0; col < used; ++col) bytes[col] = static_cast<char>(cells[col]);
+  return used;
 }
 
 void Screen::Scroll() {

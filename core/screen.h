@@ -45,6 +45,9 @@ class Screen {
   char32_t CellAt(int row, int col) const;
   // The row's 80 characters, in UTF-8.
   std::string RowText(int row) const;
+  // The row's characters up to its last one that is not a blank, in UTF-8, added to out; gives how
+  // many cells that was. Nothing is allocated when out already has room.
+  int AppendRowText(std::string& out, int row) const;
   int Row() const { return row_; }
   int Col() const { return col_; }
   // How many times the grid has scrolled since it was made (lets line input follow its echo).

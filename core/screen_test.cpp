@@ -253,6 +253,37 @@ TEST(ScreenTest, CellsHoldOneColumnCharactersAndNeverAControlCode) {
   EXPECT_EQ(s.RowText(2).substr(0, 12), "Jos\xc3\xa9[31m!  ");
 }
 
+// A row added to text already there: up to its last character that is not a blank, in UTF-8,
+// with the count of cells it took.
+TEST(ScreenTest, AppendRowTextTrimsTrailingBlanksOnly) {
+  struct Case {
+    const char* name;
+    int col;
+    std::string written;
+    std::string text;
+    int cells;
+  };
+  const Case cases[] = {
+      {"blank row", 1, "", "", 0},
+      {"leading and inner blanks kept", 3, "A  B   ", "  A  B", 6},
+      {"letters beyond ASCII", 1, "M\xc3\xbcller  ", "M\xc3\xbcller", 6},
+      {"beyond ASCII in the last column", 79, "x\xc3\xa9", std::string(78, ' ') + "x\xc3\xa9", 80},
+      {"the whole row", 1, std::string(80, 'z'), std::string(80, 'z'), 80},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Screen s;
+    s.Locate(2, c.col);
+    s.Write(c.written);
+    std::string out = "before|";
+    EXPECT_EQ(s.AppendRowText(out, 2), c.cells);
+    EXPECT_EQ(out, "before|" + c.text);
+  }
+  std::string out = "kept";
+  EXPECT_EQ(Screen().AppendRowText(out, 26), 0);
+  EXPECT_EQ(out, "kept");
+}
+
 TEST(ScreenTest, PrintableTextMarksEveryControlCode) {
   EXPECT_EQ(PrintableText("/srv/ward\x1b]0;owned\x07\x1b[2J/M\xc3\xbcller\xff\n"),
             "/srv/ward?]0;owned??[2J/M\xc3\xbcller??");

@@ -134,17 +134,36 @@ class ScriptedTerminal final : public Terminal {
     next_ = 0;
   }
 
+  // The whole screen in one buffer, kept from one snapshot to the next, and in one write: a
+  // consultation writes dozens of screens, and the tests and benchmarks read thousands.
   bool Snapshot(const Screen& screen) {
-    std::string text;
+    snapshot_.clear();
     for (int row = 1; row <= Screen::kRows; ++row) {
-      std::string line = screen.RowText(row);
-      line.erase(line.find_last_not_of(' ') + 1);
-      text += line;
-      text += '\n';
+      screen.AppendRowText(snapshot_, row);
+      snapshot_ += '\n';
     }
-    text += "\f\n";
-    const bool written = std::fwrite(text.data(), 1, text.size(), out_) == text.size();
-    return std::fflush(out_) == 0 && written;
+    snapshot_ += "\f\n";
+    return WriteAll(snapshot_);
+  }
+
+  bool WriteAll(const std::string& text) {
+    // Whatever the stream still holds goes first, so everything reaches the reader in order.
+    if (std::fflush(out_) != 0) return false;
+    const int fd = fileno(out_);
+    if (fd < 0) {  // a stream with no descriptor behind it (one in memory)
+      const bool written = std::fwrite(text.data(), 1, text.size(), out_) == text.size();
+      return std::fflush(out_) == 0 && written;
+    }
+    for (std::size_t done = 0; done < text.size();) {
+      const ssize_t n = write(fd, text.data() + done, text.size() - done);
+      if (n < 0 && errno == EINTR) continue;
+      if (n <= 0) {
+        if (n == 0) errno = EIO;
+        return false;
+      }
+      done += static_cast<std::size_t>(n);
+    }
+    return true;
   }
 
   int in_;
@@ -156,6 +175,8 @@ class ScriptedTerminal final : public Terminal {
   // Whoever reads the screens may stop early; that must not end the program mid-consultation.
   SigpipeIgnored pipeIgnored_;
   bool finished_ = false;
+  // 25 rows of at most 80 characters of 4 bytes, their line ends and the form feed line.
+  std::string snapshot_ = std::string(Screen::kRows * (Screen::kCols * 4 + 1) + 2, ' ');
 };
 
 }  // namespace

@@ -2,8 +2,11 @@
 // used: the rest is left, byte for byte, for whatever reads the same input next.
 
 #include <fcntl.h>
+#include <pthread.h>
+#include <signal.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <string>
@@ -147,6 +150,62 @@ TEST(ScriptedOutputTest, ScreensNobodyReadsEndTheProgram) {
   }
   terminal.reset();
   std::fclose(out);
+  close(keys[0]);
+  close(keys[1]);
+}
+
+// A screen reaches the reader whole, even when a signal cuts its write short or stops it before
+// any byte went (a pipe that holds less than one screen, a reader that takes little at a time),
+// and a shorter screen after a longer one leaves nothing of the first behind.
+TEST(ScriptedOutputTest, ScreensArriveWholeThroughInterruptedWrites) {
+  struct sigaction interrupt {};
+  interrupt.sa_handler = [](int) {};  // no SA_RESTART: a blocked write returns early
+  struct sigaction previous {};
+  ASSERT_EQ(sigaction(SIGUSR1, &interrupt, &previous), 0);
+  int keys[2], screens[2];
+  ASSERT_EQ(pipe(keys), 0);
+  ASSERT_EQ(pipe(screens), 0);
+  ASSERT_GT(fcntl(screens[1], F_SETPIPE_SZ, 4096), 0);
+
+  Screen wide;
+  std::string expected;
+  for (int row = 1; row <= 24; ++row) {
+    wide.Locate(row, 1);
+    for (int col = 1; col <= 80; ++col) wide.Write("\xe2\x82\xac");
+    for (int col = 1; col <= 80; ++col) expected += "\xe2\x82\xac";
+    expected += '\n';
+  }
+  wide.Locate(25, 1);
+  wide.Write("ab   ");
+  expected += "ab\n\f\nx\n" + std::string(24, '\n') + "\f\n";
+  Screen narrow;
+  narrow.Write("x");
+
+  const pthread_t writer = pthread_self();
+  std::atomic<bool> done{false};
+  std::string got;
+  std::thread reader([&] {
+    char buffer[700];
+    while (got.size() < expected.size()) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(2));
+      if (!done) pthread_kill(writer, SIGUSR1);
+      const ssize_t n = read(screens[0], buffer, sizeof buffer);
+      if (n <= 0) break;
+      got.append(buffer, static_cast<size_t>(n));
+    }
+  });
+  std::FILE* out = fdopen(screens[1], "w");
+  {
+    auto terminal = MakeScriptedTerminal(keys[0], out);
+    EXPECT_NO_THROW(terminal->AwaitingInput(wide));
+    EXPECT_NO_THROW(terminal->AwaitingInput(narrow));
+  }
+  done = true;
+  std::fclose(out);
+  reader.join();
+  EXPECT_EQ(got, expected);
+  sigaction(SIGUSR1, &previous, nullptr);
+  close(screens[0]);
   close(keys[0]);
   close(keys[1]);
 }
