@@ -8,8 +8,6 @@
 
 namespace renal {
 
-float WeightKg(float weightPounds) { return static_cast<float>(weightPounds / 2.2); }
-
 void ComputeClearances(RenalConsultation& c) {
   const bool male = dosing::IsMale(c.sexAnswer);
   c.heightTerm = static_cast<float>((c.heightInches - 60.0) * 2.3);

@@ -8,9 +8,6 @@
 
 namespace renal {
 
-// Pounds as typed to kilograms.
-float WeightKg(float weightPounds);
-
 // Every derived field from the typed ones, each stored as float before the next step uses it.
 // Both clearances are normalised to 1.73 m2 and then limited to 100.
 void ComputeClearances(RenalConsultation& c);

@@ -25,7 +25,7 @@ RenalConsultation Record(const Patient& p) {
   c.sexAnswer = p.sex;
   c.maleFlag = c.sexAnswer == "M" || c.sexAnswer == "m" ? 1.0f : 0.0f;
   c.weightPounds = p.pounds;
-  c.weightKg = WeightKg(p.pounds);
+  c.weightKg = dosing::WeightKgOver2_2(p.pounds);
   c.heightInches = p.inches;
   c.ageYears = p.age;
   c.chronicFailureAnswer = p.chronic;

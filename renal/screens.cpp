@@ -6,7 +6,7 @@
 #include <string>
 
 #include "core/console.h"
-#include "core/dialogs.h"
+#include "core/body_measures.h"
 #include "core/dialogs.h"
 #include "core/menu.h"
 #include "core/program.h"
@@ -88,7 +88,7 @@ Next PatientEntry(Record& c) {
     c.maleFlag = IsMale(c.sexAnswer) ? 1.0f : 0.0f;
     c.weightPounds =
         AskNumber(6, 10, "WEIGHT IN POUNDS ", false, MustNotBeNegative("WEIGHT"));
-    c.weightKg = WeightKg(c.weightPounds);
+    c.weightKg = dosing::WeightKgOver2_2(c.weightPounds);
     c.heightInches =
         AskNumber(7, 10, "HEIGHT IN INCHES ", false, MustNotBeNegative("HEIGHT"));
     c.ageYears = AskNumber(8, 10, "AGE IN YEARS ", false, MustNotBeNegative("AGE"));
