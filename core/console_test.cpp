@@ -54,8 +54,10 @@ class ConsoleTest : public ::testing::Test {
 
   void Finish() { terminal_->Finish(ConsoleScreen()); }
 
-  // Every byte the backend wrote.
+  // Every byte the backend wrote. Screens whose keys were at hand may still be held: they are
+  // asked for first, as a reader waiting for them would have them.
   std::string Written() {
+    if (terminal_) terminal_->Flush();
     std::fflush(out_);
     std::rewind(out_);
     std::string text;

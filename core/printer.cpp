@@ -272,7 +272,12 @@ void PrinterNewLine() {
 void PrinterTab(int column) {
   if (column < 1) column = 1;
   if (g_column > column) PrinterNewLine();
-  while (g_column < column) PrinterText(" ");
+  // An escape command still open takes the first blanks as its own characters, as any text would.
+  while (g_escapeLeft > 0 && g_column < column) PrinterText(" ");
+  if (g_column < column) {
+    g_report.append(static_cast<std::size_t>(column - g_column), ' ');
+    g_column = column;
+  }
 }
 
 void PrinterNumber(float value) { PrinterText(FreeFormNumber(value)); }
@@ -286,6 +291,8 @@ int PrinterColumn() { return g_column; }
 void PrinterAttachPlot(const ReportPlot& plot) { g_plots.push_back(plot); }
 
 std::string PrinterEndReport() {
+  // The screens that led to this report reach their reader before the report leaves.
+  if (Terminal* terminal = BoundTerminal()) terminal->Flush();
   std::string report;
   report.swap(g_report);
   std::vector<ReportPlot> plots;

@@ -87,6 +87,9 @@ TEST_F(PrinterTest, TabWritesBlanksUpToTheColumnOrStartsANewLine) {
       {"ABCD", 8, "ABCD   "},
       {std::string(50, 'P'), 45, std::string(50, 'P') + "\r\n" + std::string(44, ' ')},
       {"ROOM NUMBER: 12", 5, "ROOM NUMBER: 12\r\n    "},
+      // An escape command that still wants a character takes the first blank as it.
+      {"AB\x1bI", 5, "AB\x1bI   "},
+      {"\x0e" "AB", 5, "\x0e" "AB  "},
   };
   for (const auto& c : cases) {
     PrinterText(c.before);

@@ -59,7 +59,10 @@ ChildOutcome RunCommand(std::string_view commandFile, std::string_view argument,
   if (!std::filesystem::is_regular_file(file, error)) return notFound;
 
   Terminal* terminal = BoundTerminal();
-  if (terminal) terminal->Suspend();
+  if (terminal) {
+    terminal->Flush();
+    terminal->Suspend();
+  }
   // The shell reads the command file; the typed text is only its first positional parameter.
   ChildProcess command({"/bin/sh", file.string(), std::string(argument)}, "");
   ChildOutcome outcome = command.Wait(timeLimit);

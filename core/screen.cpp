@@ -97,6 +97,7 @@ Screen::Screen() { Clear(); }
 
 void Screen::Clear() {
   for (auto& row : cells_) row.fill(' ');
+  stale_ = kAllRows;
   row_ = 1;
   col_ = 1;
 }
@@ -108,6 +109,7 @@ void Screen::Locate(int row, int col) {
 
 void Screen::PutChar(char32_t c) {
   cells_[row_ - 1][col_ - 1] = IsCellCharacter(c) ? c : U'?';
+  Changed(row_);
   if (col_ < kCols) {
     ++col_;
   } else {
@@ -117,7 +119,25 @@ void Screen::PutChar(char32_t c) {
 }
 
 void Screen::Write(std::string_view text) {
-  for (std::size_t at = 0; at < text.size();) PutChar(NextCharacter(text, &at));
+  for (std::size_t at = 0; at < text.size();) {
+    // Printable ASCII, nearly all that is written, goes straight into the row up to its last
+    // column; the last column (which moves the cursor on to the next row) and everything else go
+    // through PutChar.
+    if (col_ < kCols) {
+      auto& cells = cells_[row_ - 1];
+      const int startCol = col_;
+      while (at < text.size() && col_ < kCols) {
+        const auto byte = static_cast<unsigned char>(text[at]);
+        if (byte < 0x20 || byte >= 0x7f) break;
+        cells[col_ - 1] = byte;
+        ++col_;
+        ++at;
+      }
+      if (col_ != startCol) Changed(row_);
+      if (at == text.size()) break;
+    }
+    PutChar(NextCharacter(text, &at));
+  }
 }
 
 void Screen::NewLine() {
@@ -190,7 +210,17 @@ std::string Screen::RowText(int row) const {
 
 int Screen::AppendRowText(std::string& out, int row) const {
   if (row < 1 || row > kRows) return 0;
+  RowTextUpToDate(row);
+  out.append(text_[row - 1].data(), textBytes_[row - 1]);
+  return textCells_[row - 1];
+}
+
+void Screen::RowTextUpToDate(int row) const {
+  const std::uint32_t bit = 1u << (row - 1);
+  if ((stale_ & bit) == 0) return;
+  stale_ &= ~bit;
   const auto& cells = cells_[row - 1];
+  char* bytes = text_[row - 1].data();
   // Most of a row is blank: its trailing blanks are passed over eight cells at a time.
   static_assert(kCols % 8 == 0);
   int used = kCols;
@@ -200,24 +230,26 @@ int Screen::AppendRowText(std::string& out, int row) const {
     if (differs != 0) break;
   }
   while (used > 0 && cells[used - 1] == U' ') --used;
-  // Nearly every row is ASCII: one byte a cell, written in place. Both loops are plain enough for
-  // the compiler to do many cells at a time.
+  textCells_[row - 1] = static_cast<std::uint8_t>(used);
+  // Nearly every row is ASCII: one byte a cell. Both loops are plain enough for the compiler to do
+  // many cells at a time.
   char32_t all = 0;
   for (int col = 0; col < used; ++col) all |= cells[col];
-  if (all >= 0x80) {
-    for (int col = 0; col < used; ++col) AppendUtf8(out, cells[col]);
-    return used;
+  if (all < 0x80) {
+    for (int col = 0; col < used; ++col) bytes[col] = static_cast<char>(cells[col]);
+    textBytes_[row - 1] = static_cast<std::uint16_t>(used);
+    return;
   }
-  const std::size_t start = out.size();
-  out.resize(start + static_cast<std::size_t>(used));
-  char* bytes = out.data() + start;
-  for (int col = 0; col < used; ++col) bytes[col] = static_cast<char>(cells[col]);
-  return used;
+  std::string text;
+  for (int col = 0; col < used; ++col) AppendUtf8(text, cells[col]);
+  std::copy(text.begin(), text.end(), bytes);
+  textBytes_[row - 1] = static_cast<std::uint16_t>(text.size());
 }
 
 void Screen::Scroll() {
   std::move(cells_.begin() + 1, cells_.end(), cells_.begin());
   cells_.back().fill(' ');
+  stale_ = kAllRows;
   ++scrolls_;
 }
 

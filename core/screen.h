@@ -55,7 +55,19 @@ class Screen {
 
  private:
   void Scroll();
+  void Changed(int row) { stale_ |= 1u << (row - 1); }
+  // Builds the row's text into text_ when a change has made it stale.
+  void RowTextUpToDate(int row) const;
+
   std::array<std::array<char32_t, kCols>, kRows> cells_;
+  // Each row's text as AppendRowText gives it, kept until the row changes: a consultation shows
+  // dozens of whole screens, and between two of them most rows stay as they were.
+  static constexpr std::uint32_t kAllRows = (1u << kRows) - 1;
+  static_assert(kRows <= 32);
+  mutable std::uint32_t stale_ = kAllRows;
+  mutable std::array<std::array<char, kCols * 4>, kRows> text_;
+  mutable std::array<std::uint16_t, kRows> textBytes_{};
+  mutable std::array<std::uint8_t, kRows> textCells_{};
   int row_ = 1;
   int col_ = 1;
   std::uint64_t scrolls_ = 0;

@@ -284,6 +284,60 @@ TEST(ScreenTest, AppendRowTextTrimsTrailingBlanksOnly) {
   EXPECT_EQ(out, "kept");
 }
 
+// The row text is kept from one reading to the next: every way of changing the grid must show in
+// the next reading, on the rows it changed and on no others.
+TEST(ScreenTest, RowTextFollowsEveryChange) {
+  // What every row reads as, from the cells themselves.
+  const auto fromCells = [](const Screen& s) {
+    std::string all;
+    for (int r = 1; r <= Screen::kRows; ++r) {
+      std::string row;
+      for (int c = 1; c <= Screen::kCols; ++c) AppendUtf8(row, s.CellAt(r, c));
+      all += row.substr(0, row.find_last_not_of(' ') + 1) + "\n";
+    }
+    return all;
+  };
+  const auto fromText = [](const Screen& s) {
+    std::string all;
+    for (int r = 1; r <= Screen::kRows; ++r) {
+      s.AppendRowText(all, r);
+      all += "\n";
+    }
+    return all;
+  };
+  struct Change {
+    const char* name;
+    void (*apply)(Screen&);
+  };
+  const Change changes[] = {
+      {"write in place", [](Screen& s) { s.Locate(3, 10); s.Write("DOSE"); }},
+      {"write up to the last column", [](Screen& s) { s.Locate(4, 75); s.Write("ABCDEFGH"); }},
+      {"write beyond ASCII", [](Screen& s) { s.Locate(5, 1); s.Write("M\xc3\xbcller"); }},
+      {"write a control code", [](Screen& s) { s.Locate(6, 2); s.Write("a\x1b" "b"); }},
+      {"one character", [](Screen& s) { s.Locate(7, 80); s.PutChar(U'z'); }},
+      {"tab and spaces", [](Screen& s) { s.Locate(8, 1); s.Write("x"); s.Tab(40); s.Spaces(3); s.Write("y"); }},
+      {"blank over text", [](Screen& s) { s.Locate(1, 1); s.Spaces(79); }},
+      {"command output", [](Screen& s) { s.Locate(9, 1); s.WriteStream("ab\rc\td\n\be"); }},
+      {"scroll", [](Screen& s) { s.Locate(25, 1); s.NewLine(); }},
+      {"scroll by writing the last cell", [](Screen& s) { s.Locate(25, 79); s.Write("qr"); }},
+      {"clear", [](Screen& s) { s.Clear(); }},
+  };
+  for (const auto& change : changes) {
+    SCOPED_TRACE(change.name);
+    Screen s = LetteredScreen();
+    ASSERT_EQ(fromText(s), fromCells(s));  // read once, so that every row is kept
+    change.apply(s);
+    EXPECT_EQ(fromText(s), fromCells(s));
+    // A copy reads the same as what it was copied from, and goes its own way after.
+    Screen copy = s;
+    EXPECT_EQ(fromText(copy), fromText(s));
+    copy.Locate(2, 2);
+    copy.Write("COPY");
+    EXPECT_EQ(fromText(copy), fromCells(copy));
+    EXPECT_EQ(fromText(s), fromCells(s));
+  }
+}
+
 TEST(ScreenTest, PrintableTextMarksEveryControlCode) {
   EXPECT_EQ(PrintableText("/srv/ward\x1b]0;owned\x07\x1b[2J/M\xc3\xbcller\xff\n"),
             "/srv/ward?]0;owned??[2J/M\xc3\xbcller??");

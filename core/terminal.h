@@ -30,6 +30,10 @@ class Terminal {
   // The program ends (or chains): the scripted backend writes its last snapshot, the real terminal
   // gives the terminal back as it found it. Safe to call more than once.
   virtual void Finish(const Screen& screen) = 0;
+  // The program is about to act outside itself (deliver a report, run a command file): what the
+  // backend still holds for its reader goes first. The scripted backend throws ProgramExit when
+  // nobody reads its screens any more, as it does at a wait for input.
+  virtual void Flush() {}
   // Around a command file that runs while the program waits for it.
   virtual void Suspend() {}
   virtual void Resume(const Screen& /*screen*/) {}

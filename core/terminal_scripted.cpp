@@ -2,6 +2,12 @@
 // every wait for input and at the end. This is how tests, benchmarks and a hospital's own
 // installation check drive the programs.
 //
+// The snapshots go out in the order they were taken, byte for byte, but not each in a write of its
+// own: while the keys that answer a screen are already at hand, nobody can be waiting for that
+// screen before typing them, so its snapshot is held with those that follow. Whatever is held goes
+// before the program could wait for a key, before it acts outside itself (a report delivered, a
+// command file run) and at the end, and whenever a few screens' worth is held.
+//
 // The keys are read in blocks, yet a program takes from its input only the keys it used: what
 // follows is left for whatever reads the same input next (TRIAGE after a chain, the script that
 // started the program). A pipe is looked into without taking from it (tee) and only the keys used
@@ -39,6 +45,7 @@ class ScriptedTerminal final : public Terminal {
     }
   }
   ~ScriptedTerminal() override {
+    WriteAll(held_);
     LeaveTheRest();
     for (int fd : peek_) {
       if (fd >= 0) close(fd);
@@ -47,16 +54,18 @@ class ScriptedTerminal final : public Terminal {
 
   void Show(const Screen&) override {}
   void AwaitingInput(const Screen& screen) override {
-    // Nobody reads the screens any more (the reader of standard output has gone): going on would
-    // answer questions no one sees, for as long as keys come.
-    if (!Snapshot(screen)) {
-      throw ProgramExit{2, "", "the screens cannot be written (standard output): " +
-                                   std::string(std::strerror(errno))};
-    }
+    Snapshot(screen);
+    // With no key at hand the next one is waited for: the screen must be out first.
+    if (next_ == keys_.size() || held_.size() >= kHoldAtMost) WriteHeld();
   }
 
+  void Flush() override { WriteHeld(); }
+
   int ReadKey() override {
-    if (next_ == keys_.size() && !Fill()) return kKeyInputEnded;
+    if (next_ == keys_.size()) {
+      WriteHeld();
+      if (!Fill()) return kKeyInputEnded;
+    }
     const auto byte = static_cast<unsigned char>(keys_[next_++]);
     if (byte == '\n' || byte == '\r') return kKeyEnter;
     if (byte == 8 || byte == 127) return kKeyBackspace;
@@ -67,14 +76,20 @@ class ScriptedTerminal final : public Terminal {
 
   void Finish(const Screen& screen) override {
     LeaveTheRest();
-    if (finished_) return;
-    finished_ = true;
-    Snapshot(screen);
+    if (!finished_) {
+      finished_ = true;
+      Snapshot(screen);
+    }
+    WriteAll(held_);
+    held_.clear();
   }
 
  private:
   enum class Source { kOneByte, kFile, kPipe };
   static constexpr std::size_t kBlock = 65536;
+  // About a consultation's screens: one write for each, where a write a screen cost half the time
+  // of a consultation.
+  static constexpr std::size_t kHoldAtMost = 32768;
 
   // The next block of keys; false when the input has ended.
   bool Fill() {
@@ -134,16 +149,26 @@ class ScriptedTerminal final : public Terminal {
     next_ = 0;
   }
 
-  // The whole screen in one buffer, kept from one snapshot to the next, and in one write: a
-  // consultation writes dozens of screens, and the tests and benchmarks read thousands.
-  bool Snapshot(const Screen& screen) {
-    snapshot_.clear();
+  // The whole screen added to those held: a consultation writes dozens of screens, and the tests
+  // and benchmarks read thousands.
+  void Snapshot(const Screen& screen) {
     for (int row = 1; row <= Screen::kRows; ++row) {
-      screen.AppendRowText(snapshot_, row);
-      snapshot_ += '\n';
+      screen.AppendRowText(held_, row);
+      held_ += '\n';
     }
-    snapshot_ += "\f\n";
-    return WriteAll(snapshot_);
+    held_ += "\f\n";
+  }
+
+  void WriteHeld() {
+    if (held_.empty()) return;
+    const bool written = WriteAll(held_);
+    held_.clear();
+    // Nobody reads the screens any more (the reader of standard output has gone): going on would
+    // answer questions no one sees, for as long as keys come.
+    if (!written) {
+      throw ProgramExit{2, "", "the screens cannot be written (standard output): " +
+                                   std::string(std::strerror(errno))};
+    }
   }
 
   bool WriteAll(const std::string& text) {
@@ -175,8 +200,13 @@ class ScriptedTerminal final : public Terminal {
   // Whoever reads the screens may stop early; that must not end the program mid-consultation.
   SigpipeIgnored pipeIgnored_;
   bool finished_ = false;
-  // 25 rows of at most 80 characters of 4 bytes, their line ends and the form feed line.
-  std::string snapshot_ = std::string(Screen::kRows * (Screen::kCols * 4 + 1) + 2, ' ');
+  // The screens not yet written; room for as many as are held at most, and one more: 25 rows of at
+  // most 80 characters of 4 bytes, their line ends and the form feed line.
+  std::string held_ = [] {
+    std::string room;
+    room.reserve(kHoldAtMost + Screen::kRows * (Screen::kCols * 4 + 1) + 2);
+    return room;
+  }();
 };
 
 }  // namespace

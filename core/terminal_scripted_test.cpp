@@ -2,6 +2,7 @@
 // used: the rest is left, byte for byte, for whatever reads the same input next.
 
 #include <fcntl.h>
+#include <poll.h>
 #include <pthread.h>
 #include <signal.h>
 #include <unistd.h>
@@ -208,6 +209,88 @@ TEST(ScriptedOutputTest, ScreensArriveWholeThroughInterruptedWrites) {
   close(screens[0]);
   close(keys[0]);
   close(keys[1]);
+}
+
+// A reader that types each answer only once it has seen the screen asking for it: every screen
+// must reach it before the program waits for the keys, though screens whose keys were already at
+// hand may go out together.
+TEST(ScriptedOutputTest, ScreenReachesAReaderThatAnswersOnlyOnceItSawIt) {
+  int keys[2], screens[2];
+  ASSERT_EQ(pipe(keys), 0);
+  ASSERT_EQ(pipe(screens), 0);
+  constexpr int kScreens = 40;
+  std::atomic<int> seen{0};
+  std::thread reader([&] {
+    std::string got;
+    char buffer[4096];
+    while (seen <= kScreens) {  // the questions, then the screen at the end
+      // A reader that waits for ever would hang the test: five seconds with nothing to read ends
+      // the keys instead, and the program sees its input end.
+      pollfd wait{screens[0], POLLIN, 0};
+      if (poll(&wait, 1, 5000) <= 0) break;
+      const ssize_t n = read(screens[0], buffer, sizeof buffer);
+      if (n <= 0) break;
+      got.append(buffer, static_cast<size_t>(n));
+      for (size_t end; (end = got.find("\f\n")) != std::string::npos; got.erase(0, end + 2)) {
+        // Every second screen is answered with two answers at once, so the next screen's keys are
+        // already at hand when it is asked.
+        const int screen = ++seen;
+        if (screen % 2 == 1) {
+          if (write(keys[1], "a\nb\n", 4) != 4) break;
+        }
+      }
+    }
+    close(keys[1]);
+  });
+  std::FILE* out = fdopen(screens[1], "w");
+  auto terminal = MakeScriptedTerminal(keys[0], out);
+  int answered = 0;
+  for (int i = 0; i < kScreens; ++i) {
+    Screen screen;
+    screen.Write("QUESTION " + std::to_string(i + 1));
+    terminal->AwaitingInput(screen);
+    const int key = terminal->ReadKey();
+    if (key == kKeyInputEnded) break;
+    EXPECT_EQ(key, i % 2 == 0 ? 'a' : 'b');
+    EXPECT_EQ(terminal->ReadKey(), kKeyEnter);
+    ++answered;
+  }
+  terminal->Finish(Screen());
+  reader.join();
+  EXPECT_EQ(answered, kScreens);
+  EXPECT_EQ(seen, kScreens + 1);
+  terminal.reset();
+  std::fclose(out);
+  close(screens[0]);
+  close(keys[0]);
+}
+
+// The reader goes away while the keys are at hand: the program still ends, at the latest before it
+// acts outside itself (a report delivered, a command file run).
+TEST(ScriptedOutputTest, ScreensNobodyReadsEndTheProgramBeforeItActs) {
+  int screens[2];
+  ASSERT_EQ(pipe(screens), 0);
+  close(screens[0]);
+  char path[] = "/tmp/dosing-keys-XXXXXX";
+  const int keys = mkstemp(path);
+  ASSERT_GE(keys, 0);
+  unlink(path);
+  ASSERT_EQ(write(keys, "1\n2\n3\n", 6), 6);
+  lseek(keys, 0, SEEK_SET);
+  std::FILE* out = fdopen(screens[1], "w");
+  auto terminal = MakeScriptedTerminal(keys, out);
+  try {
+    terminal->AwaitingInput(Screen());
+    terminal->ReadKey();
+    terminal->Flush();
+    ADD_FAILURE() << "the program went on";
+  } catch (const ProgramExit& exit) {
+    EXPECT_NE(exit.status, 0);
+    EXPECT_NE(exit.message.find("standard output"), std::string::npos) << exit.message;
+  }
+  terminal.reset();
+  std::fclose(out);
+  close(keys);
 }
 
 }  // namespace

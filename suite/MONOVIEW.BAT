@@ -18,7 +18,12 @@ case $number in
     exit 0
     ;;
 esac
-file="$(dirname "$0")/monographs/$number.txt"
+# The folder this file is in, without starting another program to find it.
+case $0 in
+  */*) folder=${0%/*} ;;
+  *) folder=. ;;
+esac
+file="$folder/monographs/$number.txt"
 if [ ! -r "$file" ]; then
   echo "NO MONOGRAPH IS ON FILE FOR DRUG NUMBER $number"
   exit 0

@@ -58,8 +58,10 @@ class ScriptedBinaryTest : public ::testing::Test {
   }
 
   // Runs the program (aminodose unless named) with these keys piped in (or, keysFromFile, read from
-  // a file) and the suite folder set to this test's own.
-  Outcome Run(const std::string& keys, const char* binary = kAminodose, bool keysFromFile = false) {
+  // a file) and the suite folder set to this test's own. screensUnread: standard output is a pipe
+  // whose reader takes the first screen and goes away.
+  Outcome Run(const std::string& keys, const char* binary = kAminodose, bool keysFromFile = false,
+              bool screensUnread = false) {
     Outcome outcome;
     std::vector<std::string> settings;
     for (char** entry = environ; *entry != nullptr; ++entry) {
@@ -89,7 +91,18 @@ class ScriptedBinaryTest : public ::testing::Test {
     }
     posix_spawn_file_actions_addclose(&actions, keysPipe[0]);
     posix_spawn_file_actions_addclose(&actions, keysPipe[1]);
-    posix_spawn_file_actions_addopen(&actions, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    int screensPipe[2] = {-1, -1};
+    if (screensUnread) {
+      if (pipe(screensPipe) != 0) {
+        ADD_FAILURE() << "pipe: " << std::strerror(errno);
+        return outcome;
+      }
+      posix_spawn_file_actions_adddup2(&actions, screensPipe[1], 1);
+      posix_spawn_file_actions_addclose(&actions, screensPipe[0]);
+      posix_spawn_file_actions_addclose(&actions, screensPipe[1]);
+    } else {
+      posix_spawn_file_actions_addopen(&actions, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    }
     posix_spawn_file_actions_addopen(&actions, 2, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
     std::string program = binary;
     char* argv[] = {program.data(), nullptr};
@@ -97,6 +110,14 @@ class ScriptedBinaryTest : public ::testing::Test {
     const int spawned = posix_spawn(&pid, binary, &actions, nullptr, argv, env.data());
     posix_spawn_file_actions_destroy(&actions);
     close(keysPipe[0]);
+    if (screensUnread) {
+      close(screensPipe[1]);
+      // The first screen is written before any key is read.
+      std::string first;
+      char byte;
+      while (first.find("\f\n") == std::string::npos && read(screensPipe[0], &byte, 1) == 1) first += byte;
+      close(screensPipe[0]);
+    }
     if (spawned != 0) {
       close(keysPipe[1]);
       ADD_FAILURE() << "cannot start " << binary << ": " << std::strerror(spawned);
@@ -127,7 +148,7 @@ class ScriptedBinaryTest : public ::testing::Test {
     }
     outcome.exited = WIFEXITED(status);
     outcome.status = outcome.exited ? WEXITSTATUS(status) : -1;
-    outcome.out = ReadAll(out);
+    if (!screensUnread) outcome.out = ReadAll(out);
     outcome.err = ReadAll(err);
     return outcome;
   }
@@ -282,6 +303,19 @@ TEST_F(ScriptedBinaryTest, KeysAfterTheWayOutReachTriageWhole) {
       EXPECT_NE(ReadAll(work_ / "printer").find("DOE"), std::string::npos) << "the report was printed";
     }
   }
+}
+
+// The reader of the screens goes away after the first: the keys of a whole consultation are all at
+// hand, yet the program ends before its report leaves, and says why.
+TEST_F(ScriptedBinaryTest, ScreensNobodyReadsEndTheProgramBeforeTheReportLeaves) {
+  const std::string keys =
+      "1\nm\n154\n70\n40\nn\nn\n1.0\n2\n1\nn\ny\nn\n140\n \n8\n130\n2\nDOE\nJOHN\n12345\n401\nSMITH\ny\n n\n3\n4\n";
+  // Through a pipe, so that the reader is gone before the first key arrives.
+  const Outcome run = Run(keys, kAminodose, false, true);
+  EXPECT_TRUE(run.exited);
+  EXPECT_NE(run.status, 0);
+  EXPECT_NE(run.err.find("standard output"), std::string::npos) << run.err;
+  EXPECT_FALSE(fs::exists(work_ / "printer")) << "a report was printed for screens nobody saw";
 }
 
 TEST_F(ScriptedBinaryTest, RenaldoseRunsItsShippedCommandFilesAndEndsWithStatusZero) {
