@@ -87,7 +87,7 @@ class ScriptedTerminal final : public Terminal {
  private:
   enum class Source { kOneByte, kFile, kPipe };
   static constexpr std::size_t kBlock = 65536;
-  // About a consultation's screens: one write for each, where a write a screen cost half the time
+  // About a consultation's screens go out in one write: a write for each screen was half the time
   // of a consultation.
   static constexpr std::size_t kHoldAtMost = 32768;
 
