@@ -45,7 +45,7 @@ class ScriptedTerminal final : public Terminal {
     }
   }
   ~ScriptedTerminal() override {
-    WriteAll(held_);
+    WriteHeld();
     LeaveTheRest();
     for (int fd : peek_) {
       if (fd >= 0) close(fd);
@@ -56,14 +56,14 @@ class ScriptedTerminal final : public Terminal {
   void AwaitingInput(const Screen& screen) override {
     Snapshot(screen);
     // With no key at hand the next one is waited for: the screen must be out first.
-    if (next_ == keys_.size() || held_.size() >= kHoldAtMost) WriteHeld();
+    if (next_ == keys_.size() || held_.size() >= kHoldAtMost) WriteHeldOrEnd();
   }
 
-  void Flush() override { WriteHeld(); }
+  void Flush() override { WriteHeldOrEnd(); }
 
   int ReadKey() override {
     if (next_ == keys_.size()) {
-      WriteHeld();
+      WriteHeldOrEnd();
       if (!Fill()) return kKeyInputEnded;
     }
     const auto byte = static_cast<unsigned char>(keys_[next_++]);
@@ -80,8 +80,7 @@ class ScriptedTerminal final : public Terminal {
       finished_ = true;
       Snapshot(screen);
     }
-    WriteAll(held_);
-    held_.clear();
+    WriteHeld();
   }
 
  private:
@@ -159,13 +158,17 @@ class ScriptedTerminal final : public Terminal {
     held_ += "\f\n";
   }
 
-  void WriteHeld() {
-    if (held_.empty()) return;
-    const bool written = WriteAll(held_);
+  // The screens held, written and let go; false when they could not be written.
+  bool WriteHeld() {
+    const bool written = held_.empty() || WriteAll(held_);
     held_.clear();
+    return written;
+  }
+
+  void WriteHeldOrEnd() {
     // Nobody reads the screens any more (the reader of standard output has gone): going on would
     // answer questions no one sees, for as long as keys come.
-    if (!written) {
+    if (!WriteHeld()) {
       throw ProgramExit{2, "", "the screens cannot be written (standard output): " +
                                    std::string(std::strerror(errno))};
     }

@@ -132,6 +132,19 @@ TEST(ScriptedInputTest, LongInputIsReadQuickly) {
   std::fclose(out);
 }
 
+// The steps end the program as nobody reading its screens does: a status that is not 0 and a line
+// naming standard output.
+template <typename Steps>
+void ExpectEndsForScreensNobodyReads(Steps steps) {
+  try {
+    steps();
+    ADD_FAILURE() << "the program went on";
+  } catch (const ProgramExit& exit) {
+    EXPECT_NE(exit.status, 0);
+    EXPECT_NE(exit.message.find("standard output"), std::string::npos) << exit.message;
+  }
+}
+
 // The reader of the screens goes away (`aminodose < keys | head`): SIGPIPE no longer ends the
 // program, so it ends itself at the next wait, with a line saying why.
 TEST(ScriptedOutputTest, ScreensNobodyReadsEndTheProgram) {
@@ -142,13 +155,7 @@ TEST(ScriptedOutputTest, ScreensNobodyReadsEndTheProgram) {
   close(screens[0]);
   std::FILE* out = fdopen(screens[1], "w");
   auto terminal = MakeScriptedTerminal(keys[0], out);
-  try {
-    terminal->AwaitingInput(Screen());
-    ADD_FAILURE() << "the program went on";
-  } catch (const ProgramExit& exit) {
-    EXPECT_NE(exit.status, 0);
-    EXPECT_NE(exit.message.find("standard output"), std::string::npos) << exit.message;
-  }
+  ExpectEndsForScreensNobodyReads([&] { terminal->AwaitingInput(Screen()); });
   terminal.reset();
   std::fclose(out);
   close(keys[0]);
@@ -279,15 +286,11 @@ TEST(ScriptedOutputTest, ScreensNobodyReadsEndTheProgramBeforeItActs) {
   lseek(keys, 0, SEEK_SET);
   std::FILE* out = fdopen(screens[1], "w");
   auto terminal = MakeScriptedTerminal(keys, out);
-  try {
+  ExpectEndsForScreensNobodyReads([&] {
     terminal->AwaitingInput(Screen());
     terminal->ReadKey();
     terminal->Flush();
-    ADD_FAILURE() << "the program went on";
-  } catch (const ProgramExit& exit) {
-    EXPECT_NE(exit.status, 0);
-    EXPECT_NE(exit.message.find("standard output"), std::string::npos) << exit.message;
-  }
+  });
   terminal.reset();
   std::fclose(out);
   close(keys);

@@ -35,6 +35,9 @@ namespace fs = std::filesystem;
 const char* const kAminodose = DOSING_SUITE_BUILD_DIR "/aminodose";
 const char* const kRenaldose = DOSING_SUITE_BUILD_DIR "/renaldose";
 const char* const kTheodose = DOSING_SUITE_BUILD_DIR "/theodose";
+// A whole aminodose consultation with its report, ending at the main menu's way out.
+const char* const kAminodoseConsultation =
+    "1\nm\n154\n70\n40\nn\nn\n1.0\n2\n1\nn\ny\nn\n140\n \n8\n130\n2\nDOE\nJOHN\n12345\n401\nSMITH\ny\n n\n3\n4\n";
 
 struct Outcome {
   bool exited = false;  // ended by itself, not by a signal or the time limit
@@ -285,8 +288,7 @@ TEST_F(ScriptedBinaryTest, KeysAfterTheWayOutReachTriageWhole) {
     std::string keys;  // a whole consultation with its report, ending at the main menu's way out
   };
   const Case cases[] = {
-      {kAminodose, "1\nm\n154\n70\n40\nn\nn\n1.0\n2\n1\nn\ny\nn\n140\n \n8\n130\n2\nDOE\nJOHN\n12345\n401\nSMITH\ny\n"
-                   " n\n3\n4\n"},
+      {kAminodose, kAminodoseConsultation},
       {DOSING_SUITE_BUILD_DIR "/vancodose",
        "1\nm\n154\n70\n40\n1\ny\n 1750\n1000\n12\n2\nDOE\nJOHN\n12345\n401\nSMITH\ny\n n\n3\n3\n"},
   };
@@ -308,10 +310,8 @@ TEST_F(ScriptedBinaryTest, KeysAfterTheWayOutReachTriageWhole) {
 // The reader of the screens goes away after the first: the keys of a whole consultation are all at
 // hand, yet the program ends before its report leaves, and says why.
 TEST_F(ScriptedBinaryTest, ScreensNobodyReadsEndTheProgramBeforeTheReportLeaves) {
-  const std::string keys =
-      "1\nm\n154\n70\n40\nn\nn\n1.0\n2\n1\nn\ny\nn\n140\n \n8\n130\n2\nDOE\nJOHN\n12345\n401\nSMITH\ny\n n\n3\n4\n";
   // Through a pipe, so that the reader is gone before the first key arrives.
-  const Outcome run = Run(keys, kAminodose, false, true);
+  const Outcome run = Run(kAminodoseConsultation, kAminodose, false, true);
   EXPECT_TRUE(run.exited);
   EXPECT_NE(run.status, 0);
   EXPECT_NE(run.err.find("standard output"), std::string::npos) << run.err;
