@@ -1,0 +1,256 @@
+#include "auc/kinetics.h"
+
+#include <cmath>
+#include <cstdio>
+#include <utility>
+#include <initializer_list>
+
+namespace auc {
+namespace {
+
+constexpr const char* kOutOfRange = "THESE VALUES ARE OUT OF RANGE FOR THE CALCULATION";
+
+std::string AboveZero(const char* what, double value) {
+  return value > 0 ? "" : std::string(what) + " MUST BE GREATER THAN ZERO";
+}
+std::string NotNegative(const char* what, double value) {
+  return value >= 0 ? "" : std::string(what) + " MUST NOT BE NEGATIVE";
+}
+
+bool AllFinite(std::initializer_list<double> values) {
+  for (const double v : values) {
+    if (!std::isfinite(v)) return false;
+  }
+  return true;
+}
+
+// The first refusal of the typed values, in the order they are asked.
+std::string FirstRefusal(std::initializer_list<std::pair<Answer, double>> answers) {
+  for (const auto& [answer, value] : answers) {
+    std::string refusal = RefuseTyped(answer, value);
+    if (!refusal.empty()) return refusal;
+  }
+  return "";
+}
+
+double NearestStep(double value, double step) { return Rounded(value / step, 0) * step; }
+
+}  // namespace
+
+std::string RefuseTyped(Answer answer, double value) {
+  switch (answer) {
+    case Answer::kWeight: return AboveZero("WEIGHT", value);
+    case Answer::kHeight: return AboveZero("HEIGHT", value);
+    case Answer::kAge:
+      // The population values were measured in adults; Cockroft and Gault gives nothing at 140.
+      if (value < 18) return "AGE MUST BE 18 OR MORE: THESE POPULATION VALUES ARE FOR ADULTS";
+      if (value >= 140) return "AGE MUST BE LESS THAN 140";
+      return "";
+    case Answer::kCreatinine: return AboveZero("SERUM CREATININE", value);
+    case Answer::kLoadingDose: return NotNegative("LOADING DOSE", value);
+    case Answer::kDose: return AboveZero("DOSE", value);
+    case Answer::kInterval: return AboveZero("INTERVAL", value);
+    case Answer::kInfusionHours: return AboveZero("INFUSION TIME", value);
+    case Answer::kPeak: return AboveZero("PEAK LEVEL", value);
+    case Answer::kPeakDelay: return NotNegative("TIME AFTER THE INFUSION", value);
+    case Answer::kTrough: return AboveZero("TROUGH LEVEL", value);
+    case Answer::kTroughLead: return NotNegative("TIME BEFORE THE NEXT DOSE", value);
+    case Answer::kTarget: return AboveZero("TARGET AUC24", value);
+  }
+  return "";
+}
+
+Outcome<BodyValues> MeasurePatient(const Patient& p) {
+  Outcome<BodyValues> out;
+  out.refusal = FirstRefusal({{Answer::kWeight, p.pounds},
+                              {Answer::kHeight, p.inches},
+                              {Answer::kAge, p.age},
+                              {Answer::kCreatinine, p.creatinine}});
+  if (!out.ok()) return out;
+  const bool male = p.sex == Sex::kMale;
+  BodyValues& b = out.value;
+  b.actualWeight = p.pounds / 2.2;
+  b.idealWeight = (male ? 50.0 : 45.5) + 2.3 * (p.inches - 60);
+  b.belowValidatedHeight = p.inches < 60;
+  if (!(b.idealWeight > 0)) {
+    out.refusal = "HEIGHT GIVES AN IDEAL BODY WEIGHT AT OR BELOW ZERO";
+    return out;
+  }
+  // An obese patient's clearance is estimated on the ideal weight plus 40% of the excess.
+  if (b.actualWeight < b.idealWeight) {
+    b.basis = WeightBasis::kActual;
+    b.clearanceWeight = b.actualWeight;
+  } else if (b.actualWeight <= 1.2 * b.idealWeight) {
+    b.basis = WeightBasis::kIdeal;
+    b.clearanceWeight = b.idealWeight;
+  } else {
+    b.basis = WeightBasis::kAdjusted;
+    b.clearanceWeight = b.idealWeight + 0.4 * (b.actualWeight - b.idealWeight);
+  }
+  b.creatinineClearance = (140 - p.age) * b.clearanceWeight / (72 * p.creatinine);
+  if (!male) b.creatinineClearance *= 0.85;
+  if (!AllFinite({b.actualWeight, b.idealWeight, b.clearanceWeight, b.creatinineClearance})) {
+    out.refusal = kOutOfRange;
+  }
+  return out;
+}
+
+Kinetics PopulationKinetics(const BodyValues& body) {
+  Kinetics k;
+  k.eliminationRate = 0.00083 * body.creatinineClearance + 0.0044;
+  k.volume = 0.7 * body.actualWeight;
+  k.clearance = k.eliminationRate * k.volume;
+  k.halfLife = std::log(2.0) / k.eliminationRate;
+  return k;
+}
+
+double SuggestedLoadingDose(double actualWeight) {
+  const double dose = NearestStep(25 * actualWeight, 250);
+  return dose < 250 ? 250 : dose > 3000 ? 3000 : dose;
+}
+
+Outcome<MeasuredKinetics> KineticsFromLevels(const Levels& l) {
+  Outcome<MeasuredKinetics> out;
+  out.refusal = FirstRefusal({{Answer::kDose, l.dose},
+                              {Answer::kInterval, l.interval},
+                              {Answer::kInfusionHours, l.infusionHours},
+                              {Answer::kPeak, l.peak},
+                              {Answer::kPeakDelay, l.peakDelay},
+                              {Answer::kTrough, l.trough},
+                              {Answer::kTroughLead, l.troughLead}});
+  if (!out.ok()) return out;
+  MeasuredKinetics& m = out.value;
+  m.sampleGap = l.interval - l.infusionHours - l.peakDelay - l.troughLead;
+  if (!(m.sampleGap > 0)) {
+    out.refusal = "TIME BETWEEN THE SAMPLES MUST BE GREATER THAN ZERO";
+    return out;
+  }
+  if (!(l.peak > l.trough)) {
+    out.refusal = "THE PEAK LEVEL MUST BE ABOVE THE TROUGH LEVEL";
+    return out;
+  }
+  Kinetics& k = m.kinetics;
+  const double t = l.infusionHours;
+  k.eliminationRate = std::log(l.peak / l.trough) / m.sampleGap;
+  k.halfLife = std::log(2.0) / k.eliminationRate;
+  // The peak is drawn after the end of the infusion and the trough before the next dose, so each
+  // is carried to the moment it stands for.
+  m.truePeak = l.peak * std::exp(k.eliminationRate * l.peakDelay);
+  m.trueTrough = l.trough * std::exp(-k.eliminationRate * l.troughLead);
+  const double fallDuringInfusion = std::exp(-k.eliminationRate * t);
+  k.volume = (l.dose / t) * (1 - fallDuringInfusion) /
+             (k.eliminationRate * (m.truePeak - m.trueTrough * fallDuringInfusion));
+  k.clearance = k.eliminationRate * k.volume;
+  // Linear while the infusion runs, exponential decline after it.
+  m.aucInterval = t * (m.truePeak + m.trueTrough) / 2 + (m.truePeak - m.trueTrough) / k.eliminationRate;
+  m.auc24 = m.aucInterval * 24 / l.interval;
+  if (!AllFinite({k.eliminationRate, k.halfLife, k.volume, k.clearance, m.truePeak, m.trueTrough,
+                  m.auc24}) ||
+      !(k.halfLife > 0 && k.volume > 0 && k.clearance > 0)) {
+    out.refusal = kOutOfRange;
+  }
+  return out;
+}
+
+AucBand BandOf(double auc24) {
+  const double shown = Rounded(auc24, 0);
+  if (shown < kTargetLow) return AucBand::kBelow;
+  if (shown > kTargetHigh) return AucBand::kAbove;
+  return AucBand::kWithin;
+}
+
+std::string TargetCaution(double target) {
+  if (target >= kTargetLow && target <= kTargetHigh) return "";
+  return "CAUTION: THE TARGET IS OUTSIDE THE RECOMMENDED 400 TO 600 MG*H/L";
+}
+
+double InfusionHoursFor(double dose) {
+  const double hours = std::ceil(dose / 1000 * 2) / 2;
+  return hours < 1 ? 1 : hours;
+}
+
+double TableDose(double target, const Kinetics& kinetics, double interval) {
+  const double dose = NearestStep(target * kinetics.clearance * interval / 24, 250);
+  return dose < 250 ? 250 : dose;
+}
+
+Regimen ProjectRegimen(const Kinetics& k, double dose, double interval) {
+  Regimen r;
+  r.dose = dose;
+  r.interval = interval;
+  r.infusionHours = InfusionHoursFor(dose);
+  const double ke = k.eliminationRate;
+  r.peak = (dose / r.infusionHours) * (1 - std::exp(-ke * r.infusionHours)) /
+           (k.clearance * (1 - std::exp(-ke * interval)));
+  r.trough = r.peak * std::exp(-ke * (interval - r.infusionHours));
+  r.auc24 = dose * (24 / interval) / k.clearance;
+  return r;
+}
+
+bool InfusionFits(const Regimen& r) { return r.infusionHours <= r.interval; }
+
+std::string RegimenRefusal(const Regimen& r) {
+  std::string refusal = FirstRefusal({{Answer::kDose, r.dose}, {Answer::kInterval, r.interval}});
+  if (!refusal.empty()) return refusal;
+  if (!InfusionFits(r)) return "THE INFUSION OF " + Plain(r.infusionHours, 1) + " H WOULD OUTLAST THE INTERVAL";
+  if (!AllFinite({r.peak, r.trough, r.auc24})) return kOutOfRange;
+  return "";
+}
+
+std::vector<std::string> RegimenCautions(const Regimen& r) {
+  std::vector<std::string> cautions;
+  switch (BandOf(r.auc24)) {
+    case AucBand::kAbove: cautions.push_back(kKidneyCaution); break;
+    case AucBand::kBelow:
+      cautions.push_back("AN AUC24 BELOW 400 MAY NOT TREAT A SERIOUS MRSA INFECTION");
+      break;
+    case AucBand::kWithin: break;
+  }
+  if (Rounded(r.dose * 24 / r.interval, 0) > kDailyDoseLimit) {
+    cautions.push_back("THE DAILY DOSE OF " + Plain(r.dose * 24 / r.interval, 0) +
+                       " MG IS ABOVE 4500 MG");
+  }
+  return cautions;
+}
+
+double Rounded(double value, int decimals) {
+  const double scale = std::pow(10.0, decimals);
+  return std::round(value * scale) / scale;
+}
+
+std::string Fixed(double value, int decimals) {
+  const double rounded = Rounded(value, decimals);
+  std::string s(std::snprintf(nullptr, 0, "%.*f", decimals, rounded), '\0');
+  std::snprintf(s.data(), s.size() + 1, "%.*f", decimals, rounded);
+  if (s[0] == '-' && s.find_first_not_of("-0.") == std::string::npos) s.erase(0, 1);  // no "-0.0"
+  return s;
+}
+
+std::string Plain(double value, int decimals) {
+  std::string s = Fixed(value, decimals);
+  if (s.find('.') != std::string::npos) {
+    s.erase(s.find_last_not_of('0') + 1);
+    if (s.back() == '.') s.pop_back();
+  }
+  return s;
+}
+
+const char* BasisName(WeightBasis basis) {
+  switch (basis) {
+    case WeightBasis::kActual: return "ACTUAL";
+    case WeightBasis::kIdeal: return "IDEAL";
+    case WeightBasis::kAdjusted: return "ADJUSTED";
+  }
+  return "";
+}
+
+const char* BandName(AucBand band) {
+  switch (band) {
+    case AucBand::kBelow: return "BELOW 400";
+    case AucBand::kWithin: return "WITHIN 400 TO 600";
+    case AucBand::kAbove: return "ABOVE 600";
+  }
+  return "";
+}
+
+}  // namespace auc

@@ -1,0 +1,152 @@
+#pragma once
+// AUC-guided vancomycin dosing: pure functions of the typed answers, in double. A value is kept
+// unrounded and rounded (halves away from zero) only where it is shown or printed.
+
+#include <string>
+#include <vector>
+
+namespace auc {
+
+enum class Sex { kMale, kFemale };
+
+// The patient as typed.
+struct Patient {
+  Sex sex = Sex::kMale;
+  double pounds = 0;
+  double inches = 0;
+  double age = 0;
+  double creatinine = 0;  // mg/dL
+};
+
+// The weight the creatinine clearance is estimated on.
+enum class WeightBasis { kActual, kIdeal, kAdjusted };
+
+struct BodyValues {
+  double actualWeight = 0;     // kg, pounds / 2.2
+  double idealWeight = 0;      // kg
+  double clearanceWeight = 0;  // kg
+  WeightBasis basis = WeightBasis::kActual;
+  double creatinineClearance = 0;  // mL/min, Cockroft and Gault, not normalised
+  // The ideal weight formula is not validated below 60 inches: the screen and report say so.
+  bool belowValidatedHeight = false;
+};
+
+// Elimination rate (1/h), half-life (h), volume (L), clearance (L/h) of one patient.
+struct Kinetics {
+  double eliminationRate = 0;
+  double halfLife = 0;
+  double volume = 0;
+  double clearance = 0;
+};
+
+// A dose given every interval over infusionHours; a peak drawn peakDelay hours after the end of the
+// infusion and a trough troughLead hours before the next dose, both at steady state.
+struct Levels {
+  double dose = 0;      // mg
+  double interval = 0;  // h
+  double infusionHours = 0;
+  double peak = 0;       // mg/L
+  double peakDelay = 0;  // h
+  double trough = 0;     // mg/L
+  double troughLead = 0;  // h
+};
+
+struct MeasuredKinetics {
+  double sampleGap = 0;  // h between the two samples
+  Kinetics kinetics;
+  double truePeak = 0;    // at the end of the infusion
+  double trueTrough = 0;  // at the start of the next dose
+  double aucInterval = 0;  // mg·h/L over one interval, linear up, log down
+  double auc24 = 0;
+};
+
+// A regimen at steady state: its infusion time and projected levels.
+struct Regimen {
+  double dose = 0;
+  double interval = 0;
+  double infusionHours = 0;
+  double peak = 0;
+  double trough = 0;
+  double auc24 = 0;
+};
+
+// A result, or the reason in the program's own words that there is none.
+template <class T>
+struct Outcome {
+  T value{};
+  std::string refusal;
+  bool ok() const { return refusal.empty(); }
+};
+
+// The answers typed one at a time, each refused where it is typed.
+enum class Answer {
+  kWeight,
+  kHeight,
+  kAge,
+  kCreatinine,
+  kLoadingDose,
+  kDose,
+  kInterval,
+  kInfusionHours,
+  kPeak,
+  kPeakDelay,
+  kTrough,
+  kTroughLead,
+  kTarget,
+};
+// Why this typed value cannot be used, or an empty text.
+std::string RefuseTyped(Answer answer, double value);
+
+// The weights and the creatinine clearance; refused when the height gives no ideal weight.
+Outcome<BodyValues> MeasurePatient(const Patient& patient);
+// Population values: ke from the creatinine clearance, 0.7 L/kg of actual weight.
+Kinetics PopulationKinetics(const BodyValues& body);
+// 25 mg/kg of actual weight to the nearest 250 mg, at least 250 and at most 3000 mg.
+double SuggestedLoadingDose(double actualWeight);
+
+// The patient's own kinetics and measured AUC24 from a peak and a trough; refused when the samples
+// are not apart in time or the peak is not above a trough above zero.
+Outcome<MeasuredKinetics> KineticsFromLevels(const Levels& levels);
+
+inline constexpr double kDefaultTarget = 500;
+inline constexpr double kTargetLow = 400;
+inline constexpr double kTargetHigh = 600;
+inline constexpr double kDailyDoseLimit = 4500;
+
+// The intervals of the regimen table, in hours.
+inline constexpr double kTableIntervals[] = {8, 12, 24, 36, 48};
+
+// Where an AUC24 lies, judged on the whole number shown.
+enum class AucBand { kBelow, kWithin, kAbove };
+AucBand BandOf(double auc24);
+
+// A target outside 400 to 600 is accepted with this caution; inside, an empty text.
+std::string TargetCaution(double target);
+
+// Infused at 1 g an hour at most: dose / 1000 h, up to the next half hour, at least 1 h.
+double InfusionHoursFor(double dose);
+// The dose that reaches the target AUC24 at this interval, to the nearest 250 mg, at least 250 mg.
+double TableDose(double target, const Kinetics& kinetics, double interval);
+// The steady-state levels of this dose and interval, infused over InfusionHoursFor(dose).
+Regimen ProjectRegimen(const Kinetics& kinetics, double dose, double interval);
+// An infusion that would outlast its interval has no intermittent steady state.
+bool InfusionFits(const Regimen& regimen);
+// Why a typed regimen cannot be projected, or an empty text.
+std::string RegimenRefusal(const Regimen& regimen);
+// The cautions a chosen regimen raises, in the order they are shown.
+std::vector<std::string> RegimenCautions(const Regimen& regimen);
+
+// Halves away from zero, at this many decimals, scaled as the rest of the suite rounds.
+double Rounded(double value, int decimals);
+// The rounded value with exactly that many decimals, a leading zero before the point ("0.0717").
+std::string Fixed(double value, int decimals);
+// The rounded value without trailing zeros ("1", "2.5"), as doses and times are written.
+std::string Plain(double value, int decimals);
+
+// The texts the screens and report share.
+const char* BasisName(WeightBasis basis);  // "ACTUAL", "IDEAL", "ADJUSTED"
+const char* BandName(AucBand band);        // "BELOW 400", "WITHIN 400 TO 600", "ABOVE 600"
+inline constexpr const char* kHeightCaution = "IDEAL BODY WEIGHT IS NOT VALIDATED BELOW 60 INCHES";
+inline constexpr const char* kKidneyCaution = "RISK OF KIDNEY INJURY RISES ABOVE AN AUC24 OF 600";
+
+}  // namespace auc

@@ -1,0 +1,327 @@
+#include "auc/kinetics.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace auc {
+namespace {
+
+// A value as the screen shows it, and the figure the pharmacist checks it against.
+struct Shown {
+  const char* what;
+  std::string value;
+  const char* expected;
+};
+
+void ExpectShown(const std::vector<Shown>& shown) {
+  for (const auto& s : shown) EXPECT_EQ(s.value, s.expected) << s.what;
+}
+
+BodyValues Measured(Sex sex, double pounds, double inches, double age, double creatinine) {
+  const auto body = MeasurePatient({sex, pounds, inches, age, creatinine});
+  EXPECT_TRUE(body.ok()) << body.refusal;
+  return body.value;
+}
+
+TEST(AucWorkedExampleTest, ManOnPopulationValues) {
+  const BodyValues b = Measured(Sex::kMale, 176, 70, 60, 1.0);
+  const Kinetics k = PopulationKinetics(b);
+  const Regimen q12 = ProjectRegimen(k, TableDose(500, k, 12), 12);
+  const Regimen q24 = ProjectRegimen(k, TableDose(500, k, 24), 24);
+  const Regimen q8 = ProjectRegimen(k, TableDose(500, k, 8), 8);
+  ExpectShown({
+      {"actual weight", Fixed(b.actualWeight, 1), "80.0"},
+      {"ideal weight", Fixed(b.idealWeight, 1), "73.0"},
+      {"clearance weight basis", BasisName(b.basis), "IDEAL"},
+      {"clearance weight", Fixed(b.clearanceWeight, 1), "73.0"},
+      {"creatinine clearance", Fixed(b.creatinineClearance, 2), "81.11"},
+      {"ke", Fixed(k.eliminationRate, 4), "0.0717"},
+      {"volume", Fixed(k.volume, 1), "56.0"},
+      {"clearance", Fixed(k.clearance, 2), "4.02"},
+      {"half-life", Fixed(k.halfLife, 2), "9.66"},
+      {"loading dose", Plain(SuggestedLoadingDose(b.actualWeight), 0), "2000"},
+      {"12 h dose", Plain(q12.dose, 0), "1000"},
+      {"12 h infusion", Plain(q12.infusionHours, 1), "1"},
+      {"12 h peak", Fixed(q12.peak, 1), "29.9"},
+      {"12 h trough", Fixed(q12.trough, 1), "13.6"},
+      {"12 h AUC24", Fixed(q12.auc24, 0), "498"},
+      {"24 h dose", Plain(q24.dose, 0), "2000"},
+      {"24 h infusion", Plain(q24.infusionHours, 1), "2"},
+      {"24 h peak", Fixed(q24.peak, 1), "40.5"},
+      {"24 h trough", Fixed(q24.trough, 1), "8.4"},
+      {"24 h AUC24", Fixed(q24.auc24, 0), "498"},
+      {"8 h dose", Plain(q8.dose, 0), "750"},
+      {"8 h AUC24", Fixed(q8.auc24, 0), "560"},
+  });
+  EXPECT_FALSE(b.belowValidatedHeight);
+  for (const Regimen& r : {q8, q12, q24}) {
+    EXPECT_EQ(BandOf(r.auc24), AucBand::kWithin) << r.interval;
+    EXPECT_TRUE(RegimenCautions(r).empty()) << r.interval;
+    EXPECT_EQ(RegimenRefusal(r), "") << r.interval;
+  }
+}
+
+TEST(AucWorkedExampleTest, TwoLevels) {
+  const auto m = KineticsFromLevels({1000, 12, 1, 30.0, 1, 12.0, 0.5});
+  ASSERT_TRUE(m.ok()) << m.refusal;
+  const MeasuredKinetics& v = m.value;
+  ExpectShown({
+      {"time between samples", Fixed(v.sampleGap, 1), "9.5"},
+      {"ke", Fixed(v.kinetics.eliminationRate, 4), "0.0965"},
+      {"half-life", Fixed(v.kinetics.halfLife, 2), "7.19"},
+      {"true peak", Fixed(v.truePeak, 2), "33.04"},
+      {"true trough", Fixed(v.trueTrough, 2), "11.44"},
+      {"volume", Fixed(v.kinetics.volume, 2), "42.08"},
+      {"clearance", Fixed(v.kinetics.clearance, 2), "4.06"},
+      {"measured AUC24", Fixed(v.auc24, 0), "492"},
+  });
+  EXPECT_EQ(BandOf(v.auc24), AucBand::kWithin);
+  // The model fitted to the levels gives them back for the same regimen; its AUC (dose over
+  // clearance) differs from the trapezoid's only by the straight line drawn during the infusion.
+  const Regimen same = ProjectRegimen(v.kinetics, 1000, 12);
+  EXPECT_NEAR(same.peak, v.truePeak, 1e-9);
+  EXPECT_NEAR(same.trough, v.trueTrough, 1e-9);
+  EXPECT_NEAR(same.auc24, v.auc24, 0.5);
+  EXPECT_GT(same.auc24, v.auc24);
+}
+
+TEST(AucWorkedExampleTest, ObeseWomanOnAdjustedWeight) {
+  const BodyValues b = Measured(Sex::kFemale, 300, 64, 45, 0.8);
+  const Kinetics k = PopulationKinetics(b);
+  const Regimen q12 = ProjectRegimen(k, TableDose(500, k, 12), 12);
+  const Regimen q24 = ProjectRegimen(k, TableDose(500, k, 24), 24);
+  ExpectShown({
+      {"actual weight", Fixed(b.actualWeight, 1), "136.4"},
+      {"ideal weight", Fixed(b.idealWeight, 1), "54.7"},
+      {"clearance weight basis", BasisName(b.basis), "ADJUSTED"},
+      {"clearance weight", Fixed(b.clearanceWeight, 1), "87.4"},
+      {"creatinine clearance", Fixed(b.creatinineClearance, 2), "122.48"},
+      {"loading dose (capped)", Plain(SuggestedLoadingDose(b.actualWeight), 0), "3000"},
+      {"12 h dose", Plain(q12.dose, 0), "2500"},
+      {"12 h infusion", Plain(q12.infusionHours, 1), "2.5"},
+      {"12 h AUC24", Fixed(q12.auc24, 0), "494"},
+      {"24 h dose", Plain(q24.dose, 0), "5000"},
+  });
+  // At a target of 500 she needs 5000 mg a day whatever the interval.
+  for (const Regimen& r : {q12, q24}) {
+    EXPECT_EQ(RegimenCautions(r),
+              std::vector<std::string>{"THE DAILY DOSE OF 5000 MG IS ABOVE 4500 MG"}) << r.interval;
+  }
+}
+
+TEST(AucPatientTest, TypedValuesRefusedWhereTyped) {
+  struct Case {
+    Answer answer;
+    double value;
+    const char* refusal;
+  };
+  const Case cases[] = {
+      {Answer::kWeight, 0, "WEIGHT MUST BE GREATER THAN ZERO"},
+      {Answer::kWeight, -150, "WEIGHT MUST BE GREATER THAN ZERO"},
+      {Answer::kWeight, 0.1, ""},
+      {Answer::kHeight, 0, "HEIGHT MUST BE GREATER THAN ZERO"},
+      {Answer::kCreatinine, 0, "SERUM CREATININE MUST BE GREATER THAN ZERO"},
+      {Answer::kCreatinine, 0.1, ""},
+      {Answer::kAge, 17.9, "AGE MUST BE 18 OR MORE: THESE POPULATION VALUES ARE FOR ADULTS"},
+      {Answer::kAge, 0, "AGE MUST BE 18 OR MORE: THESE POPULATION VALUES ARE FOR ADULTS"},
+      {Answer::kAge, 18, ""},
+      {Answer::kAge, 139.9, ""},
+      {Answer::kAge, 140, "AGE MUST BE LESS THAN 140"},
+      {Answer::kLoadingDose, 0, ""},  // no loading dose
+      {Answer::kLoadingDose, -1, "LOADING DOSE MUST NOT BE NEGATIVE"},
+      {Answer::kDose, 0, "DOSE MUST BE GREATER THAN ZERO"},
+      {Answer::kInterval, 0, "INTERVAL MUST BE GREATER THAN ZERO"},
+      {Answer::kInfusionHours, 0, "INFUSION TIME MUST BE GREATER THAN ZERO"},
+      {Answer::kPeak, 0, "PEAK LEVEL MUST BE GREATER THAN ZERO"},
+      {Answer::kTrough, 0, "TROUGH LEVEL MUST BE GREATER THAN ZERO"},
+      {Answer::kPeakDelay, 0, ""},  // drawn as the infusion ends
+      {Answer::kPeakDelay, -0.5, "TIME AFTER THE INFUSION MUST NOT BE NEGATIVE"},
+      {Answer::kTroughLead, 0, ""},
+      {Answer::kTroughLead, -0.5, "TIME BEFORE THE NEXT DOSE MUST NOT BE NEGATIVE"},
+      {Answer::kTarget, 0, "TARGET AUC24 MUST BE GREATER THAN ZERO"},
+      {Answer::kTarget, 350, ""},  // accepted, with a caution
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(RefuseTyped(c.answer, c.value), c.refusal)
+        << static_cast<int>(c.answer) << " " << c.value;
+  }
+}
+
+TEST(AucPatientTest, ClearanceWeightFollowsTheIdealWeight) {
+  struct Case {
+    Sex sex;
+    double pounds, inches;
+    WeightBasis basis;
+    const char* clearanceWeight;
+  };
+  const Case cases[] = {
+      {Sex::kMale, 150, 70, WeightBasis::kActual, "68.2"},     // lighter than ideal (73)
+      {Sex::kMale, 176, 70, WeightBasis::kIdeal, "73.0"},
+      {Sex::kMale, 192, 70, WeightBasis::kIdeal, "73.0"},      // 87.3 kg, under 1.2 x 73 = 87.6
+      {Sex::kMale, 193, 70, WeightBasis::kAdjusted, "78.9"},   // 87.7 kg: 73 + 0.4 x 14.7
+      {Sex::kFemale, 110, 64, WeightBasis::kActual, "50.0"},   // ideal 54.7
+  };
+  for (const auto& c : cases) {
+    const BodyValues b = Measured(c.sex, c.pounds, c.inches, 50, 1);
+    EXPECT_EQ(b.basis, c.basis) << c.pounds;
+    EXPECT_EQ(Fixed(b.clearanceWeight, 1), c.clearanceWeight) << c.pounds;
+  }
+  // A woman's clearance is 0.85 of a man's on the same weight.
+  const double man = Measured(Sex::kMale, 120, 64, 50, 1).creatinineClearance;
+  const double woman = Measured(Sex::kFemale, 120, 64, 50, 1).creatinineClearance;
+  EXPECT_NEAR(woman, man * 0.85, 1e-9);  // 54.5 kg, under either ideal weight
+}
+
+TEST(AucPatientTest, ShortPatients) {
+  struct Case {
+    Sex sex;
+    double inches;
+    const char* refusal;
+    bool caution;
+  };
+  const Case cases[] = {
+      {Sex::kMale, 60, "", false},
+      {Sex::kMale, 59.9, "", true},
+      {Sex::kMale, 38.3, "", true},  // 50 - 2.3 x 21.7 = 0.09 kg
+      {Sex::kMale, 38.2, "HEIGHT GIVES AN IDEAL BODY WEIGHT AT OR BELOW ZERO", true},
+      {Sex::kFemale, 40.3, "", true},
+      {Sex::kFemale, 40.2, "HEIGHT GIVES AN IDEAL BODY WEIGHT AT OR BELOW ZERO", true},
+  };
+  for (const auto& c : cases) {
+    const auto b = MeasurePatient({c.sex, 120, c.inches, 50, 1});
+    EXPECT_EQ(b.refusal, c.refusal) << c.inches;
+    EXPECT_EQ(b.value.belowValidatedHeight, c.caution) << c.inches;
+  }
+  // A refusal of a typed value comes first, in the order the values are asked.
+  EXPECT_EQ(MeasurePatient({Sex::kMale, 0, 0, 10, 0}).refusal, "WEIGHT MUST BE GREATER THAN ZERO");
+  EXPECT_EQ(MeasurePatient({Sex::kMale, 150, 70, 140, 1}).refusal, "AGE MUST BE LESS THAN 140");
+}
+
+TEST(AucPatientTest, LoadingDoseSteps) {
+  struct Case {
+    double kg, dose;
+  };
+  const Case cases[] = {
+      {80, 2000}, {85, 2250},  // 2125 is half way: up
+      {84.9, 2000}, {4, 250},  // never below one step
+      {120, 3000}, {136.4, 3000},
+  };
+  for (const auto& c : cases) EXPECT_EQ(SuggestedLoadingDose(c.kg), c.dose) << c.kg;
+}
+
+TEST(AucLevelsTest, RefusedAtTheConfirmation) {
+  struct Case {
+    Levels levels;
+    const char* refusal;
+  };
+  const Case cases[] = {
+      {{1000, 12, 1, 30, 1, 12, 0.5}, ""},
+      {{1000, 12, 1, 30, 1, 12, 10}, "TIME BETWEEN THE SAMPLES MUST BE GREATER THAN ZERO"},   // 0 h
+      {{1000, 12, 2, 30, 6, 12, 5}, "TIME BETWEEN THE SAMPLES MUST BE GREATER THAN ZERO"},    // -1 h
+      {{1000, 12, 1, 12, 1, 12, 0.5}, "THE PEAK LEVEL MUST BE ABOVE THE TROUGH LEVEL"},
+      {{1000, 12, 1, 10, 1, 12, 0.5}, "THE PEAK LEVEL MUST BE ABOVE THE TROUGH LEVEL"},
+      {{1000, 12, 1, 30, 1, 0, 0.5}, "TROUGH LEVEL MUST BE GREATER THAN ZERO"},
+      {{1000, 0, 1, 30, 1, 12, 0.5}, "INTERVAL MUST BE GREATER THAN ZERO"},
+      {{1000, 12, 0, 30, 1, 12, 0.5}, "INFUSION TIME MUST BE GREATER THAN ZERO"},
+  };
+  for (const auto& c : cases) {
+    const auto m = KineticsFromLevels(c.levels);
+    EXPECT_EQ(m.refusal, c.refusal) << c.levels.peak << " " << c.levels.troughLead;
+  }
+  // Samples drawn at the very end of the infusion and just before the next dose are the true levels.
+  const auto m = KineticsFromLevels({1000, 12, 1, 30, 0, 12, 0});
+  ASSERT_TRUE(m.ok());
+  EXPECT_EQ(m.value.truePeak, 30);
+  EXPECT_EQ(m.value.trueTrough, 12);
+}
+
+TEST(AucRegimenTest, InfusionAtOneGramAnHour) {
+  const std::pair<double, double> cases[] = {
+      {250, 1}, {1000, 1}, {1001, 1.5}, {1500, 1.5}, {2500, 2.5}, {2750, 3}, {5000, 5},
+  };
+  for (const auto& [dose, hours] : cases) EXPECT_EQ(InfusionHoursFor(dose), hours) << dose;
+}
+
+TEST(AucRegimenTest, TableDoseStepsAndFloor) {
+  Kinetics k;
+  k.clearance = 4.0164444444;
+  EXPECT_EQ(TableDose(500, k, 12), 1000);   // 1004.1
+  EXPECT_EQ(TableDose(500, k, 8), 750);     // 669.4
+  EXPECT_EQ(TableDose(400, k, 36), 2500);   // 2409.9
+  k.clearance = 0.2;
+  EXPECT_EQ(TableDose(500, k, 8), 250);     // 33 mg: one step at least
+}
+
+TEST(AucRegimenTest, Cautions) {
+  struct Case {
+    double dose, interval, auc24;
+    std::vector<std::string> cautions;
+  };
+  const std::string kidney = kKidneyCaution;
+  const std::string low = "AN AUC24 BELOW 400 MAY NOT TREAT A SERIOUS MRSA INFECTION";
+  const Case cases[] = {
+      {1000, 12, 498, {}},
+      {1000, 12, 600.4, {}},  // shown as 600
+      {1000, 12, 600.5, {kidney}},
+      {1000, 12, 399.5, {}},  // shown as 400
+      {1000, 12, 399.4, {low}},
+      {1500, 8, 500, {}},  // 4500 mg a day is the limit itself
+      {1750, 8, 500, {"THE DAILY DOSE OF 5250 MG IS ABOVE 4500 MG"}},
+      {2500, 12, 700, {kidney, "THE DAILY DOSE OF 5000 MG IS ABOVE 4500 MG"}},
+  };
+  for (const auto& c : cases) {
+    Regimen r;
+    r.dose = c.dose;
+    r.interval = c.interval;
+    r.auc24 = c.auc24;
+    EXPECT_EQ(RegimenCautions(r), c.cautions) << c.dose << " " << c.auc24;
+  }
+}
+
+TEST(AucRegimenTest, TargetCautionAndBands) {
+  const std::pair<double, bool> targets[] = {{399, true}, {400, false}, {600, false}, {601, true}};
+  for (const auto& [target, caution] : targets) {
+    EXPECT_EQ(TargetCaution(target).empty(), !caution) << target;
+  }
+  EXPECT_EQ(std::string(BandName(BandOf(399.4))), "BELOW 400");
+  EXPECT_EQ(std::string(BandName(BandOf(450))), "WITHIN 400 TO 600");
+  EXPECT_EQ(std::string(BandName(BandOf(600.5))), "ABOVE 600");
+}
+
+TEST(AucRegimenTest, AnInfusionLongerThanItsIntervalIsRefused) {
+  Kinetics k;
+  k.eliminationRate = 0.0717;
+  k.clearance = 4.02;
+  k.volume = 56;
+  EXPECT_EQ(RegimenRefusal(ProjectRegimen(k, 2000, 1.5)),
+            "THE INFUSION OF 2 H WOULD OUTLAST THE INTERVAL");
+  // As long as its interval it is a continuous infusion: peak and trough alike.
+  const Regimen continuous = ProjectRegimen(k, 2000, 2);
+  EXPECT_EQ(RegimenRefusal(continuous), "");
+  EXPECT_NEAR(continuous.peak, continuous.trough, 1e-9);
+  EXPECT_NEAR(continuous.peak, 1000 / 4.02, 1e-9);
+  EXPECT_EQ(RegimenRefusal(ProjectRegimen(k, 0, 12)), "DOSE MUST BE GREATER THAN ZERO");
+}
+
+TEST(AucNumbersTest, RoundedHalvesAwayFromZero) {
+  struct Case {
+    double value;
+    int decimals;
+    const char* fixed;
+    const char* plain;
+  };
+  const Case cases[] = {
+      {72.5, 0, "73", "73"},   {-72.5, 0, "-73", "-73"}, {0.125, 2, "0.13", "0.13"},
+      {2.5, 1, "2.5", "2.5"},  {1, 1, "1.0", "1"},       {-0.0001, 2, "0.00", "0"},
+      {1500, 0, "1500", "1500"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(Fixed(c.value, c.decimals), c.fixed) << c.value;
+    EXPECT_EQ(Plain(c.value, c.decimals), c.plain) << c.value;
+  }
+}
+
+}  // namespace
+}  // namespace auc
