@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <poll.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -18,6 +19,7 @@
 #include "core/numbers.h"
 #include "core/pdf_request.h"
 #include "core/program.h"
+#include "core/report_file.h"
 #include "core/screen.h"
 
 namespace dosing {
@@ -136,61 +138,122 @@ int WriteAll(int fd, const std::string& bytes, std::chrono::steady_clock::time_p
 
 constexpr int kOpenFlags = O_WRONLY | O_APPEND | O_CLOEXEC | O_NOCTTY | O_NOFOLLOW | O_NONBLOCK;
 
+// Takes the file's exclusive lock, which every program of the suite holds from the first byte of a
+// report to the end of its cut-back, waiting for it at most until the deadline. True once it is
+// held; false with the errno of the failure (ETIMEDOUT when the time ran out).
+bool LockFile(int fd, std::chrono::steady_clock::time_point deadline, const std::string& path,
+              int* error) {
+  bool told = false;
+  while (flock(fd, LOCK_EX | LOCK_NB) != 0) {
+    if (errno == EINTR) continue;
+    if (errno != EWOULDBLOCK) {
+      *error = errno;
+      return false;
+    }
+    // Another program of the suite is writing its report there.
+    if (!told) {
+      ShowWaiting(AboutPath("PRINTING TO ", path, ""));
+      told = true;
+    }
+    if (std::chrono::steady_clock::now() >= deadline) {
+      *error = ETIMEDOUT;
+      return false;
+    }
+    usleep(20000);
+  }
+  return true;
+}
+
 // A file or a device, appended to. Opened without blocking, so a FIFO that nothing reads or a
 // device that is not there is said at once; never through a symbolic link, which another user could
 // have planted where the reports go. A report carries the patient's name and numbers: a new file is
-// made readable by its owner only, whatever the umask, and an existing regular file is used only
-// when it is the user's own and nobody else can read it. Devices and FIFOs are left as the IT staff
-// set them up. A file that took only part of the report is put back as it was.
+// made readable by its owner only, whatever the umask; an existing one must pass RefusalOf, so no
+// other user reads it, writes to it or reads it from a FIFO of theirs. Devices are left as the IT
+// staff set them up. A file that took only part of the report is put back as it was, under the lock
+// that keeps another program's report, written meanwhile, out of that cut-back.
 std::string DeliverToFile(const std::string& path, const std::string& report) {
-  bool created = true;
-  int fd = open(path.c_str(), kOpenFlags | O_CREAT | O_EXCL, 0600);
-  if (fd < 0 && errno == EEXIST) {
-    created = false;
-    fd = open(path.c_str(), kOpenFlags);
+  const auto deadline = std::chrono::steady_clock::now() + g_timeLimit;
+  for (;;) {
+    bool created = true;
+    int fd = open(path.c_str(), kOpenFlags | O_CREAT | O_EXCL, 0600);
+    if (fd < 0 && errno == EEXIST) {
+      created = false;
+      fd = open(path.c_str(), kOpenFlags);
+    }
+    if (fd < 0) {
+      const int error = errno;
+      if (error == ELOOP) return AboutPath(kNotPrinted, path, " IS A SYMBOLIC LINK");
+      if (error == ENXIO) return AboutPath(kNotPrinted, path, " IS NOT READY (NO DEVICE OR NO READER)");
+      return AboutPath(std::string(kNotPrinted) + "CANNOT OPEN ", path,
+                       std::string(": ") + std::strerror(error));
+    }
+    struct stat info {};
+    if (fstat(fd, &info) != 0) {
+      const int error = errno;
+      close(fd);
+      return AboutPath(std::string(kNotPrinted) + "CANNOT OPEN ", path,
+                       std::string(": ") + std::strerror(error));
+    }
+    const bool regular = S_ISREG(info.st_mode);
+    if (regular && created) {
+      fchmod(fd, 0600);
+    } else {
+      const bool groupWrites = regular && (info.st_mode & S_IWGRP) != 0;
+      switch (RefusalOf(info, geteuid(), groupWrites && GroupIsUsersOwn(info.st_gid, geteuid()))) {
+        case ReportFileRefusal::kNone:
+          break;
+        case ReportFileRefusal::kAnotherUsers:
+          close(fd);
+          return AboutPath(kNotPrinted, path, " BELONGS TO ANOTHER USER");
+        case ReportFileRefusal::kOthersCanRead:
+          close(fd);
+          return AboutPath(std::string(kNotPrinted) + "OTHER USERS CAN READ ", path, "");
+        case ReportFileRefusal::kOthersCanWrite:
+          close(fd);
+          return AboutPath(std::string(kNotPrinted) + "OTHER USERS CAN WRITE TO ", path, "");
+      }
+    }
+    off_t before = 0;
+    if (regular) {
+      int error = 0;
+      if (!LockFile(fd, deadline, path, &error)) {
+        close(fd);
+        if (error == ETIMEDOUT) {
+          return AboutPath(kNotPrinted, path,
+                           " WAS IN USE BY ANOTHER PROGRAM FOR " + Seconds(g_timeLimit));
+        }
+        return AboutPath(std::string(kNotPrinted) + "CANNOT LOCK ", path,
+                         std::string(": ") + std::strerror(error));
+      }
+      // Its length is taken under the lock, so the cut-back keeps every report written before.
+      if (fstat(fd, &info) != 0) info.st_nlink = 0;
+      if (info.st_nlink == 0) {
+        // The program that made the file removed it again, its report failed: start anew.
+        close(fd);
+        continue;
+      }
+      before = info.st_size;
+    }
+    // A FIFO whose reader goes away answers with an error, not by ending the program.
+    const SigpipeIgnored whileWriting;
+    size_t done = 0;
+    int error = WriteAll(fd, report, deadline, path, &done);
+    // A file says only now whether what it took is really kept.
+    if (error == 0 && regular && fdatasync(fd) != 0 && errno != EINVAL) error = errno;
+    if (error != 0 && regular) {
+      if (ftruncate(fd, before) == 0) done = 0;
+      // A file made for this report goes again, unless another program's report is in it.
+      if (created && before == 0) unlink(path.c_str());
+    }
+    // Closing gives up the lock.
+    if (close(fd) != 0 && error == 0 && errno != EINTR) error = errno;
+    if (error == 0) return "";
+    const std::string head = done > 0 ? kPartlyPrinted : kNotPrinted;
+    if (error == ETIMEDOUT) {
+      return AboutPath(head, path, " TOOK NO MORE OF IT IN " + Seconds(g_timeLimit));
+    }
+    return AboutPath(head + "CANNOT WRITE ", path, std::string(": ") + std::strerror(error));
   }
-  if (fd < 0) {
-    const int error = errno;
-    if (error == ELOOP) return AboutPath(kNotPrinted, path, " IS A SYMBOLIC LINK");
-    if (error == ENXIO) return AboutPath(kNotPrinted, path, " IS NOT READY (NO DEVICE OR NO READER)");
-    return AboutPath(std::string(kNotPrinted) + "CANNOT OPEN ", path,
-                     std::string(": ") + std::strerror(error));
-  }
-  struct stat info {};
-  if (fstat(fd, &info) != 0) {
-    const int error = errno;
-    close(fd);
-    return AboutPath(std::string(kNotPrinted) + "CANNOT OPEN ", path,
-                     std::string(": ") + std::strerror(error));
-  }
-  const bool regular = S_ISREG(info.st_mode);
-  if (regular && created) {
-    fchmod(fd, 0600);
-  } else if (regular && info.st_uid != geteuid()) {
-    close(fd);
-    return AboutPath(kNotPrinted, path, " BELONGS TO ANOTHER USER");
-  } else if (regular && (info.st_mode & (S_IRGRP | S_IROTH)) != 0) {
-    close(fd);
-    return AboutPath(std::string(kNotPrinted) + "OTHER USERS CAN READ ", path, "");
-  }
-  const off_t before = regular ? info.st_size : 0;
-  // A FIFO whose reader goes away answers with an error, not by ending the program.
-  const SigpipeIgnored whileWriting;
-  size_t done = 0;
-  int error = WriteAll(fd, report, std::chrono::steady_clock::now() + g_timeLimit, path, &done);
-  // A file says only now whether what it took is really kept.
-  if (error == 0 && regular && fdatasync(fd) != 0 && errno != EINVAL) error = errno;
-  if (error != 0 && regular) {
-    if (ftruncate(fd, before) == 0) done = 0;
-    if (created) unlink(path.c_str());
-  }
-  if (close(fd) != 0 && error == 0 && errno != EINTR) error = errno;
-  if (error == 0) return "";
-  const std::string head = done > 0 ? kPartlyPrinted : kNotPrinted;
-  if (error == ETIMEDOUT) {
-    return AboutPath(head, path, " TOOK NO MORE OF IT IN " + Seconds(g_timeLimit));
-  }
-  return AboutPath(head + "CANNOT WRITE ", path, std::string(": ") + std::strerror(error));
 }
 
 // A print queue: the report is one raw job handed to lp on its standard input. The queue name is an

@@ -12,8 +12,10 @@
 // nothing reads is said at once), and a destination or an lp that has not taken the whole report
 // within kPrinterTimeLimit is given up (lp is stopped), with one line saying so. A report file is
 // never reached through a symbolic link; an existing regular file is used only when it is the user's
-// own and other users cannot read it; a new one is readable by its owner only, whatever the umask;
-// a file that took only part of a report is put back to its earlier length.
+// own and other users can neither read it nor write to it, a FIFO only when it is the user's or
+// root's (core/report_file.h); a new file is readable by its owner only, whatever the umask; a file
+// that took only part of a report is put back to its earlier length, under an exclusive lock held
+// from the report's first byte, so the reports of other programs written to it stay whole.
 //
 // Column rule: a control is sent but takes no place on the line, so it does not advance the printer
 // column: a character of code below 32 (form feed, double width), and an escape command, which is

@@ -1,12 +1,15 @@
 // Printers that fail, as they fail on a ward: a FIFO nobody reads, a reader that goes away, a reader
 // that stops reading, a slow lp, an lp whose child keeps its output open, a full file system, a
-// symbolic link planted where the reports go, a report file others can read. Each must cost at most
+// symbolic link planted where the reports go, a report file others can read or write, a FIFO of
+// another user's, another program writing to the same file. Each must cost at most
 // the time limit, say what happened in one line, leave the file as it was, and once the fault is
 // cleared a reprint must give the whole report.
 
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/file.h>
 #include <sys/mount.h>
+#include <sys/sysmacros.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -299,6 +302,71 @@ TEST_F(PrinterFaultTest, ExistingReportFileOfAnotherUserIsRefused) {
   const std::string said = Print(file_.string());
   EXPECT_EQ(said, "REPORT NOT PRINTED: " + file_.string() + " BELONGS TO ANOTHER USER");
   EXPECT_EQ(ReadAll(file_), "EARLIER\r\n");
+}
+
+TEST_F(PrinterFaultTest, FifoOfAnotherUserGetsNothingOfTheReport) {
+  if (geteuid() != 0) GTEST_SKIP() << "only root can give a FIFO to another user here";
+  // Another user in a shared folder: mkfifo -m 622 dosing-reports.prn; cat dosing-reports.prn.
+  const fs::path fifo = kDefaultPrinterFile;
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0622), 0);
+  ASSERT_EQ(chown(fifo.c_str(), 65534, 65534), 0);
+  auto reader = Reader(fifo, 1 << 20, 500ms);
+  const std::string said = Print(fifo.string());
+  EXPECT_EQ(said, "REPORT NOT PRINTED: " + fifo.string() + " BELONGS TO ANOTHER USER");
+  EXPECT_EQ(reader.get(), "");
+  // A device of another user's is the IT staff's printer, and takes the report.
+  const fs::path device = "printer.dev";
+  ASSERT_EQ(mknod(device.c_str(), S_IFCHR | 0620, makedev(1, 3)), 0);  // the null device
+  ASSERT_EQ(chown(device.c_str(), 65534, 65534), 0);
+  EXPECT_EQ(Print(device.string()), "");
+}
+
+TEST_F(PrinterFaultTest, ExistingReportFileOthersCanWriteToIsRefused) {
+  if (geteuid() != 0) GTEST_SKIP() << "only root can give a file to a group not its own here";
+  // 0620 with a group others are in (nogroup), and 0602.
+  for (const mode_t mode : {0620, 0602}) {
+    std::ofstream(file_, std::ios::binary) << "EARLIER\r\n";
+    ASSERT_EQ(chown(file_.c_str(), 0, 65534), 0);
+    ASSERT_EQ(chmod(file_.c_str(), mode), 0);
+    const std::string said = Print(file_.string());
+    EXPECT_EQ(said, "REPORT NOT PRINTED: OTHER USERS CAN WRITE TO " + file_.string()) << mode;
+    EXPECT_EQ(ReadAll(file_), "EARLIER\r\n");
+    fs::remove(file_);
+  }
+}
+
+// Another program of the suite in the middle of its report to the same file holds its lock: this
+// report waits for it, so a cut-back of either never takes the other's report with it.
+TEST_F(PrinterFaultTest, ReportWaitsForTheLockOfAnotherProgramWritingToTheFile) {
+  std::ofstream(file_, std::ios::binary) << "EARLIER\r\n";
+  fs::permissions(file_, fs::perms::owner_read | fs::perms::owner_write);
+  const int other = open(file_.c_str(), O_WRONLY | O_APPEND);
+  ASSERT_GE(other, 0);
+  ASSERT_EQ(flock(other, LOCK_EX), 0);
+  auto release = std::async(std::launch::async, [other] {
+    std::this_thread::sleep_for(400ms);
+    // The other program's report goes in before it lets go.
+    EXPECT_EQ(write(other, "OTHER\r\n", 7), 7);
+    close(other);
+  });
+  std::string whole;
+  std::chrono::milliseconds took{};
+  EXPECT_EQ(Print(file_.string(), &whole, &took), "");
+  release.get();
+  EXPECT_GE(took, 350ms);
+  EXPECT_EQ(ReadAll(file_), "EARLIER\r\nOTHER\r\n" + whole);
+
+  // A lock that is never let go costs the time limit and leaves the file alone.
+  const int stuck = open(file_.c_str(), O_WRONLY | O_APPEND);
+  ASSERT_EQ(flock(stuck, LOCK_EX), 0);
+  const std::string said = Print(file_.string(), nullptr, &took);
+  close(stuck);
+  ExpectOneLine(said);
+  EXPECT_EQ(said,
+            "REPORT NOT PRINTED: " + file_.string() + " WAS IN USE BY ANOTHER PROGRAM FOR 2 SECONDS");
+  EXPECT_GE(took, kLimit - 50ms);
+  EXPECT_LT(took, kLimit + 1s);
+  EXPECT_EQ(ReadAll(file_), "EARLIER\r\nOTHER\r\n" + whole);
 }
 
 TEST_F(PrinterFaultTest, NewReportFileIsTheOwnersOnlyWhateverTheUmask) {
