@@ -55,10 +55,10 @@ std::string NameFault(std::string_view value, size_t maxLength) {
 
 struct Key {
   std::string_view name;
-  const char* environment;  // null when only the file sets it
+  const char* environment;
 };
 constexpr Key kKeys[] = {
-    {"hospital", nullptr},         {"reference-author", nullptr},
+    {"hospital", "DOSING_HOSPITAL"}, {"reference-author", "DOSING_REFERENCE_AUTHOR"},
     {"printer", "DOSING_PRINTER"}, {"pdf-folder", "DOSING_PDF_DIR"},
     {"monographs", "DOSING_MONOGRAPHS"}, {"records", "DOSING_RECORDS"},
 };
@@ -192,7 +192,6 @@ std::string LoadSiteSettings(const std::filesystem::path& file, const Environmen
     }
   }
   for (const Key& key : kKeys) {
-    if (key.environment == nullptr) continue;
     const char* value = environment(key.environment);
     if (value == nullptr || *value == '\0') continue;
     if (std::string fault = Set(key.name, value, settings); !fault.empty()) {

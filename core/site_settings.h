@@ -30,8 +30,10 @@ struct RecordStore {
 };
 
 struct SiteSettings {
-  std::string hospital = std::string(kDefaultHospital);  // reports' title line, screens' notice
-  std::string referenceAuthor;  // "Surname, X.", or empty: reference 1 is cited without an author
+  // DOSING_HOSPITAL: the reports' title line and the screens' notice
+  std::string hospital = std::string(kDefaultHospital);
+  // DOSING_REFERENCE_AUTHOR: "Surname, X.", or empty: reference 1 is cited without an author
+  std::string referenceAuthor;
   std::string printer;          // DOSING_PRINTER: empty for the default report file
   std::string pdfFolder;        // DOSING_PDF_DIR: empty for no PDF copies
   std::string monographs;       // DOSING_MONOGRAPHS: empty for monographs/ of the suite folder

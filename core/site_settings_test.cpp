@@ -110,7 +110,8 @@ TEST_F(SiteFileOnDisk, EachEnvironmentVariableWinsOverItsLine) {
   const auto file = Write("printer = lp:LASER2\npdf-folder = /srv/pdf\nmonographs = /srv/mono\n"
                           "records = sqlite:/srv/r.db\nhospital = WARD\n");
   environment_ = {{"DOSING_PRINTER", "/dev/null"}, {"DOSING_PDF_DIR", ""},
-                  {"DOSING_MONOGRAPHS", "/tmp/mono"}, {"DOSING_RECORDS", "postgresql:ward"}};
+                  {"DOSING_MONOGRAPHS", "/tmp/mono"}, {"DOSING_RECORDS", "postgresql:ward"},
+                  {"DOSING_REFERENCE_AUTHOR", "Smith, J."}};
   SiteSettings got;
   ASSERT_EQ(Load(file, &got), "");
   EXPECT_EQ(got.printer, "/dev/null");
@@ -118,9 +119,13 @@ TEST_F(SiteFileOnDisk, EachEnvironmentVariableWinsOverItsLine) {
   EXPECT_EQ(got.monographs, "/tmp/mono");
   EXPECT_EQ(got.records, (RecordStore{Kind::kPostgresql, "ward"}));
   EXPECT_EQ(got.hospital, "WARD");
+  EXPECT_EQ(got.referenceAuthor, "Smith, J.");
 
+  // A variable's value is checked as its line's would be.
   environment_ = {{"DOSING_RECORDS", "sqlite"}};
   EXPECT_EQ(Load(file, &got), "DOSING_RECORDS must be sqlite:PATH or postgresql:SERVICE");
+  environment_ = {{"DOSING_HOSPITAL", "A\tB"}};
+  EXPECT_EQ(Load(file, &got), "DOSING_HOSPITAL holds a control character or is not UTF-8 text");
 }
 
 TEST_F(SiteFileOnDisk, AMissingFileSetsNothingAndAnUnreadableOneStops) {

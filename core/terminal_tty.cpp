@@ -287,6 +287,7 @@ class RealTerminal final : public Terminal {
     }
   }
   void GiveBack();
+  bool AskToGrow(int* rows, int* cols);
   int ReadByte(int timeoutMs);
   void SkipKeySequence(int first);
   void SkipEscapeForm();
@@ -307,6 +308,7 @@ class RealTerminal final : public Terminal {
   int sizeRows_ = -1;
   int sizeCols_ = -1;
   bool tooSmall_ = false;
+  bool firstDraw_ = true;  // a window too small when the program starts is asked to grow once
   std::string pending_;  // bytes read ahead while taking a key sequence apart
   struct sigaction oldActions_[NSIG]{};
   bool handled_[NSIG]{};
@@ -396,6 +398,7 @@ bool RealTerminal::Take(std::string* why) {
 
   WriteAll(out_, gTakeSequence, gTakeSize);
   StartBlank();
+  firstDraw_ = true;
   sigprocmask(SIG_SETMASK, &old, nullptr);
   return true;
 }
@@ -422,6 +425,30 @@ void RealTerminal::GiveBack() {
   sigprocmask(SIG_SETMASK, &old, nullptr);
 }
 
+// Sends the window-size request for at least 25 rows and 80 columns (a wider window keeps its
+// width) and waits up to a second for the size to change. Returns whether it is big enough now,
+// with the new size; a terminal that ignores the request, or will not make the window that big,
+// leaves it as it was.
+bool RealTerminal::AskToGrow(int* rows, int* cols) {
+  // The console's size is the screen's; it has no window to grow.
+  if (linuxConsole_) return false;
+  const std::string request = "\x1b[8;" + std::to_string(std::max(*rows, Screen::kRows)) + ";" +
+                              std::to_string(std::max(*cols, Screen::kCols)) + "t";
+  WriteAll(out_, request.data(), request.size());
+  for (int waited = 0; waited < 1000; waited += 20) {
+    poll(nullptr, 0, 20);
+    winsize size{};
+    if (ioctl(out_, TIOCGWINSZ, &size) != 0) return false;
+    if (size.ws_row >= Screen::kRows && size.ws_col >= Screen::kCols) {
+      *rows = sizeRows_ = size.ws_row;
+      *cols = sizeCols_ = size.ws_col;
+      RedrawAll();
+      return true;
+    }
+  }
+  return false;
+}
+
 void RealTerminal::Draw() {
   if (!taken_) return;
   gResized = 0;
@@ -442,14 +469,20 @@ void RealTerminal::Draw() {
     RedrawAll();
   }
   // A terminal that does not tell its size (0 x 0) is taken to be big enough.
-  const bool small = rows > 0 && cols > 0 && (rows < Screen::kRows || cols < Screen::kCols);
+  bool small = rows > 0 && cols > 0 && (rows < Screen::kRows || cols < Screen::kCols);
+  // Most windows open at 24 rows: the terminal is asked once for the room the program needs.
+  if (small && firstDraw_) small = !AskToGrow(&rows, &cols);
+  firstDraw_ = false;
   std::string out;
   if (small) {
     if (!tooSmall_) {
+      const std::string room = rows >= Screen::kRows ? "80 columns"
+                               : cols >= Screen::kCols ? "25 rows"
+                                                       : "80 columns and 25 rows";
       out = strings_.plain + strings_.clear + strings_.MoveTo(0, 0) +
             "This program needs a terminal of\r\n"
-            "at least 80 columns and 25 rows;\r\n"
-            "please enlarge the window.\r\n"
+            "at least 80 columns and 25 rows:\r\n"
+            "enlarge the window to " + room + ", or run: resize -s 25 80\r\n"
             "(It has " + std::to_string(cols) + " columns and " + std::to_string(rows) + " rows.)";
       WriteAll(out_, out.data(), out.size());
       tooSmall_ = true;
