@@ -19,3 +19,4 @@ dosing_script_test(package_install package_test.sh ${CMAKE_BINARY_DIR})
 dosing_script_test(qualification qualify_test.sh ${DOSING_PACKAGING_OUTPUT}/dosing-qualify
                    ${DOSING_SUITE_OUTPUT} ${CMAKE_SOURCE_DIR}/suite/qualification)
 dosing_script_test(tmux_triage tmux_triage_test.sh ${CMAKE_BINARY_DIR})
+dosing_script_test(window_size window_size_test.sh ${DOSING_SUITE_OUTPUT})
