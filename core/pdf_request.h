@@ -21,9 +21,29 @@
 #include <string>
 #include <vector>
 
-#include "core/pdf_report.h"
-
 namespace dosing {
+
+// A curve under the report's text: the hours along, the level up, a band shaded and labelled
+// points marked on the curve.
+struct ReportPlot {
+  struct Point {
+    float x;
+    float y;
+  };
+  struct Mark {
+    Point at;
+    std::string label;  // printed above the point, or below it
+    bool below = false;
+  };
+  std::string xLabel;  // "HOURS"
+  std::string yLabel;  // "MCG/ML"
+  std::string title;
+  std::vector<Point> curve;  // in increasing x
+  std::vector<Mark> marks;
+  float bandLow = 0;  // a band from bandLow to bandHigh is shaded when bandHigh > bandLow
+  float bandHigh = 0;
+  std::string bandLabel;
+};
 
 struct PdfRequest {
   std::string report;

@@ -23,7 +23,7 @@
 // count printed characters only.
 //
 // PDF copy (setting DOSING_PDF_DIR): when set, PrinterEndReport also writes the report as one PDF
-// file in that folder (see core/pdf_report.h), made from the same bytes, in addition to the
+// file in that folder (see pdf/pdf_report.h), made from the same bytes, in addition to the
 // destination and never in its place. A report's plots reach that copy only: the paper bytes are the
 // same with or without them.
 
@@ -31,7 +31,7 @@
 #include <string>
 #include <string_view>
 
-#include "core/pdf_report.h"
+#include "core/pdf_request.h"
 
 namespace dosing {
 

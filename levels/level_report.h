@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "core/pdf_report.h"
+#include "core/pdf_request.h"
 #include "core/report.h"
 #include "levels/level_consultation.h"
 

@@ -11,7 +11,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "core/pdf_layout.h"
+#include "pdf/pdf_layout.h"
 
 namespace dosing {
 namespace {

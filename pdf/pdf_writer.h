@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "core/pdf_report.h"
+#include "pdf/pdf_report.h"
 
 namespace dosing {
 

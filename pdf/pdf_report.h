@@ -6,38 +6,18 @@
 // curve) that only the PDF copy draws, under its text; the paper never sees them.
 //
 // Setting DOSING_PDF_DIR: when set, each report is also written there as one new file, readable by
-// its owner only, named by the date, the time and the admitting number the report prints. The
-// programs leave the drawing to the helper dosing-pdf of the suite folder (pdf/pdf_writer.h), so
-// that they need not load the PDF library; what is here needs none.
+// its owner only, named by the date, the time and the admitting number the report prints. Only the
+// helper dosing-pdf lays out and draws it (pdf/pdf_writer.h); the programs hand it the report and
+// its plots (core/pdf_request.h) and load no PDF library.
 
 #include <ctime>
 #include <string>
 #include <string_view>
 #include <vector>
 
-namespace dosing {
+#include "core/pdf_request.h"
 
-// A curve under the report's text: the hours along, the level up, a band shaded and labelled
-// points marked on the curve.
-struct ReportPlot {
-  struct Point {
-    float x;
-    float y;
-  };
-  struct Mark {
-    Point at;
-    std::string label;  // printed above the point, or below it
-    bool below = false;
-  };
-  std::string xLabel;  // "HOURS"
-  std::string yLabel;  // "MCG/ML"
-  std::string title;
-  std::vector<Point> curve;  // in increasing x
-  std::vector<Mark> marks;
-  float bandLow = 0;  // a band from bandLow to bandHigh is shaded when bandHigh > bandLow
-  float bandHigh = 0;
-  std::string bandLabel;
-};
+namespace dosing {
 
 // One line of a page: its characters (UTF-8), each one or two columns wide.
 struct PdfLine {

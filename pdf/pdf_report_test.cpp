@@ -1,4 +1,4 @@
-#include "core/pdf_report.h"
+#include "pdf/pdf_report.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>

@@ -1,9 +1,9 @@
-#include "core/pdf_report.h"
+#include "pdf/pdf_report.h"
 
 #include <algorithm>
 #include <ctime>
 
-#include "core/pdf_layout.h"
+#include "pdf/pdf_layout.h"
 
 namespace dosing {
 namespace {

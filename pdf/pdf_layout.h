@@ -5,7 +5,7 @@
 #include <string_view>
 #include <vector>
 
-#include "core/pdf_report.h"
+#include "pdf/pdf_report.h"
 
 namespace dosing::pdf_layout {
 
