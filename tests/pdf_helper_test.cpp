@@ -15,6 +15,8 @@
 #include "core/child_process.h"
 #include "core/pdf_request.h"
 #include "core/printer.h"
+#include "core/program.h"
+#include "core/terminal.h"
 #include "tests/support.h"
 
 namespace {
@@ -106,6 +108,40 @@ TEST_F(PdfHelperFaultTest, AHelperThatCrashesIsSaid) {
   std::ofstream(stand_in) << "#!/bin/sh\nkill -SEGV $$\n";
   chmod(stand_in.c_str(), 0700);
   EXPECT_EQ(EndReport(), "PDF NOT WRITTEN: dosing-pdf STOPPED BY SIGNAL 11");
+}
+
+// A report the program never delivered (the run ended first) leaves nothing for the next run's
+// report: not its text, and not its curve, which would put one patient's levels in another's
+// record.
+TEST_F(PdfHelperFaultTest, AReportNeverDeliveredLeavesNoCurveForTheNextReport) {
+  const std::string request = suite_.path() + "/request";
+  dosing::testing::WriteScript(suite_.path() + "/dosing-pdf", "cat > '" + request + "'\n");
+  const auto run = [](void (*flow)()) {
+    std::FILE* screens = std::tmpfile();
+    auto terminal = dosing::MakeScriptedTerminal(-1, screens);
+    dosing::RunFlowOn(flow, *terminal);
+    std::fclose(screens);
+  };
+  run([] {
+    dosing::PrinterText("ADMITTING NUMBER: 11111");
+    dosing::ReportPlot curve;
+    curve.title = "THE FIRST PATIENT'S LEVELS";
+    curve.curve = {{0, 8}, {8, 1}};
+    dosing::PrinterAttachPlot(curve);
+    dosing::EndProgram();
+  });
+  run([] {
+    dosing::PrinterText("ADMITTING NUMBER: 22222");
+    dosing::PrinterNewLine();
+    dosing::PrinterEndReport();
+    dosing::EndProgram();
+  });
+  dosing::PdfRequest sent;
+  std::string problem;
+  ASSERT_TRUE(dosing::DecodePdfRequest(dosing::testing::ReadAll(request), &sent, &problem))
+      << problem;
+  EXPECT_EQ(sent.report, "ADMITTING NUMBER: 22222\r\n");
+  EXPECT_TRUE(sent.plots.empty()) << sent.plots.front().title;
 }
 
 }  // namespace
