@@ -1,6 +1,8 @@
 #pragma once
 
+#include "core/session.h"
+
 namespace aminoglycoside {
 // The whole program: main menu, the three calculations, the report; leaves for TRIAGE.
-void Run();
+void Run(dosing::Session& s);
 }  // namespace aminoglycoside

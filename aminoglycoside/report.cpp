@@ -11,44 +11,44 @@ namespace {
 
 using namespace dosing;
 
-void PatientBlock(const AminoglycosideConsultation& c) {
-  PrintPatientLines({c.ageYears, c.weightPounds, c.heightInches, IsYes(c.risingAnswer),
-                     c.earlierCreatinine, c.recentCreatinine, c.leanBodyWeight, c.bodySurfaceArea,
-                     c.creatinineClearance, " ML/MIN/1.73 M 2"});
-  PrinterBlankLines(2);
-  PrinterTab(5);
-  PrinterText("THE FOLLOWING PHARMACOKINETIC PARAMETERS WERE CALCULATED FROM");
-  PrinterNewLine();
-  PrinterTab(5);
-  PrinterText("POOLED POPULATION DATA");
-  PrinterNewLine();
+void PatientBlock(dosing::Session& s, const AminoglycosideConsultation& c) {
+  PrintPatientLines(s, {c.ageYears, c.weightPounds, c.heightInches, IsYes(c.risingAnswer),
+                        c.earlierCreatinine, c.recentCreatinine, c.leanBodyWeight,
+                        c.bodySurfaceArea, c.creatinineClearance, " ML/MIN/1.73 M 2"});
+  PrinterBlankLines(s, 2);
+  PrinterTab(s, 5);
+  PrinterText(s, "THE FOLLOWING PHARMACOKINETIC PARAMETERS WERE CALCULATED FROM");
+  PrinterNewLine(s);
+  PrinterTab(s, 5);
+  PrinterText(s, "POOLED POPULATION DATA");
+  PrinterNewLine(s);
 }
 
 }  // namespace
 
-void PrintReport(const AminoglycosideConsultation& c) {
-  PrintReportHead(c.drugName, c.identity);
+void PrintReport(dosing::Session& s, const AminoglycosideConsultation& c) {
+  PrintReportHead(s, c.drugName, c.identity);
   if (c.menuChoice == 3) {
-    PrintMeasuredLevels(c, 10, " MCG/ML");
+    PrintMeasuredLevels(s, c, 10, " MCG/ML");
   } else {
-    PatientBlock(c);
+    PatientBlock(s, c);
   }
-  PrintEliminationLines(c);
+  PrintEliminationLines(s, c);
   // Rounded for the report only; the screen showed the value as computed.
-  PrinterValue(10, "VOLUME OF DISTRIBUTION= ", RoundTenths(c.distributionVolume), " LITERS");
-  PrinterNewLine();
-  PrinterBlankLines(2);
+  PrinterValue(s, 10, "VOLUME OF DISTRIBUTION= ", RoundTenths(c.distributionVolume), " LITERS");
+  PrinterNewLine(s);
+  PrinterBlankLines(s, 2);
   if (c.menuChoice == 2) {
-    PrinterValue(5, "DOSAGE REGIMEN EVALUATED= ", c.chosenDose, " MG EVERY ");
-    PrinterNumber(c.intervalHours);
-    PrinterText(" HOURS");
-    PrinterNewLine();
+    PrinterValue(s, 5, "DOSAGE REGIMEN EVALUATED= ", c.chosenDose, " MG EVERY ");
+    PrinterNumber(s, c.intervalHours);
+    PrinterText(s, " HOURS");
+    PrinterNewLine(s);
   } else {
-    PrintSuggestedRegimen(c.menuChoice == 1, c.loadingDose, c.chosenDose, c.intervalHours, 0);
+    PrintSuggestedRegimen(s, c.menuChoice == 1, c.loadingDose, c.chosenDose, c.intervalHours, 0);
   }
-  PrinterBlankLines(2);
-  PrintProjectedLevelLines(c.projectedPeak, c.projectedTrough);
-  PrintReportFoot(c.identity);
+  PrinterBlankLines(s, 2);
+  PrintProjectedLevelLines(s, c);
+  PrintReportFoot(s, c.identity);
 }
 
 }  // namespace aminoglycoside

@@ -1,8 +1,9 @@
 #pragma once
 
 #include "aminoglycoside/consultation.h"
+#include "core/session.h"
 
 namespace aminoglycoside {
 // The printed consultation for the calculation the record holds.
-void PrintReport(const AminoglycosideConsultation& c);
+void PrintReport(dosing::Session& s, const AminoglycosideConsultation& c);
 }  // namespace aminoglycoside

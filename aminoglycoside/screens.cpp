@@ -38,18 +38,20 @@ enum class Next {
 
 constexpr int kTitleColumn = 22;
 
-void Title(const std::string& title) { ShowTitle(kTitleColumn, title); }
+void Title(dosing::Session& s, const std::string& title) { ShowTitle(s, kTitleColumn, title); }
 
 // Every key pause of this program ends with the short tone.
-void Pause() {
-  PauseForKey(kPressAnyKey);
-  SoundTone(kToneHertz, kShortToneTicks);
+void Pause(dosing::Session& s) {
+  PauseForKey(s, kPressAnyKey);
+  SoundTone(s, kToneHertz, kShortToneTicks);
 }
 
-void Blank(int row, int col, int count) { PrintLineAt(row, col, std::string(count, ' ')); }
+void Blank(dosing::Session& s, int row, int col, int count) {
+  PrintLineAt(s, row, col, std::string(count, ' '));
+}
 
-void ChooseDrug(Record& c, int row, int answerCol) {
-  c.drugChoice = static_cast<float>(AskChoice(row, answerCol, "", true, 1, 3));
+void ChooseDrug(dosing::Session& s, Record& c, int row, int answerCol) {
+  c.drugChoice = static_cast<float>(AskChoice(s, row, answerCol, "", true, 1, 3));
   c.drugName = DrugName(c.drugChoice);
   c.drugTitle = c.drugName + " DOSING PROGRAM";
 }
@@ -58,37 +60,38 @@ constexpr float kStandardInfusionHours = 0.5f;
 
 // The infusion time: 0.5 hours unless the answer is Y or y; a new one is asked where the standard
 // time stood.
-void AskInfusion(Record& c, int row) {
-  AskInfusionTime(c, {.standardRow = row,
-                      .standardText = "STANDARD INFUSION TIME IS 0.5 HOURS",
-                      .standardHours = kStandardInfusionHours,
-                      .standardBlank = 36,
-                      .questionBlank = 49,
-                      .askRow = row});
+void AskInfusion(dosing::Session& s, Record& c, int row) {
+  AskInfusionTime(s, c,
+                  {.standardRow = row,
+                   .standardText = "STANDARD INFUSION TIME IS 0.5 HOURS",
+                   .standardHours = kStandardInfusionHours,
+                   .standardBlank = 36,
+                   .questionBlank = 49,
+                   .askRow = row});
 }
 
 // The target levels with the drug's defaults: 8 and 1.5, amikacin 25 and 4.
-void AskTargets(Record& c, int col, int peakRow, int questionRow, std::string_view peakLabel,
-                const std::function<std::string()>& check = {}) {
+void AskTargets(dosing::Session& s, Record& c, int col, int peakRow, int questionRow,
+                std::string_view peakLabel, const std::function<std::string()>& check = {}) {
   SetDefaultTargets(c);
-  AskTargetLevels({col, peakRow, questionRow, peakLabel, c.targetPeak, c.targetTrough},
+  AskTargetLevels(s, {col, peakRow, questionRow, peakLabel, c.targetPeak, c.targetTrough},
                   {c.targetPeak, c.targetTrough, c.targetAnswer, c.yesNoAnswer}, check);
 }
 
-Next MainMenu(Record& c) {
+Next MainMenu(dosing::Session& s, Record& c) {
   c.programTitle = "AMINOGLYCOSIDE DOSING PROGRAM";
-  Title(c.programTitle);
-  PrintLineAt(8, 14, " 1.  CALCULATE INITIAL DOSE");
-  PrintLineAt(10, 14, " 2.  ESTIMATE SERUM LEVELS FROM A GIVEN DOSE");
-  PrintLineAt(12, 14, " 3.  ADJUST MAINTENANCE DOSE");
-  PrintLineAt(14, 14, " 4.  RETURN TO MAIN MENU");
-  PrintLineAt(23, 25, kMakerNotice);
-  c.menuChoice = static_cast<float>(AskChoice(20, 25, " ENTER NUMBER OF OPTION", true, 1, 4));
-  ClearScreen();
+  Title(s, c.programTitle);
+  PrintLineAt(s, 8, 14, " 1.  CALCULATE INITIAL DOSE");
+  PrintLineAt(s, 10, 14, " 2.  ESTIMATE SERUM LEVELS FROM A GIVEN DOSE");
+  PrintLineAt(s, 12, 14, " 3.  ADJUST MAINTENANCE DOSE");
+  PrintLineAt(s, 14, 14, " 4.  RETURN TO MAIN MENU");
+  PrintLineAt(s, 23, 25, kMakerNotice);
+  c.menuChoice = static_cast<float>(AskChoice(s, 20, 25, " ENTER NUMBER OF OPTION", true, 1, 4));
+  ClearScreen(s);
   // Leaving for TRIAGE prints no title.
   if (c.menuChoice == 4) ChainProgram("TRIAGE");
   if (c.menuChoice == 3) return Next::kLevelsAdjustment;
-  Title(c.programTitle);
+  Title(s, c.programTitle);
   return Next::kPatientEntry;
 }
 
@@ -113,91 +116,95 @@ std::string PatientProblem(const Record& entered) {
   return problem;
 }
 
-Next PatientEntry(Record& c) {
+Next PatientEntry(dosing::Session& s, Record& c) {
   for (;;) {
-    PrintLineAt(3, 5, "ENTER THE FOLLOWING PATIENT PARAMETERS");
-    AskSexWeightHeightAge(c);
-    c.renalFailureAnswer = AskTextUntil(10, 10, "DOES PATIENT HAVE CHRONIC RENAL FAILURE (Y OR N)",
-                                        true, {"Y", "y", "n", "N"});
-    c.risingAnswer = AskTextUntil(11, 10, "IS THE SERUM CREATININE RISING (Y OR N)", true,
+    PrintLineAt(s, 3, 5, "ENTER THE FOLLOWING PATIENT PARAMETERS");
+    AskSexWeightHeightAge(s, c);
+    c.renalFailureAnswer = AskTextUntil(
+        s, 10, 10, "DOES PATIENT HAVE CHRONIC RENAL FAILURE (Y OR N)", true, {"Y", "y", "n", "N"});
+    c.risingAnswer = AskTextUntil(s, 11, 10, "IS THE SERUM CREATININE RISING (Y OR N)", true,
                                   {"Y", "y", "n", "N"});
-    c.recentCreatinine = AskNumber(12, 10, "MOST RECENT SERUM CREATININE ", false,
+    c.recentCreatinine = AskNumber(s, 12, 10, "MOST RECENT SERUM CREATININE ", false,
                                    MustBeAboveZero("SERUM CREATININE"));
     if (!IsNo(c.risingAnswer)) {
-      c.earlierCreatinine = AskNumber(13, 10, "EARLIER SERUM CREATININE ", false,
-                                     MustNotBeNegative("EARLIER SERUM CREATININE"));
-      c.daysBetween = AskNumber(14, 10, "NUMBER OF DAYS BETWEEN CREATININE LEVELS ", false,
-                                AllOf({MustNotBeZero("NUMBER OF DAYS BETWEEN CREATININE LEVELS"),
-                                       MustNotBeNegative("NUMBER OF DAYS BETWEEN CREATININE LEVELS")}));
+      c.earlierCreatinine = AskNumber(s, 13, 10, "EARLIER SERUM CREATININE ", false,
+                                      MustNotBeNegative("EARLIER SERUM CREATININE"));
+      c.daysBetween =
+          AskNumber(s, 14, 10, "NUMBER OF DAYS BETWEEN CREATININE LEVELS ", false,
+                    AllOf({MustNotBeZero("NUMBER OF DAYS BETWEEN CREATININE LEVELS"),
+                           MustNotBeNegative("NUMBER OF DAYS BETWEEN CREATININE LEVELS")}));
     }
 
-    PrintLineAt(16, 10, "CHOOSE HYDRATION STATUS OF PATIENT:");
-    PrintLineAt(17, 15, "1.  DEHYDRATED");
-    PrintLineAt(18, 15, "2.  NORMAL");
-    PrintLineAt(19, 15, "3.  EDEMATOUS");
-    c.hydrationChoice = static_cast<float>(AskChoice(16, 46, "", true, 1, 3));
-    PrintLineAt(16, 46,
-         c.hydrationChoice == 1 ? "DEHYDRATED" : c.hydrationChoice == 2 ? "NORMAL" : "EDEMATOUS");
-    for (int row = 17; row <= 19; ++row) Blank(row, 15, 14);
+    PrintLineAt(s, 16, 10, "CHOOSE HYDRATION STATUS OF PATIENT:");
+    PrintLineAt(s, 17, 15, "1.  DEHYDRATED");
+    PrintLineAt(s, 18, 15, "2.  NORMAL");
+    PrintLineAt(s, 19, 15, "3.  EDEMATOUS");
+    c.hydrationChoice = static_cast<float>(AskChoice(s, 16, 46, "", true, 1, 3));
+    PrintLineAt(s, 16, 46,
+                c.hydrationChoice == 1   ? "DEHYDRATED"
+                : c.hydrationChoice == 2 ? "NORMAL"
+                                         : "EDEMATOUS");
+    for (int row = 17; row <= 19; ++row) Blank(s, row, 15, 14);
 
-    PrintLineAt(18, 10, "SELECT AMINOGLYCOSIDE:");
-    PrintLineAt(19, 15, "1.  GENTAMICIN");
-    PrintLineAt(20, 15, "2.  TOBRAMYCIN");
-    PrintLineAt(21, 15, "3.  AMIKACIN");
-    ChooseDrug(c, 18, 33);
-    PrintLineAt(18, 33, c.drugName);
-    for (int row = 19; row <= 21; ++row) Blank(row, 15, 28);
+    PrintLineAt(s, 18, 10, "SELECT AMINOGLYCOSIDE:");
+    PrintLineAt(s, 19, 15, "1.  GENTAMICIN");
+    PrintLineAt(s, 20, 15, "2.  TOBRAMYCIN");
+    PrintLineAt(s, 21, 15, "3.  AMIKACIN");
+    ChooseDrug(s, c, 18, 33);
+    PrintLineAt(s, 18, 33, c.drugName);
+    for (int row = 19; row <= 21; ++row) Blank(s, row, 15, 28);
 
-    AskInfusion(c, 20);
+    AskInfusion(s, c, 20);
 
-    Locate(23, 5);
-    c.yesNoAnswer = InputText("IS ABOVE CORRECT (Y OR N)", true);
+    Locate(s, 23, 5);
+    c.yesNoAnswer = InputText(s, "IS ABOVE CORRECT (Y OR N)", true);
     const std::string problem = IsNo(c.yesNoAnswer) ? "" : PatientProblem(c);
     if (!IsNo(c.yesNoAnswer) && problem.empty()) break;
-    Title(c.programTitle);
+    Title(s, c.programTitle);
     // A patient these values cannot dose is asked again, with the reason under the questions.
-    if (!problem.empty()) ShowRefusal(problem);
+    if (!problem.empty()) ShowRefusal(s, problem);
   }
-  Title(c.drugTitle);
+  Title(s, c.drugTitle);
   return Next::kDerivedValues;
 }
 
-Next DerivedValues(Record& c) {
+Next DerivedValues(dosing::Session& s, Record& c) {
   ComputeDerivedValues(c);
-  PrintValueAt(2, 5, "LEAN BODY WEIGHT= ", RoundWhole(c.leanBodyWeight), " KG");
-  PrintValueAt(4, 5, "VOLUME OF DISTRIBUTION= ", c.distributionVolume, " L");
-  PrintValueAt(6, 5, "BODY SURFACE AREA= ", c.bodySurfaceArea, " M2");
-  PrintValueAt(8, 5, "CREATININE CLEARANCE= ", c.creatinineClearance, " ML/MIN/1.73 M2");
+  PrintValueAt(s, 2, 5, "LEAN BODY WEIGHT= ", RoundWhole(c.leanBodyWeight), " KG");
+  PrintValueAt(s, 4, 5, "VOLUME OF DISTRIBUTION= ", c.distributionVolume, " L");
+  PrintValueAt(s, 6, 5, "BODY SURFACE AREA= ", c.bodySurfaceArea, " M2");
+  PrintValueAt(s, 8, 5, "CREATININE CLEARANCE= ", c.creatinineClearance, " ML/MIN/1.73 M2");
   if (c.menuChoice == 1) {
     // The population k and V are known here, so the targets must also give a whole table.
-    AskTargets(c, 5, 10, 13, "TARGET PEAK LEVEL IS SET AT ", [&c] {
+    AskTargets(s, c, 5, 10, 13, "TARGET PEAK LEVEL IS SET AT ", [&c] {
       return InitialDoseProblem(c, "TARGET LEVELS ARE OUT OF RANGE FOR THE CALCULATION");
     });
     c.loadingDose = c.targetPeak * c.distributionVolume;
-    PrintValueAt(15, 5, "IDEAL LOADING DOSE= ", RoundWhole(c.loadingDose), " MG");
-    c.loadingDose = AskNumber(16, 5, "ENTER ACTUAL LOADING DOSE (MG) = ", false,
+    PrintValueAt(s, 15, 5, "IDEAL LOADING DOSE= ", RoundWhole(c.loadingDose), " MG");
+    c.loadingDose = AskNumber(s, 16, 5, "ENTER ACTUAL LOADING DOSE (MG) = ", false,
                               MustNotBeNegative("LOADING DOSE"));
   }
-  PrintValueAt(18, 5, "ELIMINATION RATE CONSTANT= ", c.eliminationRate, " 1/HR");
-  PrintValueAt(19, 5, "ELIMINATION HALF-LIFE= ", c.halfLife, " HR");
-  PrintNewLine();
-  PrintNewLine();
-  Pause();
+  PrintValueAt(s, 18, 5, "ELIMINATION RATE CONSTANT= ", c.eliminationRate, " 1/HR");
+  PrintValueAt(s, 19, 5, "ELIMINATION HALF-LIFE= ", c.halfLife, " HR");
+  PrintNewLine(s);
+  PrintNewLine(s);
+  Pause(s);
   return c.menuChoice == 2 ? Next::kGivenDose : Next::kDosingTable;
 }
 
-Next GivenDose(Record& c) {
-  Title(c.drugTitle);
+Next GivenDose(dosing::Session& s, Record& c) {
+  Title(s, c.drugTitle);
   const RegimenBasis basis = BasisOf(c);
-  c.intervalHours = AskNumber(4, 5, "ENTER DOSING INTERVAL (HRS)= ", false, IntervalCheck(basis));
-  c.chosenDose = AskNumber(8, 5, "ENTER DOSE (MG)= ", false, DoseCheck(basis, c.intervalHours));
-  ProjectAndShow(basis, c.chosenDose, c.intervalHours, c.projectedPeak, c.projectedTrough);
+  c.intervalHours =
+      AskNumber(s, 4, 5, "ENTER DOSING INTERVAL (HRS)= ", false, IntervalCheck(basis));
+  c.chosenDose = AskNumber(s, 8, 5, "ENTER DOSE (MG)= ", false, DoseCheck(basis, c.intervalHours));
+  ProjectAndShow(s, basis, c.chosenDose, c.intervalHours, c.projectedPeak, c.projectedTrough);
   return Next::kOptions;
 }
 
-Next DosingTable(Record& c) {
-  Title(c.drugTitle);
-  const ChosenRegimen r = AskRegimen(BasisOf(c), {9, 10, 12, 13, RoundHundredths});
+Next DosingTable(dosing::Session& s, Record& c) {
+  Title(s, c.drugTitle);
+  const ChosenRegimen r = AskRegimen(s, BasisOf(c), {9, 10, 12, 13, RoundHundredths});
   c.intervalHours = r.intervalHours;
   c.regimenDose = r.regimenDose;
   c.chosenDose = r.dose;
@@ -206,32 +213,32 @@ Next DosingTable(Record& c) {
   return Next::kOptions;
 }
 
-Next Options(Record& c) {
+Next Options(dosing::Session& s, Record& c) {
   const Next again = c.menuChoice == 2 ? Next::kGivenDose : Next::kDosingTable;
-  return ChooseOption(c, again, Next::kReport, Next::kMainMenu);
+  return ChooseOption(s, c, again, Next::kReport, Next::kMainMenu);
 }
 
 // The questions of the first screen of the adjustment from measured levels: drug, infusion time,
 // targets and the trough drawn before the sample dose.
-void AskLevelSettings(Record& c) {
-  PrintLineAt(4, 10, "SELECT AMINOGLYCOSIDE:");
-  PrintLineAt(5, 15, "1.  GENTAMICIN");
-  PrintLineAt(6, 15, "2.  TOBRAMYCIN");
-  PrintLineAt(7, 15, "3.  AMIKACIN");
-  ChooseDrug(c, 4, 33);
-  for (int row = 5; row <= 7; ++row) Blank(row, 15, 28);
-  AskInfusion(c, 6);
-  AskTargets(c, 10, 11, 14, "TARGER PEAK LEVEL IS SET AT ");
-  AskTroughBefore(c, 16);
+void AskLevelSettings(dosing::Session& s, Record& c) {
+  PrintLineAt(s, 4, 10, "SELECT AMINOGLYCOSIDE:");
+  PrintLineAt(s, 5, 15, "1.  GENTAMICIN");
+  PrintLineAt(s, 6, 15, "2.  TOBRAMYCIN");
+  PrintLineAt(s, 7, 15, "3.  AMIKACIN");
+  ChooseDrug(s, c, 4, 33);
+  for (int row = 5; row <= 7; ++row) Blank(s, row, 15, 28);
+  AskInfusion(s, c, 6);
+  AskTargets(s, c, 10, 11, 14, "TARGER PEAK LEVEL IS SET AT ");
+  AskTroughBefore(s, c, 16);
 }
 
 // The adjustment from measured levels: the settings screen, then the sample dose and the levels
 // around it, and the patient's own kinetics from them.
-Next LevelsAdjustment(Record& c) {
+Next LevelsAdjustment(dosing::Session& s, Record& c) {
   const LevelSettingsScreen settings = {.titleColumn = kTitleColumn,
                                         .confirmRow = 23,
                                         .confirmText = "IS ABOVE CORRECT (Y OR N)",
-                                        .askQuestions = [&c] { AskLevelSettings(c); }};
+                                        .askQuestions = [&s, &c] { AskLevelSettings(s, c); }};
   const SampleLevelsScreen levels = {
       .titleColumn = kTitleColumn, .title = c.drugTitle,
       .doseLabel = "ENTER THE DOSE (MG) OF THE SAMPLE INFUSION= ",
@@ -240,30 +247,30 @@ Next LevelsAdjustment(Record& c) {
       .truePeakRow = 14, .trueTroughRow = 15, .eliminationRateRow = 16, .volumeRow = 17,
       .pauseRow = 20, .pauseText = kPressAnyKey, .toneAfterPause = true,
       .standardInfusionHours = kStandardInfusionHours};
-  AskSettingsAndLevels(c, settings, levels);
+  AskSettingsAndLevels(s, c, settings, levels);
   return Next::kDosingTable;
 }
 
-Next Report(Record& c) {
-  PrintConsultation(c, kTitleColumn, c.drugTitle, [&c] { PrintReport(c); });
+Next Report(dosing::Session& s, Record& c) {
+  PrintConsultation(s, c, kTitleColumn, c.drugTitle, [&s, &c] { PrintReport(s, c); });
   return c.menuChoice == 2 ? Next::kGivenDose : Next::kOptions;
 }
 
 }  // namespace
 
-void Run() {
+void Run(dosing::Session& s) {
   Record c;
   Next next = Next::kMainMenu;
   for (;;) {
     switch (next) {
-      case Next::kMainMenu: next = MainMenu(c); break;
-      case Next::kPatientEntry: next = PatientEntry(c); break;
-      case Next::kDerivedValues: next = DerivedValues(c); break;
-      case Next::kGivenDose: next = GivenDose(c); break;
-      case Next::kDosingTable: next = DosingTable(c); break;
-      case Next::kOptions: next = Options(c); break;
-      case Next::kLevelsAdjustment: next = LevelsAdjustment(c); break;
-      case Next::kReport: next = Report(c); break;
+      case Next::kMainMenu: next = MainMenu(s, c); break;
+      case Next::kPatientEntry: next = PatientEntry(s, c); break;
+      case Next::kDerivedValues: next = DerivedValues(s, c); break;
+      case Next::kGivenDose: next = GivenDose(s, c); break;
+      case Next::kDosingTable: next = DosingTable(s, c); break;
+      case Next::kOptions: next = Options(s, c); break;
+      case Next::kLevelsAdjustment: next = LevelsAdjustment(s, c); break;
+      case Next::kReport: next = Report(s, c); break;
     }
   }
 }

@@ -148,7 +148,7 @@ int Bytes(bool screens, int count, char** programs) {
   for (int i = 0; i < count; ++i) {
     const char* name = programs[i];
     const auto* keys = KeysOf(name);
-    void (*flow)() = nullptr;
+    void (*flow)(dosing::Session&) = nullptr;
     for (const auto& program : dosing::testing::kPrograms) {
       if (std::strcmp(program.name, name) == 0) flow = program.run;
     }

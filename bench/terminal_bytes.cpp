@@ -244,7 +244,7 @@ std::size_t LeastBytes(const TerminalStrings& strings, const std::vector<std::u3
   return canClear ? std::min(changes, afterClear) : changes;
 }
 
-Consultation MeasureConsultation(void (*flow)(), std::string_view keys) {
+Consultation MeasureConsultation(void (*flow)(Session&), std::string_view keys) {
   Consultation result;
   Pty pty;
   TerminalStrings strings;
@@ -255,15 +255,14 @@ Consultation MeasureConsultation(void (*flow)(), std::string_view keys) {
   pty.Drain();  // taking the terminal: the alternate screen, cleared
   pty.Type(keys);
   Recorder recorder(*real, pty, strings, keys, result);
-  BindConsole(&recorder);
+  Session session(&recorder);
   try {
-    flow();
+    flow(session);
     result.ended = "the program returned";
   } catch (const ProgramExit& exit) {
     if (exit.status != 0) result.ended = exit.message;
   }
-  recorder.Finish(ConsoleScreen());
-  BindConsole(nullptr);
+  recorder.Finish(session.screen);
   return result;
 }
 

@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "core/session.h"
 #include "core/terminfo.h"
 
 namespace dosing::bench {
@@ -41,7 +42,7 @@ std::size_t LeastBytes(const TerminalStrings& strings, const std::vector<std::u3
 // Runs the flow with these keys (one byte a key, "\n" is Enter) on the real terminal for the
 // terminal type in TERM. The keys should end with the program's way out; a program that asks for
 // more ends as if its input had ended.
-Consultation MeasureConsultation(void (*flow)(), std::string_view keys);
+Consultation MeasureConsultation(void (*flow)(Session&), std::string_view keys);
 
 // A whole consultation of each program with its report, and the keys that lead from the end of
 // one to the start of the next and out of the program.

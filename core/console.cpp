@@ -10,9 +10,6 @@
 namespace dosing {
 namespace {
 
-Screen g_screen;
-Terminal* g_terminal = nullptr;
-
 // The most characters one answer takes; a longer answer wraps onto the next rows like any text.
 constexpr std::size_t kLongestAnswer = 255;
 
@@ -23,12 +20,12 @@ std::string Trim(const std::string& text) {
   return text.substr(first, last - first + 1);
 }
 
-void Show() {
-  if (g_terminal) g_terminal->Show(g_screen);
+void Show(Session& s) {
+  if (s.terminal) s.terminal->Show(s.screen);
 }
 
-int NextKey() {
-  const int key = g_terminal ? g_terminal->ReadKey() : kKeyInputEnded;
+int NextKey(Session& s) {
+  const int key = s.terminal ? s.terminal->ReadKey() : kKeyInputEnded;
   if (key == kKeyInputEnded) {
     // No more keys will come: the consultation cannot go on.
     throw ProgramExit{2, "", "input ended while the program was waiting for a key"};
@@ -46,23 +43,18 @@ int Utf8Length(int lead) {
   return 0;
 }
 
-// Where the last character of the last prompt or typed line stands, and the scroll count then.
-struct LineEnd {
-  int row = 1;
-  std::uint64_t scrolls = 0;
-};
-LineEnd g_lastLineEnd;
+using LineEnd = Session::LineEnd;
 
 // The row of the cell just before the cursor: the last one written.
-LineEnd CellBeforeCursor() {
-  const int row = g_screen.Col() == 1 && g_screen.Row() > 1 ? g_screen.Row() - 1 : g_screen.Row();
-  return {row, g_screen.ScrollCount()};
+LineEnd CellBeforeCursor(const Screen& screen) {
+  const int row = screen.Col() == 1 && screen.Row() > 1 ? screen.Row() - 1 : screen.Row();
+  return {row, screen.ScrollCount()};
 }
 
 // One typed line, echoed at the cursor. Backspace takes back the last character and its echo. A
 // letter beyond ASCII arrives as the bytes of its UTF-8 form and is kept whole, in one cell; a
 // control key, a broken sequence and a character that cannot stand in one cell are not taken.
-std::string ReadLine() {
+std::string ReadLine(Session& s) {
   std::string line;
   struct Echo {
     int row, col;
@@ -71,10 +63,10 @@ std::string ReadLine() {
   };
   std::vector<Echo> echoes;
   std::string partial;  // the first bytes of a character still coming
-  if (g_terminal) g_terminal->AwaitingInput(g_screen);
-  const LineEnd promptEnd = CellBeforeCursor();
+  if (s.terminal) s.terminal->AwaitingInput(s.screen);
+  const LineEnd promptEnd = CellBeforeCursor(s.screen);
   for (;;) {
-    const int key = NextKey();
+    const int key = NextKey(s);
     if (key == kKeyEnter) break;
     if (key == kKeyBackspace) {
       partial.clear();
@@ -82,13 +74,13 @@ std::string ReadLine() {
       const Echo echo = echoes.back();
       echoes.pop_back();
       line.resize(line.size() - echo.bytes);
-      const int row = echo.row - static_cast<int>(g_screen.ScrollCount() - echo.scrolls);
+      const int row = echo.row - static_cast<int>(s.screen.ScrollCount() - echo.scrolls);
       if (row >= 1) {
-        g_screen.Locate(row, echo.col);
-        g_screen.PutChar(' ');
-        g_screen.Locate(row, echo.col);
+        s.screen.Locate(row, echo.col);
+        s.screen.PutChar(' ');
+        s.screen.Locate(row, echo.col);
       }
-      Show();
+      Show(s);
       continue;
     }
     if (key < 0 || key > 255) continue;
@@ -109,69 +101,60 @@ std::string ReadLine() {
     const std::string bytes = partial;
     partial.clear();
     if (!IsCellCharacter(c) || echoes.size() >= kLongestAnswer) continue;
-    echoes.push_back({g_screen.Row(), g_screen.Col(), g_screen.ScrollCount(), bytes.size()});
+    echoes.push_back({s.screen.Row(), s.screen.Col(), s.screen.ScrollCount(), bytes.size()});
     line += bytes;
-    g_screen.PutChar(c);
-    Show();
+    s.screen.PutChar(c);
+    Show(s);
   }
-  g_lastLineEnd = echoes.empty() ? promptEnd : LineEnd{echoes.back().row, echoes.back().scrolls};
-  g_screen.NewLine();
+  s.lastLineEnd = echoes.empty() ? promptEnd : LineEnd{echoes.back().row, echoes.back().scrolls};
+  s.screen.NewLine();
   return line;
 }
 
-void WritePrompt(std::string_view prompt, bool questionMark) {
-  g_screen.Write(prompt);
-  if (questionMark) g_screen.Write("? ");
+void WritePrompt(Session& s, std::string_view prompt, bool questionMark) {
+  s.screen.Write(prompt);
+  if (questionMark) s.screen.Write("? ");
 }
 
 }  // namespace
 
-void BindConsole(Terminal* terminal) {
-  g_terminal = terminal;
-  g_screen = Screen();
-  g_lastLineEnd = LineEnd{};
+void ClearScreen(Session& s) { s.screen.Clear(); }
+void Locate(Session& s, int row, int col) { s.screen.Locate(row, col); }
+void PrintText(Session& s, std::string_view text) { s.screen.Write(text); }
+void PrintNewLine(Session& s) { s.screen.NewLine(); }
+void PrintTab(Session& s, int column) { s.screen.Tab(column); }
+void PrintSpaces(Session& s, int count) { s.screen.Spaces(count); }
+void PrintNumber(Session& s, float value) { s.screen.Write(FreeFormNumber(value)); }
+void PrintPicture(Session& s, std::string_view picture, float value) {
+  s.screen.Write(PictureNumber(picture, value));
 }
 
-Terminal* BoundTerminal() { return g_terminal; }
-Screen& ConsoleScreen() { return g_screen; }
-
-void ClearScreen() { g_screen.Clear(); }
-void Locate(int row, int col) { g_screen.Locate(row, col); }
-void PrintText(std::string_view text) { g_screen.Write(text); }
-void PrintNewLine() { g_screen.NewLine(); }
-void PrintTab(int column) { g_screen.Tab(column); }
-void PrintSpaces(int count) { g_screen.Spaces(count); }
-void PrintNumber(float value) { g_screen.Write(FreeFormNumber(value)); }
-void PrintPicture(std::string_view picture, float value) {
-  g_screen.Write(PictureNumber(picture, value));
+std::string InputText(Session& s, std::string_view prompt, bool questionMark) {
+  WritePrompt(s, prompt, questionMark);
+  return Trim(ReadLine(s));
 }
 
-std::string InputText(std::string_view prompt, bool questionMark) {
-  WritePrompt(prompt, questionMark);
-  return Trim(ReadLine());
-}
-
-float InputNumber(std::string_view prompt, bool questionMark) {
+float InputNumber(Session& s, std::string_view prompt, bool questionMark) {
   for (;;) {
-    WritePrompt(prompt, questionMark);
-    const ParsedNumber parsed = ParseNumber(ReadLine());
+    WritePrompt(s, prompt, questionMark);
+    const ParsedNumber parsed = ParseNumber(ReadLine(s));
     if (parsed.status == ParseStatus::kOk) return parsed.value;
-    g_screen.Write(parsed.status == ParseStatus::kOverflow ? "?Overflow" : "?Redo from start");
-    g_screen.NewLine();
+    s.screen.Write(parsed.status == ParseStatus::kOverflow ? "?Overflow" : "?Redo from start");
+    s.screen.NewLine();
   }
 }
 
-int LastLineEndRow() {
-  return g_lastLineEnd.row - static_cast<int>(g_screen.ScrollCount() - g_lastLineEnd.scrolls);
+int LastLineEndRow(Session& s) {
+  return s.lastLineEnd.row - static_cast<int>(s.screen.ScrollCount() - s.lastLineEnd.scrolls);
 }
 
-void WaitKey() {
-  if (g_terminal) g_terminal->AwaitingInput(g_screen);
-  NextKey();
+void WaitKey(Session& s) {
+  if (s.terminal) s.terminal->AwaitingInput(s.screen);
+  NextKey(s);
 }
 
-void SoundTone(int hertz, int ticks) {
-  if (g_terminal) g_terminal->Tone(hertz, ticks);
+void SoundTone(Session& s, int hertz, int ticks) {
+  if (s.terminal) s.terminal->Tone(hertz, ticks);
 }
 
 }  // namespace dosing

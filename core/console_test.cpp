@@ -29,7 +29,7 @@ using Snapshot = std::vector<std::string>;
 class ConsoleTest : public ::testing::Test {
  protected:
   void TearDown() override {
-    BindConsole(nullptr);
+    s.terminal = nullptr;
     terminal_.reset();
     if (in_ >= 0) close(in_);
     if (out_ != nullptr) std::fclose(out_);
@@ -49,10 +49,10 @@ class ConsoleTest : public ::testing::Test {
     out_ = std::tmpfile();
     ASSERT_NE(out_, nullptr);
     terminal_ = MakeScriptedTerminal(in_, out_);
-    BindConsole(terminal_.get());
+    s = Session(terminal_.get());
   }
 
-  void Finish() { terminal_->Finish(ConsoleScreen()); }
+  void Finish() { terminal_->Finish(s.screen); }
 
   // Every byte the backend wrote. Screens whose keys were at hand may still be held: they are
   // asked for first, as a reader waiting for them would have them.
@@ -103,7 +103,7 @@ class ConsoleTest : public ::testing::Test {
     return text;
   }
 
-  static std::string GridRow(int row) { return ConsoleScreen().RowText(row); }
+  std::string GridRow(int row) { return s.screen.RowText(row); }
 
   // The text placed at (row, col) on an otherwise blank row.
   static std::string RowWith(int col, std::string_view text) {
@@ -115,17 +115,18 @@ class ConsoleTest : public ::testing::Test {
   int in_ = -1;
   std::FILE* out_ = nullptr;
   std::unique_ptr<Terminal> terminal_;
+  Session s;
 };
 
 TEST_F(ConsoleTest, SnapshotIsTwentyFiveTrimmedRowsThenFormFeedLine) {
   Start("x");
-  Locate(3, 5);
-  PrintText("AB  ");
-  Locate(10, 1);
-  PrintText(std::string(80, 'X'));
-  Locate(25, 1);
-  PrintText("LAST");
-  WaitKey();
+  Locate(s, 3, 5);
+  PrintText(s, "AB  ");
+  Locate(s, 10, 1);
+  PrintText(s, std::string(80, 'X'));
+  Locate(s, 25, 1);
+  PrintText(s, "LAST");
+  WaitKey(s);
 
   std::string want;
   for (int row = 1; row <= 25; ++row) {
@@ -140,12 +141,12 @@ TEST_F(ConsoleTest, SnapshotIsTwentyFiveTrimmedRowsThenFormFeedLine) {
 
 TEST_F(ConsoleTest, WaitKeyTakesOneKeyWithoutEchoAfterOneSnapshot) {
   Start("ab\n");
-  Locate(5, 1);
-  PrintText("PRESS");
-  WaitKey();
+  Locate(s, 5, 1);
+  PrintText(s, "PRESS");
+  WaitKey(s);
   EXPECT_EQ(GridRow(5), RowWith(1, "PRESS"));
   // The second key is still there for the next question.
-  EXPECT_EQ(InputText("", false), "b");
+  EXPECT_EQ(InputText(s, "", false), "b");
   const auto screens = Snapshots();
   ASSERT_EQ(screens.size(), 2u);
   EXPECT_EQ(Row(screens[0], 5), RowWith(1, "PRESS"));
@@ -159,35 +160,35 @@ TEST_F(ConsoleTest, AnswersAreTrimmedAndAnEmptyNumberIsZero) {
   const Case cases[] = {{"\n", 0}, {" 7 \n", 7}, {"-2.5\n", -2.5f}, {"  +.5E1  \r", 5}};
   for (const auto& c : cases) {
     Start(c.keys);
-    EXPECT_EQ(InputNumber("DOSE", true), c.value) << c.keys;
+    EXPECT_EQ(InputNumber(s, "DOSE", true), c.value) << c.keys;
     TearDown();
   }
   Start("  y \n");
-  EXPECT_EQ(InputText("CORRECT (Y OR N)", true), "y");
+  EXPECT_EQ(InputText(s, "CORRECT (Y OR N)", true), "y");
   TearDown();
   Start("   \n");
-  EXPECT_EQ(InputText("NAME= ", false), "");
+  EXPECT_EQ(InputText(s, "NAME= ", false), "");
 }
 
 TEST_F(ConsoleTest, PromptQuestionMarkAndEchoThenLineEnd) {
   Start("Smith\n");
-  Locate(4, 5);
-  EXPECT_EQ(InputText("ENTER PATIENT LAST NAME= ", false), "Smith");
+  Locate(s, 4, 5);
+  EXPECT_EQ(InputText(s, "ENTER PATIENT LAST NAME= ", false), "Smith");
   EXPECT_EQ(GridRow(4), RowWith(5, "ENTER PATIENT LAST NAME= Smith"));
-  EXPECT_EQ(ConsoleScreen().Row(), 5);
-  EXPECT_EQ(ConsoleScreen().Col(), 1);
+  EXPECT_EQ(s.screen.Row(), 5);
+  EXPECT_EQ(s.screen.Col(), 1);
   TearDown();
 
   Start("Y\n");
-  Locate(14, 5);
-  InputText("IS ABOVE CORRECT (Y OR N)", true);
+  Locate(s, 14, 5);
+  InputText(s, "IS ABOVE CORRECT (Y OR N)", true);
   EXPECT_EQ(GridRow(14), RowWith(5, "IS ABOVE CORRECT (Y OR N)? Y"));
 }
 
 TEST_F(ConsoleTest, UnreadableNumberSaysRedoAndAsksOnTheNextRow) {
   Start("abc\n12\n");
-  Locate(5, 10);
-  EXPECT_EQ(InputNumber("WEIGHT", true), 12);
+  Locate(s, 5, 10);
+  EXPECT_EQ(InputNumber(s, "WEIGHT", true), 12);
   EXPECT_EQ(GridRow(5), RowWith(10, "WEIGHT? abc"));
   EXPECT_EQ(GridRow(6), RowWith(1, "?Redo from start"));
   EXPECT_EQ(GridRow(7), RowWith(1, "WEIGHT? 12"));
@@ -203,8 +204,8 @@ TEST_F(ConsoleTest, UnreadableNumberSaysRedoAndAsksOnTheNextRow) {
 TEST_F(ConsoleTest, NumberBeyondFloatRangeSaysOverflowAndAsksAgain) {
   for (const char* typed : {"1e39", "-1E39", "1D40"}) {
     Start(std::string(typed) + "\n3\n");
-    Locate(2, 1);
-    EXPECT_EQ(InputNumber("DOSE= ", false), 3) << typed;
+    Locate(s, 2, 1);
+    EXPECT_EQ(InputNumber(s, "DOSE= ", false), 3) << typed;
     EXPECT_EQ(GridRow(2), RowWith(1, "DOSE= " + std::string(typed)));
     EXPECT_EQ(GridRow(3), RowWith(1, "?Overflow"));
     EXPECT_EQ(GridRow(4), RowWith(1, "DOSE= 3"));
@@ -214,10 +215,10 @@ TEST_F(ConsoleTest, NumberBeyondFloatRangeSaysOverflowAndAsksAgain) {
 
 TEST_F(ConsoleTest, RedoOnTheLastRowScrollsAndAsksOnTheLastRow) {
   Start("x\n4\n");
-  Locate(24, 1);
-  PrintText("ABOVE");
-  Locate(25, 1);
-  EXPECT_EQ(InputNumber("AGE", true), 4);
+  Locate(s, 24, 1);
+  PrintText(s, "ABOVE");
+  Locate(s, 25, 1);
+  EXPECT_EQ(InputNumber(s, "AGE", true), 4);
   // Answer, "?Redo from start" and the new answer each ended a line on row 25.
   EXPECT_EQ(GridRow(21), RowWith(1, "ABOVE"));
   EXPECT_EQ(GridRow(22), RowWith(1, "AGE? x"));
@@ -242,13 +243,13 @@ TEST_F(ConsoleTest, BackspaceTakesBackTheLastCharacterAndItsEcho) {
   };
   for (const auto& c : cases) {
     Start(c.keys);
-    Locate(8, 3);
-    EXPECT_EQ(InputNumber("DOSE", true), c.value) << c.echo;
+    Locate(s, 8, 3);
+    EXPECT_EQ(InputNumber(s, "DOSE", true), c.value) << c.echo;
     EXPECT_EQ(GridRow(8), RowWith(3, c.echo));
     TearDown();
   }
   Start("Jonez\b\bes\n");
-  EXPECT_EQ(InputText("NAME= ", false), "Jones");
+  EXPECT_EQ(InputText(s, "NAME= ", false), "Jones");
   EXPECT_EQ(GridRow(1), RowWith(1, "NAME= Jones"));
 }
 
@@ -269,7 +270,7 @@ TEST_F(ConsoleTest, TypedNameKeepsEveryLetter) {
   };
   for (const auto& c : cases) {
     Start(c.keys);
-    EXPECT_EQ(InputText("NAME= ", false), c.answer);
+    EXPECT_EQ(InputText(s, "NAME= ", false), c.answer);
     EXPECT_EQ(GridRow(1), "NAME= " + c.answer + std::string(80 - 6 - c.cells, ' ')) << c.answer;
     TearDown();
   }
@@ -282,29 +283,29 @@ TEST_F(ConsoleTest, AnswerLongerThanTheRestOfTheRowIsKeptWhole) {
       "GENTAMICIN 120 MG IV EVERY 12 HOURS. DRAW PEAK AND TROUGH AROUND THE FOURTH DOSE; RECHECK SCR";
   ASSERT_GT(typed.size(), 70u);
   Start(typed + "\n");
-  Locate(21, 1);
-  EXPECT_EQ(InputText("          ", false), typed);
+  Locate(s, 21, 1);
+  EXPECT_EQ(InputText(s, "          ", false), typed);
   EXPECT_EQ(GridRow(21), std::string(10, ' ') + typed.substr(0, 70));
   EXPECT_EQ(GridRow(22), RowWith(1, typed.substr(70)));
-  EXPECT_EQ(ConsoleScreen().Row(), 23);
+  EXPECT_EQ(s.screen.Row(), 23);
   TearDown();
 
   // Backspace goes back over the wrap to the last column of the prompt's row.
   Start(typed.substr(0, 71) + "\b\bZ\n");
-  Locate(21, 1);
-  EXPECT_EQ(InputText("          ", false), typed.substr(0, 69) + "Z");
+  Locate(s, 21, 1);
+  EXPECT_EQ(InputText(s, "          ", false), typed.substr(0, 69) + "Z");
   EXPECT_EQ(GridRow(21), std::string(10, ' ') + typed.substr(0, 69) + "Z");
   EXPECT_EQ(GridRow(22), std::string(80, ' '));
 }
 
 TEST_F(ConsoleTest, OneSnapshotPerAnswerNotPerKey) {
   Start("1234\b5\nSmith\n\n");
-  Locate(3, 1);
-  InputNumber("A", true);
-  Locate(4, 1);
-  InputText("B= ", false);
-  Locate(5, 1);
-  InputNumber("C", true);
+  Locate(s, 3, 1);
+  InputNumber(s, "A", true);
+  Locate(s, 4, 1);
+  InputText(s, "B= ", false);
+  Locate(s, 5, 1);
+  InputNumber(s, "C", true);
   // The end is written once, however often it is announced.
   Finish();
   Finish();
@@ -328,9 +329,9 @@ TEST_F(ConsoleTest, InputEndingWhileWaitingEndsTheProgramWithFailure) {
   for (const auto& c : cases) {
     Start(c.keys);
     try {
-      if (c.what == 0) InputNumber("DOSE", true);
-      if (c.what == 1) InputText("NAME= ", false);
-      if (c.what == 2) WaitKey();
+      if (c.what == 0) InputNumber(s, "DOSE", true);
+      if (c.what == 1) InputText(s, "NAME= ", false);
+      if (c.what == 2) WaitKey(s);
       ADD_FAILURE() << "returned although the input ended: [" << c.keys << "]";
     } catch (const ProgramExit& exit) {
       EXPECT_NE(exit.status, 0) << c.keys;
@@ -350,9 +351,9 @@ class ConsoleDialogTest : public ConsoleTest {};
 
 TEST_F(ConsoleDialogTest, ChoiceOutOfRangeOrFractionalIsAskedAgainInPlace) {
   Start("0\n5\n2.5\n3\n");
-  Locate(8, 14);
-  PrintText(" 1.  FIRST");
-  EXPECT_EQ(AskChoice(20, 25, " ENTER NUMBER OF OPTION", true, 1, 4), 3);
+  Locate(s, 8, 14);
+  PrintText(s, " 1.  FIRST");
+  EXPECT_EQ(AskChoice(s, 20, 25, " ENTER NUMBER OF OPTION", true, 1, 4), 3);
   const auto screens = Snapshots();
   ASSERT_EQ(screens.size(), 4u);
   for (size_t i = 0; i < screens.size(); ++i) {
@@ -372,19 +373,19 @@ TEST_F(ConsoleDialogTest, ChoiceOutOfRangeOrFractionalIsAskedAgainInPlace) {
 TEST_F(ConsoleDialogTest, ChoiceAcceptsEachEntryOfTheMenu) {
   for (int choice = 1; choice <= 4; ++choice) {
     Start(std::to_string(choice) + "\n");
-    EXPECT_EQ(AskChoice(20, 25, "", true, 1, 4), choice);
+    EXPECT_EQ(AskChoice(s, 20, 25, "", true, 1, 4), choice);
     TearDown();
   }
   Start("-1\n1.0\n");
-  EXPECT_EQ(AskChoice(18, 20, "", true, 1, 3), 1);
+  EXPECT_EQ(AskChoice(s, 18, 20, "", true, 1, 3), 1);
 }
 
 TEST_F(ConsoleDialogTest, RefusedNumberShowsWhyBlanksTheAnswerAndAsksInPlace) {
   Start("0.000\n0\n8\n");
-  Locate(12, 5);
-  PrintText("BELOW THE QUESTION");
+  Locate(s, 12, 5);
+  PrintText(s, "BELOW THE QUESTION");
   const float value =
-      AskNumber(10, 5, "ENTER DOSING INTERVAL= ", false, MustNotBeZero("DOSING INTERVAL"));
+      AskNumber(s, 10, 5, "ENTER DOSING INTERVAL= ", false, MustNotBeZero("DOSING INTERVAL"));
   EXPECT_EQ(value, 8);
 
   const auto screens = Snapshots();
@@ -405,9 +406,9 @@ TEST_F(ConsoleDialogTest, RefusedNumberShowsWhyBlanksTheAnswerAndAsksInPlace) {
 
 TEST_F(ConsoleDialogTest, AcceptedAtOnceLeavesRowTwentyFourAlone) {
   Start("5\n");
-  Locate(24, 1);
-  PrintText("FOOTNOTE");
-  EXPECT_EQ(AskNumber(10, 5, "DOSE= ", false, MustNotBeZero("DOSE")), 5);
+  Locate(s, 24, 1);
+  PrintText(s, "FOOTNOTE");
+  EXPECT_EQ(AskNumber(s, 10, 5, "DOSE= ", false, MustNotBeZero("DOSE")), 5);
   EXPECT_EQ(GridRow(24), RowWith(1, "FOOTNOTE"));
 }
 
@@ -426,13 +427,13 @@ TEST_F(ConsoleMenuTest, EntriesStandWhereTheListPutsThem) {
   Start("");
   const MenuEntry entries[] = {{6, 20, "1.  PRINT OUT RECOMMENDATIONS"}, {8, 20, "2.  NEW DRUG"},
                                {23, 25, "(C) NOTICE"}};
-  DrawMenu(entries);
+  DrawMenu(s, entries);
   EXPECT_EQ(GridRow(6), RowWith(20, "1.  PRINT OUT RECOMMENDATIONS"));
   EXPECT_EQ(GridRow(7), std::string(80, ' '));
   EXPECT_EQ(GridRow(8), RowWith(20, "2.  NEW DRUG"));
   EXPECT_EQ(GridRow(23), RowWith(25, "(C) NOTICE"));
-  EXPECT_EQ(ConsoleScreen().Row(), 24);
-  EXPECT_EQ(ConsoleScreen().Col(), 1);
+  EXPECT_EQ(s.screen.Row(), 24);
+  EXPECT_EQ(s.screen.Col(), 1);
 }
 
 // The typed answers, the bounds and the policy, and what the menu gives back.
@@ -458,7 +459,8 @@ TEST_F(ConsoleMenuTest, AnswerPolicies) {
   };
   for (const auto& c : cases) {
     Start(c.keys);
-    const MenuAnswer answer = AskMenu(18, 25, "ENTER OPTION: ", false, c.low, c.high, c.fraction);
+    const MenuAnswer answer =
+        AskMenu(s, 18, 25, "ENTER OPTION: ", false, c.low, c.high, c.fraction);
     EXPECT_EQ(answer.typed, c.typed) << c.keys;
     EXPECT_EQ(answer.choice, c.choice) << c.keys;
     EXPECT_EQ(Snapshots().size(), c.asked) << c.keys;
@@ -468,12 +470,12 @@ TEST_F(ConsoleMenuTest, AnswerPolicies) {
 
 TEST_F(ConsoleMenuTest, RefusedAnswerIsBlankedAndAskedAtItsOwnPlace) {
   Start("1234567\n0.5\n2\n");
-  Locate(12, 20);
-  PrintText("4.  RETURN TO MENU");
-  Locate(18, 70);
-  PrintText("KEEP");  // beyond where the answers reach: the blanking takes the rest of the row
+  Locate(s, 12, 20);
+  PrintText(s, "4.  RETURN TO MENU");
+  Locate(s, 18, 70);
+  PrintText(s, "KEEP");  // beyond where the answers reach: the blanking takes the rest of the row
   const MenuAnswer answer =
-      AskMenu(18, 25, "ENTER OPTION: ", false, 1, 4, MenuFraction::kRoundHalfEven);
+      AskMenu(s, 18, 25, "ENTER OPTION: ", false, 1, 4, MenuFraction::kRoundHalfEven);
   EXPECT_EQ(answer.choice, 2);
   const auto screens = Snapshots();
   ASSERT_EQ(screens.size(), 3u);
@@ -491,7 +493,7 @@ TEST_F(ConsoleMenuTest, RefusedAnswerIsBlankedAndAskedAtItsOwnPlace) {
 TEST_F(ConsoleMenuTest, UnreadableAnswerIsAskedAgainInPlace) {
   Start("x\n1e39\n9\n3\n");
   const MenuAnswer answer =
-      AskMenu(18, 25, "ENTER OPTION: ", false, 1, 4, MenuFraction::kRoundHalfEven);
+      AskMenu(s, 18, 25, "ENTER OPTION: ", false, 1, 4, MenuFraction::kRoundHalfEven);
   EXPECT_EQ(answer.choice, 3);
   const auto screens = Snapshots();
   ASSERT_EQ(screens.size(), 4u);
@@ -512,10 +514,10 @@ class ConsoleQuestionTest : public ConsoleTest {};
 // is asked again at its place, so what stands there at the end is only the answer taken.
 TEST_F(ConsoleQuestionTest, ReAskedAnswersLeaveNothingBehind) {
   Start("male\nM\n154,5\n1e40\n-5\n154\n");
-  Locate(7, 10);
-  PrintText("BELOW");
-  const std::string sex = AskSex(5, 10);
-  const float weight = AskNumber(6, 10, "WEIGHT IN POUNDS ", false, MustNotBeNegative("WEIGHT"));
+  Locate(s, 7, 10);
+  PrintText(s, "BELOW");
+  const std::string sex = AskSex(s, 5, 10);
+  const float weight = AskNumber(s, 6, 10, "WEIGHT IN POUNDS ", false, MustNotBeNegative("WEIGHT"));
   EXPECT_EQ(sex, "M");
   EXPECT_EQ(weight, 154);
   const auto screens = Snapshots();
@@ -539,10 +541,10 @@ TEST_F(ConsoleQuestionTest, ReAskedAnswersLeaveNothingBehind) {
 // 80 leaves the row under it alone.
 TEST_F(ConsoleQuestionTest, WrappedAnswerIsBlankedWhole) {
   Start(std::string(150, 'x') + "\nF\n" + std::string(80 - 9 - 13, 'y') + "\nm\n");
-  AskSex(10, 10);
-  Locate(21, 1);
-  PrintText("KEEP");
-  AskSex(20, 10);
+  AskSex(s, 10, 10);
+  Locate(s, 21, 1);
+  PrintText(s, "KEEP");
+  AskSex(s, 20, 10);
   const auto screens = Snapshots();
   ASSERT_EQ(screens.size(), 4u);
   EXPECT_EQ(Row(screens[1], 10), RowWith(10, "SEX (M OR F)"));
@@ -556,7 +558,7 @@ TEST_F(ConsoleQuestionTest, WrappedAnswerIsBlankedWhole) {
 // An answer that scrolled the screen from the last row is blanked where it now stands.
 TEST_F(ConsoleQuestionTest, AnswerThatScrolledIsBlankedWhereItNowStands) {
   Start("1" + std::string(90, '0') + "x\n5\n");
-  EXPECT_EQ(AskNumber(25, 1, "DOSE ", false), 5);
+  EXPECT_EQ(AskNumber(s, 25, 1, "DOSE ", false), 5);
   const auto screens = Snapshots();
   ASSERT_EQ(screens.size(), 2u);
   EXPECT_EQ(Row(screens[1], 23), RowWith(1, "DOSE"));
@@ -568,10 +570,10 @@ TEST_F(ConsoleQuestionTest, AnswerThatScrolledIsBlankedWhereItNowStands) {
 // questions are answered at once, and goes with the one that replaces it.
 TEST_F(ConsoleQuestionTest, ARefusalStandsUntilItsQuestionIsAnswered) {
   Start("8\n-1\n2\n");
-  ShowRefusal("LEVELS MUST NOT BOTH BE ZERO");
-  AskNumber(4, 5, "LEVEL ", false, MustNotBeNegative("LEVEL"));
+  ShowRefusal(s, "LEVELS MUST NOT BOTH BE ZERO");
+  AskNumber(s, 4, 5, "LEVEL ", false, MustNotBeNegative("LEVEL"));
   EXPECT_EQ(GridRow(24), RowWith(1, "LEVELS MUST NOT BOTH BE ZERO"));
-  AskNumber(5, 5, "LEVEL ", false, MustNotBeNegative("LEVEL"));
+  AskNumber(s, 5, 5, "LEVEL ", false, MustNotBeNegative("LEVEL"));
   EXPECT_EQ(GridRow(24), std::string(80, ' '));
 }
 
@@ -579,7 +581,7 @@ TEST_F(ConsoleQuestionTest, ARefusalStandsUntilItsQuestionIsAnswered) {
 TEST_F(ConsoleQuestionTest, NumberUntilTheRuleHolds) {
   Start("7\n3\n4\n");
   const float even =
-      AskNumberUntil(3, 5, "EVEN", true, [](float v) { return v > 0 && std::fmod(v, 2) == 0; });
+      AskNumberUntil(s, 3, 5, "EVEN", true, [](float v) { return v > 0 && std::fmod(v, 2) == 0; });
   EXPECT_EQ(even, 4);
   const auto screens = Snapshots();
   ASSERT_EQ(screens.size(), 3u);
@@ -601,8 +603,8 @@ TEST(NumberCheckTest, AllOfGivesTheFirstReason) {
 // On a screen that scrolls, the reason takes the next row and the question the one after.
 TEST_F(ConsoleQuestionTest, BelowTheLastAnswer) {
   Start("-300\n300\n");
-  Locate(10, 1);
-  EXPECT_EQ(AskNumberBelow("  DOSE ", false, MustNotBeNegative("DOSE")), 300);
+  Locate(s, 10, 1);
+  EXPECT_EQ(AskNumberBelow(s, "  DOSE ", false, MustNotBeNegative("DOSE")), 300);
   EXPECT_EQ(GridRow(10), RowWith(1, "  DOSE -300"));
   EXPECT_EQ(GridRow(11), RowWith(1, "DOSE MUST NOT BE NEGATIVE"));
   EXPECT_EQ(GridRow(12), RowWith(1, "  DOSE 300"));

@@ -16,80 +16,80 @@ constexpr int kRefusalRow = 24;
 // A refusal and its blanking stop one column short of the row's end, so the cursor never wraps
 // onto the next row.
 constexpr int kRefusalWidth = Screen::kCols - 1;
-bool g_refusalShown = false;
 }  // namespace
 
-void ShowTitle(int column, std::string_view title) {
-  ClearScreen();
-  PrintTab(column);
-  PrintText(title);
-  PrintNewLine();
+void ShowTitle(Session& s, int column, std::string_view title) {
+  ClearScreen(s);
+  PrintTab(s, column);
+  PrintText(s, title);
+  PrintNewLine(s);
 }
 
-void PrintLineAt(int row, int col, std::string_view text) {
-  Locate(row, col);
-  PrintText(text);
-  PrintNewLine();
+void PrintLineAt(Session& s, int row, int col, std::string_view text) {
+  Locate(s, row, col);
+  PrintText(s, text);
+  PrintNewLine(s);
 }
 
-void PrintValueAt(int row, int col, std::string_view label, float value, std::string_view unit) {
-  Locate(row, col);
-  PrintText(label);
-  PrintNumber(value);
-  PrintText(unit);
-  PrintNewLine();
+void PrintValueAt(Session& s, int row, int col, std::string_view label, float value,
+                  std::string_view unit) {
+  Locate(s, row, col);
+  PrintText(s, label);
+  PrintNumber(s, value);
+  PrintText(s, unit);
+  PrintNewLine(s);
 }
 
-void PauseForKey(std::string_view text) {
-  PrintSpaces(16);
-  PrintText(text);
-  PrintNewLine();
-  WaitKey();
+void PauseForKey(Session& s, std::string_view text) {
+  PrintSpaces(s, 16);
+  PrintText(s, text);
+  PrintNewLine(s);
+  WaitKey(s);
 }
 
 bool IsYes(std::string_view answer) { return answer == "Y" || answer == "y"; }
 bool IsNo(std::string_view answer) { return answer == "N" || answer == "n"; }
 bool IsMale(std::string_view answer) { return answer == "M" || answer == "m"; }
 
-PlacedAnswer AskTextAt(int row, int col, std::string_view prompt, bool questionMark) {
-  Screen& screen = ConsoleScreen();
+PlacedAnswer AskTextAt(Session& s, int row, int col, std::string_view prompt, bool questionMark) {
+  Screen& screen = s.screen;
   const std::uint64_t scrolls = screen.ScrollCount();
-  Locate(row, col);
-  PlacedAnswer a{InputText(prompt, questionMark), row, col, 0};
+  Locate(s, row, col);
+  PlacedAnswer a{InputText(s, prompt, questionMark), row, col, 0};
   // A long answer on the last rows scrolls the screen, and the question with it.
   a.row -= static_cast<int>(screen.ScrollCount() - scrolls);
   if (a.row < 1) a.row = 1, a.col = 1;
-  a.lastRow = LastLineEndRow();
+  a.lastRow = LastLineEndRow(s);
   return a;
 }
 
-void BlankAnswer(const PlacedAnswer& a) {
+void BlankAnswer(Session& s, const PlacedAnswer& a) {
   for (int row = a.row; row <= a.lastRow; ++row) {
     const int from = row == a.row ? a.col : 1;
     // Column 80 of the last row is left alone: writing there would scroll the screen.
     const int to = row == Screen::kRows ? Screen::kCols - 1 : Screen::kCols;
     if (to < from) continue;
-    Locate(row, from);
-    PrintText(std::string(to - from + 1, ' '));
+    Locate(s, row, from);
+    PrintText(s, std::string(to - from + 1, ' '));
   }
-  Locate(a.row, a.col);
+  Locate(s, a.row, a.col);
 }
 
-std::string AskTextUntil(int row, int col, std::string_view prompt, bool questionMark,
+std::string AskTextUntil(Session& s, int row, int col, std::string_view prompt, bool questionMark,
                          std::initializer_list<std::string_view> accepted) {
   for (;;) {
-    const PlacedAnswer a = AskTextAt(row, col, prompt, questionMark);
+    const PlacedAnswer a = AskTextAt(s, row, col, prompt, questionMark);
     for (const auto& text : accepted) {
       if (a.text == text) return a.text;
     }
-    BlankAnswer(a);
+    BlankAnswer(s, a);
     // Asked again where the question now stands, should a long answer have scrolled it.
     row = a.row, col = a.col;
   }
 }
 
-std::string AskSex(int row, int col) {
-  return AskTextUntil(row, col, "SEX (M OR F) ", false, {"M", "m", "f", "F"});
+std::string AskSex(Session& s, int row, int col) {
+  return AskTextUntil(s, row, col, "SEX (M OR F) ", false, {"M", "m", "f", "F"});
 }
 
 namespace {
@@ -103,11 +103,11 @@ struct Verdict {
 
 // Asks at (row, col) until the judge takes the typed number; a refused answer is blanked and its
 // reason, when it has one, stands on row 24. An unreadable number's reason is the console's own.
-float AskNumberInPlace(int row, int col, std::string_view prompt, bool questionMark,
+float AskNumberInPlace(Session& s, int row, int col, std::string_view prompt, bool questionMark,
                        const std::function<Verdict(float)>& judge) {
   bool reasonShown = false;
   for (;;) {
-    const PlacedAnswer a = AskTextAt(row, col, prompt, questionMark);
+    const PlacedAnswer a = AskTextAt(s, row, col, prompt, questionMark);
     const ParsedNumber parsed = ParseNumber(a.text);
     Verdict verdict;
     if (parsed.status == ParseStatus::kRedo) verdict.reason = "?Redo from start";
@@ -116,13 +116,13 @@ float AskNumberInPlace(int row, int col, std::string_view prompt, bool questionM
     if (verdict.accepted) {
       // A reason this question gave goes; one the screen stands under (a refused confirmation)
       // stays.
-      if (reasonShown) ClearRefusal();
+      if (reasonShown) ClearRefusal(s);
       return parsed.value;
     }
-    BlankAnswer(a);
+    BlankAnswer(s, a);
     row = a.row, col = a.col;
     if (!verdict.reason.empty()) {
-      ShowRefusal(verdict.reason);
+      ShowRefusal(s, verdict.reason);
       reasonShown = true;
     }
   }
@@ -130,52 +130,53 @@ float AskNumberInPlace(int row, int col, std::string_view prompt, bool questionM
 
 }  // namespace
 
-float AskNumberUntil(int row, int col, std::string_view prompt, bool questionMark,
+float AskNumberUntil(Session& s, int row, int col, std::string_view prompt, bool questionMark,
                      const std::function<bool(float)>& accepted) {
-  return AskNumberInPlace(row, col, prompt, questionMark,
-                          [&accepted](float value) { return Verdict{accepted(value), ""}; });
+  return AskNumberInPlace(s, row, col, prompt, questionMark, [&accepted](float value) {
+    return Verdict{accepted(value), ""};
+  });
 }
 
-int AskChoice(int row, int col, std::string_view prompt, bool questionMark, int low, int high) {
-  return AskMenu(row, col, prompt, questionMark, low, high, MenuFraction::kAskAgain).choice;
+int AskChoice(Session& s, int row, int col, std::string_view prompt, bool questionMark, int low,
+              int high) {
+  return AskMenu(s, row, col, prompt, questionMark, low, high, MenuFraction::kAskAgain).choice;
 }
 
-void ShowRefusal(std::string_view message) {
-  const int row = ConsoleScreen().Row(), col = ConsoleScreen().Col();
-  Locate(kRefusalRow, 1);
-  PrintText(std::string(kRefusalWidth, ' '));
-  Locate(kRefusalRow, 1);
-  PrintText(message.substr(0, kRefusalWidth));
-  Locate(row, col);
-  g_refusalShown = true;
+void ShowRefusal(Session& s, std::string_view message) {
+  const int row = s.screen.Row(), col = s.screen.Col();
+  Locate(s, kRefusalRow, 1);
+  PrintText(s, std::string(kRefusalWidth, ' '));
+  Locate(s, kRefusalRow, 1);
+  PrintText(s, message.substr(0, kRefusalWidth));
+  Locate(s, row, col);
+  s.refusalShown = true;
 }
 
-void ClearRefusal() {
-  if (!g_refusalShown) return;
-  const int row = ConsoleScreen().Row(), col = ConsoleScreen().Col();
-  Locate(kRefusalRow, 1);
-  PrintText(std::string(kRefusalWidth, ' '));
-  Locate(row, col);
-  g_refusalShown = false;
+void ClearRefusal(Session& s) {
+  if (!s.refusalShown) return;
+  const int row = s.screen.Row(), col = s.screen.Col();
+  Locate(s, kRefusalRow, 1);
+  PrintText(s, std::string(kRefusalWidth, ' '));
+  Locate(s, row, col);
+  s.refusalShown = false;
 }
 
-void ForgetRefusal() { g_refusalShown = false; }
-
-float AskNumber(int row, int col, std::string_view prompt, bool questionMark,
+float AskNumber(Session& s, int row, int col, std::string_view prompt, bool questionMark,
                 const NumberCheck& check) {
-  return AskNumberInPlace(row, col, prompt, questionMark, [&check](float value) {
+  return AskNumberInPlace(s, row, col, prompt, questionMark, [&check](float value) {
     std::string why = check ? check(value) : std::string();
     return Verdict{why.empty(), why};
   });
 }
 
-float AskNumberBelow(std::string_view prompt, bool questionMark, const NumberCheck& check) {
+float AskNumberBelow(Session& s, std::string_view prompt, bool questionMark,
+                     const NumberCheck& check) {
   for (;;) {
-    const float value = InputNumber(prompt, questionMark);
+    const float value = InputNumber(s, prompt, questionMark);
     const std::string why = check ? check(value) : std::string();
     if (why.empty()) return value;
-    PrintText(why);
-    PrintNewLine();
+    PrintText(s, why);
+    PrintNewLine(s);
   }
 }
 

@@ -6,6 +6,8 @@
 #include <string>
 #include <string_view>
 
+#include "core/session.h"
+
 namespace dosing {
 
 inline constexpr std::string_view kPressAnyKey = "          Press any key to continue.....";
@@ -21,13 +23,14 @@ inline constexpr int kConfirmationBlank = 60;
 inline constexpr std::string_view kMakerNotice = "(C) 2026 KVR HOSPITAL PHARMACY";
 
 // ClearScreen, PrintTab(column), the title, PrintNewLine: the title on row 1, cursor at row 2.
-void ShowTitle(int column, std::string_view title);
+void ShowTitle(Session& s, int column, std::string_view title);
 // Locate, the text, PrintNewLine.
-void PrintLineAt(int row, int col, std::string_view text);
+void PrintLineAt(Session& s, int row, int col, std::string_view text);
 // Locate, the label, the free-form number, the unit, PrintNewLine.
-void PrintValueAt(int row, int col, std::string_view label, float value, std::string_view unit);
+void PrintValueAt(Session& s, int row, int col, std::string_view label, float value,
+                  std::string_view unit);
 // From the cursor: PrintSpaces(16), the text, PrintNewLine, WaitKey.
-void PauseForKey(std::string_view text);
+void PauseForKey(Session& s, std::string_view text);
 
 bool IsYes(std::string_view answer);  // "Y" or "y"
 bool IsNo(std::string_view answer);   // "N" or "n"
@@ -47,22 +50,22 @@ struct PlacedAnswer {
 };
 // Locate(row, col), InputText, and where the prompt and answer now stand (a long answer on the last
 // rows scrolls the screen under the question).
-PlacedAnswer AskTextAt(int row, int col, std::string_view prompt, bool questionMark);
+PlacedAnswer AskTextAt(Session& s, int row, int col, std::string_view prompt, bool questionMark);
 // Blanks the question's place to the end of its row and the whole rows the answer wrapped onto;
 // the cursor is left at the question's place.
-void BlankAnswer(const PlacedAnswer& answer);
+void BlankAnswer(Session& s, const PlacedAnswer& answer);
 
 // Ask at (row, col) until the answer is exactly one of the accepted texts; another answer is
 // blanked and asked again without a word.
-std::string AskTextUntil(int row, int col, std::string_view prompt, bool questionMark,
+std::string AskTextUntil(Session& s, int row, int col, std::string_view prompt, bool questionMark,
                          std::initializer_list<std::string_view> accepted);
 // The sex question shared by the patient screens: "SEX (M OR F) " until M, m, F or f.
-std::string AskSex(int row, int col);
+std::string AskSex(Session& s, int row, int col);
 
 // A number at (row, col) until `accepted` holds for it (a menu's range): one it does not hold for
 // is blanked and asked again without a word, an unreadable one with "?Redo from start" or
 // "?Overflow" on row 24. Returned as typed.
-float AskNumberUntil(int row, int col, std::string_view prompt, bool questionMark,
+float AskNumberUntil(Session& s, int row, int col, std::string_view prompt, bool questionMark,
                      const std::function<bool(float)>& accepted);
 
 // A menu's range, low to high inclusive, for AskNumberUntil.
@@ -72,25 +75,25 @@ inline std::function<bool(float)> InRange(float low, float high) {
 
 // A menu number at (row, col), asked again until it is a whole number from low to high (a fraction
 // inside the bounds matches no entry and is asked again too). AskMenu with MenuFraction::kAskAgain.
-int AskChoice(int row, int col, std::string_view prompt, bool questionMark, int low, int high);
+int AskChoice(Session& s, int row, int col, std::string_view prompt, bool questionMark, int low,
+              int high);
 
 // A refusal stands on row 24 in one line until the next answer is accepted.
-void ShowRefusal(std::string_view message);
-void ClearRefusal();
-// Forget a refusal shown on an earlier screen grid (a new grid starts without one).
-void ForgetRefusal();
+void ShowRefusal(Session& s, std::string_view message);
+void ClearRefusal(Session& s);
 
 // Returns the reason a typed number cannot be used, or an empty text when it can.
 using NumberCheck = std::function<std::string(float)>;
 // A number typed at (row, col). An unreadable answer ("?Redo from start"), a number beyond the
 // float range ("?Overflow") and one the check refuses are blanked and asked again at the same
 // place, with the reason on row 24; the reason goes once an answer is accepted.
-float AskNumber(int row, int col, std::string_view prompt, bool questionMark,
+float AskNumber(Session& s, int row, int col, std::string_view prompt, bool questionMark,
                 const NumberCheck& check = {});
 // On a screen that scrolls instead of asking at fixed places: a number at the cursor with the
 // console's own next-row behaviour; a value the check refuses has its reason written on the next
 // row and the question asked again below it.
-float AskNumberBelow(std::string_view prompt, bool questionMark, const NumberCheck& check = {});
+float AskNumberBelow(Session& s, std::string_view prompt, bool questionMark,
+                     const NumberCheck& check = {});
 // Common checks.
 NumberCheck MustNotBeZero(std::string_view what);      // "<WHAT> MUST NOT BE ZERO"
 NumberCheck MustBeAboveZero(std::string_view what);    // "<WHAT> MUST BE GREATER THAN ZERO"

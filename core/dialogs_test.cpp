@@ -21,12 +21,12 @@ float g_number = 0;
 std::string g_text;
 
 // A weight at row 6 that must not be negative, a sex at row 7, then a pause to see the screen.
-void WeightAndSex() {
-  Locate(8, 10);
-  PrintText("BELOW");
-  g_number = AskNumber(6, 10, "WEIGHT IN POUNDS ", false, MustNotBeNegative("WEIGHT"));
-  g_text = AskTextUntil(7, 10, "SEX (M OR F) ", false, {"M", "F"});
-  WaitKey();
+void WeightAndSex(Session& s) {
+  Locate(s, 8, 10);
+  PrintText(s, "BELOW");
+  g_number = AskNumber(s, 6, 10, "WEIGHT IN POUNDS ", false, MustNotBeNegative("WEIGHT"));
+  g_text = AskTextUntil(s, 7, 10, "SEX (M OR F) ", false, {"M", "F"});
+  WaitKey(s);
 }
 
 TEST(PlacedQuestionTest, ARefusedNumberIsBlankedAndItsReasonStandsOnRow24) {
@@ -70,9 +70,9 @@ TEST(PlacedQuestionTest, AnAnswerThatWrappedIsBlankedOnEveryRowItTook) {
   EXPECT_EQ(RowAt(r.screens[1], 24), Row("WEIGHT MUST NOT BE NEGATIVE"));
 }
 
-void Menu() {
-  g_number = AskNumberUntil(20, 23, " ENTER NUMBER OF OPTION", true, InRange(1, 6));
-  WaitKey();
+void Menu(Session& s) {
+  g_number = AskNumberUntil(s, 20, 23, " ENTER NUMBER OF OPTION", true, InRange(1, 6));
+  WaitKey(s);
 }
 
 TEST(PlacedQuestionTest, AMenuNumberOutOfRangeIsAskedAgainWithoutAReason) {

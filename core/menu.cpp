@@ -8,11 +8,11 @@
 
 namespace dosing {
 
-void DrawMenu(std::span<const MenuEntry> entries) {
+void DrawMenu(Session& s, std::span<const MenuEntry> entries) {
   for (const MenuEntry& entry : entries) {
-    Locate(entry.row, entry.col);
-    PrintText(entry.text);
-    PrintNewLine();
+    Locate(s, entry.row, entry.col);
+    PrintText(s, entry.text);
+    PrintNewLine(s);
   }
 }
 
@@ -21,9 +21,9 @@ float RoundHalfEven(float value) {
   return std::nearbyint(value);
 }
 
-MenuAnswer AskMenu(int row, int col, std::string_view prompt, bool questionMark, int low, int high,
-                   MenuFraction fraction) {
-  const float typed = AskNumberUntil(row, col, prompt, questionMark, [&](float value) {
+MenuAnswer AskMenu(Session& s, int row, int col, std::string_view prompt, bool questionMark,
+                   int low, int high, MenuFraction fraction) {
+  const float typed = AskNumberUntil(s, row, col, prompt, questionMark, [&](float value) {
     if (!(value >= low && value <= high)) return false;
     // A fraction inside the bounds names no entry of the menu.
     return fraction != MenuFraction::kAskAgain || value == std::floor(value);

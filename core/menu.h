@@ -4,6 +4,8 @@
 #include <span>
 #include <string_view>
 
+#include "core/session.h"
+
 namespace dosing {
 
 // One line of a menu: Locate(row, col), the text, PrintNewLine.
@@ -12,7 +14,7 @@ struct MenuEntry {
   int col;
   std::string_view text;
 };
-void DrawMenu(std::span<const MenuEntry> entries);
+void DrawMenu(Session& s, std::span<const MenuEntry> entries);
 
 // What a typed fraction does.
 enum class MenuFraction {
@@ -33,8 +35,8 @@ struct MenuAnswer {
 // The answer of a menu at (row, col). A number below low or above high (and, with kAskAgain, a
 // fraction) is blanked and asked again at the same place without a word; an unreadable one with
 // "?Redo from start" or "?Overflow" on row 24 (AskNumberUntil).
-MenuAnswer AskMenu(int row, int col, std::string_view prompt, bool questionMark, int low, int high,
-                   MenuFraction fraction);
+MenuAnswer AskMenu(Session& s, int row, int col, std::string_view prompt, bool questionMark,
+                   int low, int high, MenuFraction fraction);
 
 // The nearest whole number, halves to the even neighbour.
 float RoundHalfEven(float value);

@@ -15,35 +15,19 @@
 #include <vector>
 
 #include "core/child_process.h"
-#include "core/console.h"
 #include "core/numbers.h"
 #include "core/pdf_request.h"
-#include "core/program.h"
 #include "core/report_file.h"
 #include "core/screen.h"
 
 namespace dosing {
 namespace {
 
-std::string g_report;  // what has been written since the last report was delivered
-std::vector<ReportPlot> g_plots;  // for the PDF copy of that report only
-int g_column = 1;
-int g_escapeLeft = 0;  // characters of an escape command still to come
-std::string g_delivered;  // where the last report went, empty when it went nowhere
 // A message stands on one row without reaching the last column.
 constexpr size_t kMessageWidth = 79;
 
-std::string Destination() {
-  const char* setting = std::getenv("DOSING_PRINTER");
-  if (setting == nullptr || *setting == '\0') return kDefaultPrinterFile;
-  return setting;
-}
-
 constexpr const char* kNotPrinted = "REPORT NOT PRINTED: ";
 constexpr const char* kPartlyPrinted = "REPORT ONLY PARTLY PRINTED: ";
-// A destination or print queue that has not taken the whole report in this time is given up, so
-// the consultation goes on.
-std::chrono::milliseconds g_timeLimit = kPrinterTimeLimit;
 
 std::string Seconds(std::chrono::milliseconds time) {
   return std::to_string((time.count() + 999) / 1000) + " SECONDS";
@@ -93,12 +77,12 @@ std::string AboutPath(const std::string& before, const std::string& path, const 
 // While a destination or print queue keeps the program waiting, row 24 of the terminal says so.
 // Only the terminal shows it: the console's own screen is not touched, so the line the report's
 // end puts on row 24 simply takes its place.
-void ShowWaiting(const std::string& what) {
-  Terminal* terminal = BoundTerminal();
+void ShowWaiting(Session& s, const std::string& what) {
+  Terminal* terminal = s.terminal;
   if (terminal == nullptr) return;
-  Screen shown = ConsoleScreen();
+  Screen shown = s.screen;
   shown.Locate(24, 1);
-  std::string line = OneLine(what + ", PLEASE WAIT (AT MOST " + Seconds(g_timeLimit) + ")");
+  std::string line = OneLine(what + ", PLEASE WAIT (AT MOST " + Seconds(s.settings.printerTimeLimit) + ")");
   line.append(kMessageWidth - Width(line), ' ');
   shown.Write(line);
   terminal->Show(shown);
@@ -107,7 +91,7 @@ void ShowWaiting(const std::string& what) {
 // Writes the bytes to a destination opened without blocking, waiting for it at most until the
 // deadline. Returns 0, or the errno of the failure (ETIMEDOUT when the time ran out); *done says
 // how much went.
-int WriteAll(int fd, const std::string& bytes, std::chrono::steady_clock::time_point deadline,
+int WriteAll(Session& s, int fd, const std::string& bytes, std::chrono::steady_clock::time_point deadline,
              const std::string& path, size_t* done) {
   bool told = false;
   while (*done < bytes.size()) {
@@ -121,7 +105,7 @@ int WriteAll(int fd, const std::string& bytes, std::chrono::steady_clock::time_p
     if (errno != EAGAIN && errno != EWOULDBLOCK) return errno;
     // A printer that is slow to take it, or a reader of a FIFO that is not reading.
     if (!told) {
-      ShowWaiting(AboutPath("PRINTING TO ", path, ""));
+      ShowWaiting(s, AboutPath("PRINTING TO ", path, ""));
       told = true;
     }
     const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
@@ -141,7 +125,7 @@ constexpr int kOpenFlags = O_WRONLY | O_APPEND | O_CLOEXEC | O_NOCTTY | O_NOFOLL
 // Takes the file's exclusive lock, which every program of the suite holds from the first byte of a
 // report to the end of its cut-back, waiting for it at most until the deadline. True once it is
 // held; false with the errno of the failure (ETIMEDOUT when the time ran out).
-bool LockFile(int fd, std::chrono::steady_clock::time_point deadline, const std::string& path,
+bool LockFile(Session& s, int fd, std::chrono::steady_clock::time_point deadline, const std::string& path,
               int* error) {
   bool told = false;
   while (flock(fd, LOCK_EX | LOCK_NB) != 0) {
@@ -152,7 +136,7 @@ bool LockFile(int fd, std::chrono::steady_clock::time_point deadline, const std:
     }
     // Another program of the suite is writing its report there.
     if (!told) {
-      ShowWaiting(AboutPath("PRINTING TO ", path, ""));
+      ShowWaiting(s, AboutPath("PRINTING TO ", path, ""));
       told = true;
     }
     if (std::chrono::steady_clock::now() >= deadline) {
@@ -171,8 +155,8 @@ bool LockFile(int fd, std::chrono::steady_clock::time_point deadline, const std:
 // other user reads it, writes to it or reads it from a FIFO of theirs. Devices are left as the IT
 // staff set them up. A file that took only part of the report is put back as it was, under the lock
 // that keeps another program's report, written meanwhile, out of that cut-back.
-std::string DeliverToFile(const std::string& path, const std::string& report) {
-  const auto deadline = std::chrono::steady_clock::now() + g_timeLimit;
+std::string DeliverToFile(Session& s, const std::string& path, const std::string& report) {
+  const auto deadline = std::chrono::steady_clock::now() + s.settings.printerTimeLimit;
   for (;;) {
     bool created = true;
     int fd = open(path.c_str(), kOpenFlags | O_CREAT | O_EXCL, 0600);
@@ -216,11 +200,11 @@ std::string DeliverToFile(const std::string& path, const std::string& report) {
     off_t before = 0;
     if (regular) {
       int error = 0;
-      if (!LockFile(fd, deadline, path, &error)) {
+      if (!LockFile(s, fd, deadline, path, &error)) {
         close(fd);
         if (error == ETIMEDOUT) {
           return AboutPath(kNotPrinted, path,
-                           " WAS IN USE BY ANOTHER PROGRAM FOR " + Seconds(g_timeLimit));
+                           " WAS IN USE BY ANOTHER PROGRAM FOR " + Seconds(s.settings.printerTimeLimit));
         }
         return AboutPath(std::string(kNotPrinted) + "CANNOT LOCK ", path,
                          std::string(": ") + std::strerror(error));
@@ -237,7 +221,7 @@ std::string DeliverToFile(const std::string& path, const std::string& report) {
     // A FIFO whose reader goes away answers with an error, not by ending the program.
     const SigpipeIgnored whileWriting;
     size_t done = 0;
-    int error = WriteAll(fd, report, deadline, path, &done);
+    int error = WriteAll(s, fd, report, deadline, path, &done);
     // A file says only now whether what it took is really kept.
     if (error == 0 && regular && fdatasync(fd) != 0 && errno != EINVAL) error = errno;
     if (error != 0 && regular) {
@@ -250,7 +234,7 @@ std::string DeliverToFile(const std::string& path, const std::string& report) {
     if (error == 0) return "";
     const std::string head = done > 0 ? kPartlyPrinted : kNotPrinted;
     if (error == ETIMEDOUT) {
-      return AboutPath(head, path, " TOOK NO MORE OF IT IN " + Seconds(g_timeLimit));
+      return AboutPath(head, path, " TOOK NO MORE OF IT IN " + Seconds(s.settings.printerTimeLimit));
     }
     return AboutPath(head + "CANNOT WRITE ", path, std::string(": ") + std::strerror(error));
   }
@@ -258,21 +242,21 @@ std::string DeliverToFile(const std::string& path, const std::string& report) {
 
 // A print queue: the report is one raw job handed to lp on its standard input. The queue name is an
 // argument of its own; no shell sees it.
-std::string DeliverToQueue(const std::string& queue, const std::string& report) {
+std::string DeliverToQueue(Session& s, const std::string& queue, const std::string& report) {
   std::vector<std::string> args = {"lp", "-s", "-o", "raw"};
   if (!queue.empty()) {
     args.push_back("-d");
     args.push_back(queue);
   }
-  ShowWaiting(queue.empty() ? "PRINTING TO THE DEFAULT PRINTER QUEUE"
+  ShowWaiting(s, queue.empty() ? "PRINTING TO THE DEFAULT PRINTER QUEUE"
                             : "PRINTING TO PRINTER QUEUE " + queue);
   ChildProcess lp(args, report);
-  const ChildOutcome outcome = lp.Wait(g_timeLimit);
+  const ChildOutcome outcome = lp.Wait(s.settings.printerTimeLimit);
   if (outcome.Succeeded()) return "";
   // lp says why in its first line; failing that, how it ended.
   std::string complaint = outcome.output.substr(0, outcome.output.find('\n'));
   if (outcome.kind == ChildOutcome::Kind::kTimedOut) {
-    complaint = "lp DID NOT FINISH IN " + Seconds(g_timeLimit) + "; IT WAS STOPPED";
+    complaint = "lp DID NOT FINISH IN " + Seconds(s.settings.printerTimeLimit) + "; IT WAS STOPPED";
   } else if (outcome.kind != ChildOutcome::Kind::kExited) {
     complaint = DescribeFailure(outcome, "lp");
   } else if (complaint.empty()) {
@@ -285,13 +269,13 @@ std::string DeliverToQueue(const std::string& queue, const std::string& report) 
 // line saying why there is none. The helper dosing-pdf of the suite folder draws and writes it,
 // so the programs need not load the PDF library; it answers with the file's path, or with what
 // failed and why on two lines.
-std::string WritePdf(const std::string& report, const std::vector<ReportPlot>& plots) {
-  const char* folder = std::getenv("DOSING_PDF_DIR");
-  if (folder == nullptr || *folder == '\0') return "";
+std::string WritePdf(Session& s, const std::string& report, const std::vector<ReportPlot>& plots) {
+  const std::string& folder = s.settings.pdfFolder;
+  if (folder.empty()) return "";
   constexpr const char* kNotWritten = "PDF NOT WRITTEN: ";
-  const std::string helper = (SuiteDir() / "dosing-pdf").string();
+  const std::string helper = (s.settings.suiteDir / "dosing-pdf").string();
   ChildProcess child({helper, folder}, EncodePdfRequest({report, std::time(nullptr), plots}));
-  const ChildOutcome outcome = child.Wait(g_timeLimit);
+  const ChildOutcome outcome = child.Wait(s.settings.printerTimeLimit);
   if (outcome.Succeeded()) return "";
   if (outcome.kind == ChildOutcome::Kind::kExited && outcome.status == 1) {
     const size_t end = outcome.output.find('\n');
@@ -303,94 +287,85 @@ std::string WritePdf(const std::string& report, const std::vector<ReportPlot>& p
   }
   if (outcome.kind == ChildOutcome::Kind::kTimedOut) {
     return OneLine(kNotWritten + std::string("dosing-pdf DID NOT FINISH IN ") +
-                   Seconds(g_timeLimit) + "; IT WAS STOPPED");
+                   Seconds(s.settings.printerTimeLimit) + "; IT WAS STOPPED");
   }
   return OneLine(kNotWritten + DescribeFailure(outcome, "dosing-pdf"));
 }
 
 }  // namespace
 
-void PrinterText(std::string_view text) {
-  g_report.append(text);
+void PrinterText(Session& s, std::string_view text) {
+  s.printer.report.append(text);
   for (const char c : text) {
     // Control codes (form feed, double width) take no place on the line, nor does an escape
     // command: the escape and the two characters after it (codes 27, 73, 49). Text is UTF-8.
-    if (g_escapeLeft > 0) {
-      --g_escapeLeft;
+    if (s.printer.escapeLeft > 0) {
+      --s.printer.escapeLeft;
     } else if (c == '\x1b') {
-      g_escapeLeft = 2;
+      s.printer.escapeLeft = 2;
     } else if (const auto u = static_cast<unsigned char>(c); u >= 32 && (u & 0xc0) != 0x80) {
       // A letter beyond ASCII is one printed character, however many bytes its UTF-8 form takes.
-      ++g_column;
+      ++s.printer.column;
     }
   }
 }
 
-void PrinterNewLine() {
-  g_report.append("\r\n");
-  g_column = 1;
-  g_escapeLeft = 0;
+void PrinterNewLine(Session& s) {
+  s.printer.report.append("\r\n");
+  s.printer.column = 1;
+  s.printer.escapeLeft = 0;
 }
 
-void PrinterTab(int column) {
+void PrinterTab(Session& s, int column) {
   if (column < 1) column = 1;
-  if (g_column > column) PrinterNewLine();
+  if (s.printer.column > column) PrinterNewLine(s);
   // An escape command still open takes the first blanks as its own characters, as any text would.
-  while (g_escapeLeft > 0 && g_column < column) PrinterText(" ");
-  if (g_column < column) {
-    g_report.append(static_cast<std::size_t>(column - g_column), ' ');
-    g_column = column;
+  while (s.printer.escapeLeft > 0 && s.printer.column < column) PrinterText(s, " ");
+  if (s.printer.column < column) {
+    s.printer.report.append(static_cast<std::size_t>(column - s.printer.column), ' ');
+    s.printer.column = column;
   }
 }
 
-void PrinterNumber(float value) { PrinterText(FreeFormNumber(value)); }
-void PrinterPicture(std::string_view picture, float value) {
-  PrinterText(PictureNumber(picture, value));
+void PrinterNumber(Session& s, float value) { PrinterText(s, FreeFormNumber(value)); }
+void PrinterPicture(Session& s, std::string_view picture, float value) {
+  PrinterText(s, PictureNumber(picture, value));
 }
-void PrinterWide() { PrinterText(kDoubleWidth); }
-void PrinterFormFeed() { PrinterText(kFormFeed); }
-void PrinterSetUp() { PrinterText(kPrinterSetUp); }
-int PrinterColumn() { return g_column; }
-void PrinterAttachPlot(const ReportPlot& plot) { g_plots.push_back(plot); }
+void PrinterWide(Session& s) { PrinterText(s, kDoubleWidth); }
+void PrinterFormFeed(Session& s) { PrinterText(s, kFormFeed); }
+void PrinterSetUp(Session& s) { PrinterText(s, kPrinterSetUp); }
+int PrinterColumn(Session& s) { return s.printer.column; }
+void PrinterAttachPlot(Session& s, const ReportPlot& plot) { s.printer.plots.push_back(plot); }
 
-std::string PrinterEndReport() {
+std::string PrinterEndReport(Session& s) {
   // The screens that led to this report reach their reader before the report leaves.
-  if (Terminal* terminal = BoundTerminal()) terminal->Flush();
+  if (s.terminal) s.terminal->Flush();
   std::string report;
-  report.swap(g_report);
+  report.swap(s.printer.report);
   std::vector<ReportPlot> plots;
-  plots.swap(g_plots);
-  g_column = 1;
-  g_escapeLeft = 0;
-  const std::string destination = Destination();
-  g_delivered.clear();
+  plots.swap(s.printer.plots);
+  s.printer.column = 1;
+  s.printer.escapeLeft = 0;
+  const std::string destination = s.settings.printer;
+  s.printer.delivered.clear();
   std::string failure;
   if (destination == "lp") {
     // Almost certainly a print queue with the colon forgotten, not a file to be named "lp".
     failure = OneLine(std::string(kNotPrinted) + "SET DOSING_PRINTER TO lp: OR lp:NAME, NOT lp");
   } else if (destination.rfind("lp:", 0) == 0) {
     const std::string queue = destination.substr(3);
-    failure = DeliverToQueue(queue, report);
-    g_delivered = queue.empty() ? "REPORT SENT TO THE DEFAULT PRINTER QUEUE"
+    failure = DeliverToQueue(s, queue, report);
+    s.printer.delivered = queue.empty() ? "REPORT SENT TO THE DEFAULT PRINTER QUEUE"
                                 : OneLine("REPORT SENT TO PRINTER QUEUE " + queue);
   } else {
-    failure = DeliverToFile(destination, report);
-    g_delivered = AboutPath("REPORT WRITTEN TO ", destination, "");
+    failure = DeliverToFile(s, destination, report);
+    s.printer.delivered = AboutPath("REPORT WRITTEN TO ", destination, "");
   }
-  if (!failure.empty()) g_delivered.clear();
-  const std::string pdfFailure = WritePdf(report, plots);
+  if (!failure.empty()) s.printer.delivered.clear();
+  const std::string pdfFailure = WritePdf(s, report, plots);
   return failure.empty() ? pdfFailure : failure;
 }
 
-std::string PrinterDeliveredText() { return g_delivered; }
-
-void PrinterReset() {
-  std::string().swap(g_report);
-  std::string().swap(g_delivered);
-  g_column = 1;
-  g_escapeLeft = 0;
-}
-
-void SetPrinterTimeLimit(std::chrono::milliseconds limit) { g_timeLimit = limit; }
+std::string PrinterDeliveredText(Session& s) { return s.printer.delivered; }
 
 }  // namespace dosing

@@ -3,19 +3,20 @@
 // is written and handed to the destination whole by PrinterEndReport, so a printer that fails part
 // way loses nothing: the report can be printed again.
 //
-// Destination (setting DOSING_PRINTER): a file or device path (appended; a new file is readable by its
-// owner only), "lp:" for the default print queue, "lp:NAME" for queue NAME. Default: the file
-// kDefaultPrinterFile in the working directory. The bare "lp" (the colon forgotten) is refused rather
-// than taken as a file named lp.
+// Destination (setting DOSING_PRINTER): a file or device path (appended; a new file is readable by
+// its owner only), "lp:" for the default print queue, "lp:NAME" for queue NAME. Default: the file
+// kDefaultPrinterFile in the working directory. The bare "lp" (the colon forgotten) is refused
+// rather than taken as a file named lp.
 //
 // Printing never holds the consultation: a destination is opened without blocking (a FIFO that
 // nothing reads is said at once), and a destination or an lp that has not taken the whole report
-// within kPrinterTimeLimit is given up (lp is stopped), with one line saying so. A report file is
-// never reached through a symbolic link; an existing regular file is used only when it is the user's
-// own and other users can neither read it nor write to it, a FIFO only when it is the user's or
-// root's (core/report_file.h); a new file is readable by its owner only, whatever the umask; a file
-// that took only part of a report is put back to its earlier length, under an exclusive lock held
-// from the report's first byte, so the reports of other programs written to it stay whole.
+// within the printer time limit (kPrinterTimeLimit unless the settings say otherwise) is given up
+// (lp is stopped), with one line saying so. A report file is never reached through a symbolic link;
+// an existing regular file is used only when it is the user's own and other users can neither read
+// it nor write to it, a FIFO only when it is the user's or root's (core/report_file.h); a new file
+// is readable by its owner only, whatever the umask; a file that took only part of a report is put
+// back to its earlier length, under an exclusive lock held from the report's first byte, so the
+// reports of other programs written to it stay whole.
 //
 // Column rule: a control is sent but takes no place on the line, so it does not advance the printer
 // column: a character of code below 32 (form feed, double width), and an escape command, which is
@@ -24,56 +25,49 @@
 //
 // PDF copy (setting DOSING_PDF_DIR): when set, PrinterEndReport also writes the report as one PDF
 // file in that folder (see pdf/pdf_report.h), made from the same bytes, in addition to the
-// destination and never in its place. A report's plots reach that copy only: the paper bytes are the
-// same with or without them.
+// destination and never in its place. A report's plots reach that copy only: the paper bytes are
+// the same with or without them.
 
-#include <chrono>
 #include <string>
 #include <string_view>
 
 #include "core/pdf_request.h"
+#include "core/session.h"
 
 namespace dosing {
-
-inline constexpr const char* kDefaultPrinterFile = "dosing-reports.prn";
-inline constexpr std::chrono::seconds kPrinterTimeLimit{20};
 
 // The printer controls the reports send.
 inline constexpr std::string_view kFormFeed = "\x0c";            // code 12: to the next page
 inline constexpr std::string_view kDoubleWidth = "\x0e";         // code 14: double width, rest of line
 inline constexpr std::string_view kPrinterSetUp = "\x1b\x49\x31";  // codes 27, 73, 49: theodose's set-up
 
-void PrinterText(std::string_view text);
+void PrinterText(Session& s, std::string_view text);
 // Carriage return and line feed; column back to 1.
-void PrinterNewLine();
+void PrinterNewLine(Session& s);
 // As PrintTab, on the printer column (no wrap at 80: a printer line is as long as it is written).
-void PrinterTab(int column);
-void PrinterNumber(float value);
-void PrinterPicture(std::string_view picture, float value);
+void PrinterTab(Session& s, int column);
+void PrinterNumber(Session& s, float value);
+void PrinterPicture(Session& s, std::string_view picture, float value);
 // Code 14: double width for the rest of the line.
-void PrinterWide();
+void PrinterWide(Session& s);
 // Code 12: the end of a report's page.
-void PrinterFormFeed();
+void PrinterFormFeed(Session& s);
 // Codes 27, 73, 49, sent by theodose at the start of every report.
-void PrinterSetUp();
-int PrinterColumn();
+void PrinterSetUp(Session& s);
+int PrinterColumn(Session& s);
 // A plot for the PDF copy of the report being written, drawn under its text; the paper is not
-// touched. Gone with the report at PrinterEndReport.
-void PrinterAttachPlot(const ReportPlot& plot);
+// touched. Gone with the report at PrinterEndReport, or with the session when it is never
+// delivered.
+void PrinterAttachPlot(Session& s, const ReportPlot& plot);
 
 // Deliver the report written since the last call. Returns an empty text on success, otherwise one
 // line for the screen saying what went wrong; either way the channel is ready for the next report.
 // The PDF copy is written whatever became of the paper; when the paper went but the copy could not
 // be written, the line says so ("PDF NOT WRITTEN: ...") and PrinterDeliveredText still says where
 // the paper went. A paper failure is the line said when both failed.
-std::string PrinterEndReport();
+std::string PrinterEndReport(Session& s);
 // Where the last delivered report went, one line for the screen: "REPORT SENT TO PRINTER QUEUE
 // LASER2", "REPORT SENT TO THE DEFAULT PRINTER QUEUE", "REPORT WRITTEN TO reports.prn".
-std::string PrinterDeliveredText();
-// Forget a report begun and never delivered, and where the last one went: the channel as a program
-// finds it when it starts.
-void PrinterReset();
-// For tests of a printer that does not answer: a shorter limit than kPrinterTimeLimit.
-void SetPrinterTimeLimit(std::chrono::milliseconds limit);
+std::string PrinterDeliveredText(Session& s);
 
 }  // namespace dosing

@@ -41,19 +41,19 @@ namespace fs = std::filesystem;
 constexpr auto kLimit = 1500ms;
 
 // A report larger than a pipe holds, so a reader that does not read makes the writer wait.
-std::string WriteBigReport() {
+std::string WriteBigReport(Session& s) {
   std::string expected;
-  PrinterText("KVR HOSPITAL PHARMACY");
-  PrinterNewLine();
+  PrinterText(s, "KVR HOSPITAL PHARMACY");
+  PrinterNewLine(s);
   expected += "KVR HOSPITAL PHARMACY\r\n";
   for (int line = 0; line < 2000; ++line) {
     const std::string text = "LINE " + std::to_string(line) + " " + std::string(64, 'R');
-    PrinterText(text);
-    PrinterNewLine();
+    PrinterText(s, text);
+    PrinterNewLine(s);
     expected += text + "\r\n";
   }
-  PrinterFormFeed();
-  PrinterNewLine();
+  PrinterFormFeed(s);
+  PrinterNewLine(s);
   return expected + "\x0c\r\n";
 }
 
@@ -73,18 +73,13 @@ class PrinterFaultTest : public ::testing::Test {
     before_ = fs::current_path();
     fs::current_path(dir_);
     file_ = "report.prn";
-    setenv("DOSING_PRINTER", "/dev/null", 1);
-    PrinterEndReport();
-    SetPrinterTimeLimit(kLimit);
+    s.settings.printerTimeLimit = kLimit;
     bin_ = dir_ / "bin";  // absolute: it goes on the search path
     fs::create_directory(bin_);
     const char* path = std::getenv("PATH");
     setenv("PATH", (bin_.string() + ":" + (path ? path : "/usr/bin:/bin")).c_str(), 1);
   }
   void TearDown() override {
-    SetPrinterTimeLimit(kPrinterTimeLimit);
-    setenv("DOSING_PRINTER", "/dev/null", 1);
-    PrinterEndReport();
     fs::current_path(before_);
     std::error_code ignored;
     fs::remove_all(dir_, ignored);
@@ -94,11 +89,11 @@ class PrinterFaultTest : public ::testing::Test {
   // took.
   std::string Print(const std::string& destination, std::string* expected = nullptr,
                     std::chrono::milliseconds* took = nullptr) {
-    setenv("DOSING_PRINTER", destination.c_str(), 1);
-    const std::string report = WriteBigReport();
+    s.settings.printer = destination;
+    const std::string report = WriteBigReport(s);
     if (expected) *expected = report;
     const auto start = std::chrono::steady_clock::now();
-    std::string said = PrinterEndReport();
+    std::string said = PrinterEndReport(s);
     if (took) {
       *took = std::chrono::duration_cast<std::chrono::milliseconds>(
           std::chrono::steady_clock::now() - start);
@@ -138,6 +133,7 @@ class PrinterFaultTest : public ::testing::Test {
   SavedSetting savedPrinter_{"DOSING_PRINTER"};
   SavedSetting savedPath_{"PATH"};
   fs::path before_, dir_, file_, bin_;
+  Session s;
 };
 
 TEST_F(PrinterFaultTest, FifoThatNothingReadsIsSaidAtOnce) {
@@ -393,12 +389,12 @@ class RecordingTerminal final : public Terminal {
 TEST_F(PrinterFaultTest, WaitingForTheQueueIsSaidOnRowTwentyFourOfTheTerminalOnly) {
   WriteScript(bin_ / "lp", "cat > /dev/null\n");
   RecordingTerminal terminal;
-  BindConsole(&terminal);
-  Locate(24, 1);
-  PrintText("EARLIER LINE");
+  s.terminal = &terminal;
+  Locate(s, 24, 1);
+  PrintText(s, "EARLIER LINE");
   EXPECT_EQ(Print("lp:LASER2"), "");
-  const std::string row24 = ConsoleScreen().RowText(24);
-  BindConsole(nullptr);
+  const std::string row24 = s.screen.RowText(24);
+  s.terminal = nullptr;
   ASSERT_EQ(terminal.shown.size(), 1u);
   const std::string notice = "PRINTING TO PRINTER QUEUE LASER2, PLEASE WAIT (AT MOST 2 SECONDS)";
   EXPECT_EQ(terminal.shown[0], notice + std::string(80 - notice.size(), ' '));

@@ -34,21 +34,14 @@ class PrinterTest : public ::testing::Test {
     ASSERT_NE(mkdtemp(folder), nullptr);
     dir_ = folder;
     file_ = dir_ / "report.prn";
-    // Whatever an earlier test left in the channel goes nowhere.
-    setenv("DOSING_PRINTER", "/dev/null", 1);
-    PrinterEndReport();
     UseDestination(file_.string());
   }
   void TearDown() override {
-    setenv("DOSING_PRINTER", "/dev/null", 1);
-    PrinterEndReport();
     std::error_code ignored;
     fs::remove_all(dir_, ignored);
   }
 
-  static void UseDestination(const std::string& setting) {
-    setenv("DOSING_PRINTER", setting.c_str(), 1);
-  }
+  void UseDestination(const std::string& setting) { s.settings.printer = setting; }
 
   // One line for the screen: not empty, no line end, not wider than the screen leaves room for.
   static void ExpectOneLineMessage(const std::string& message) {
@@ -61,17 +54,18 @@ class PrinterTest : public ::testing::Test {
   SavedSetting savedPrinter_{"DOSING_PRINTER"};
   fs::path dir_;
   fs::path file_;
+  Session s;
 };
 
 TEST_F(PrinterTest, LinesEndInCarriageReturnLineFeed) {
-  PrinterText("KVR HOSPITAL PHARMACY");
-  PrinterNewLine();
-  PrinterNewLine();
-  PrinterText("X");
-  EXPECT_EQ(PrinterColumn(), 2);
-  PrinterNewLine();
-  EXPECT_EQ(PrinterColumn(), 1);
-  EXPECT_EQ(PrinterEndReport(), "");
+  PrinterText(s, "KVR HOSPITAL PHARMACY");
+  PrinterNewLine(s);
+  PrinterNewLine(s);
+  PrinterText(s, "X");
+  EXPECT_EQ(PrinterColumn(s), 2);
+  PrinterNewLine(s);
+  EXPECT_EQ(PrinterColumn(s), 1);
+  EXPECT_EQ(PrinterEndReport(s), "");
   EXPECT_EQ(ReadAll(file_), "KVR HOSPITAL PHARMACY\r\n\r\nX\r\n");
 }
 
@@ -92,55 +86,55 @@ TEST_F(PrinterTest, TabWritesBlanksUpToTheColumnOrStartsANewLine) {
       {"\x0e" "AB", 5, "\x0e" "AB  "},
   };
   for (const auto& c : cases) {
-    PrinterText(c.before);
-    PrinterTab(c.column);
-    PrinterText("|");
-    PrinterNewLine();
-    EXPECT_EQ(PrinterEndReport(), "");
+    PrinterText(s, c.before);
+    PrinterTab(s, c.column);
+    PrinterText(s, "|");
+    PrinterNewLine(s);
+    EXPECT_EQ(PrinterEndReport(s), "");
     EXPECT_EQ(ReadAll(file_), c.want + "|\r\n") << c.before << " tab " << c.column;
     fs::remove(file_);
   }
 }
 
 TEST_F(PrinterTest, LetterBeyondAsciiIsPrintedInUtf8AndTakesOneColumn) {
-  PrinterText("M\xc3\x9cLLER, JOS\xc3\x89");
-  EXPECT_EQ(PrinterColumn(), 13);
-  PrinterTab(20);
-  PrinterText("|");
-  PrinterNewLine();
-  EXPECT_EQ(PrinterEndReport(), "");
+  PrinterText(s, "M\xc3\x9cLLER, JOS\xc3\x89");
+  EXPECT_EQ(PrinterColumn(s), 13);
+  PrinterTab(s, 20);
+  PrinterText(s, "|");
+  PrinterNewLine(s);
+  EXPECT_EQ(PrinterEndReport(s), "");
   EXPECT_EQ(ReadAll(file_), "M\xc3\x9cLLER, JOS\xc3\x89" + std::string(7, ' ') + "|\r\n");
 }
 
 TEST_F(PrinterTest, NumbersAndPicturesAsOnTheScreen) {
-  PrinterNumber(25);
-  PrinterText("|");
-  PrinterNumber(-0.5f);
-  PrinterText("|");
-  PrinterPicture("###.##", 95.254f);
-  PrinterText("|");
-  PrinterPicture("###", 1234);
-  PrinterNewLine();
-  EXPECT_EQ(PrinterEndReport(), "");
+  PrinterNumber(s, 25);
+  PrinterText(s, "|");
+  PrinterNumber(s, -0.5f);
+  PrinterText(s, "|");
+  PrinterPicture(s, "###.##", 95.254f);
+  PrinterText(s, "|");
+  PrinterPicture(s, "###", 1234);
+  PrinterNewLine(s);
+  EXPECT_EQ(PrinterEndReport(s), "");
   EXPECT_EQ(ReadAll(file_), " 25 |-.5 | 95.25|%1234\r\n");
 }
 
 TEST_F(PrinterTest, ControlCharactersAreSentUnchanged) {
-  PrinterText("\x1b\x49\x31");
-  PrinterWide();
-  PrinterText("TITLE");
-  PrinterNewLine();
-  PrinterText("\x0c");
-  PrinterNewLine();
-  EXPECT_EQ(PrinterEndReport(), "");
+  PrinterText(s, "\x1b\x49\x31");
+  PrinterWide(s);
+  PrinterText(s, "TITLE");
+  PrinterNewLine(s);
+  PrinterText(s, "\x0c");
+  PrinterNewLine(s);
+  EXPECT_EQ(PrinterEndReport(s), "");
   EXPECT_EQ(ReadAll(file_), std::string("\x1b\x49\x31\x0eTITLE\r\n\x0c\r\n"));
 }
 
 TEST_F(PrinterTest, NewFileIsReadableByItsOwnerOnly) {
   const mode_t previous = umask(0);
-  PrinterText("PATIENT: DOE, JANE");
-  PrinterNewLine();
-  const std::string failure = PrinterEndReport();
+  PrinterText(s, "PATIENT: DOE, JANE");
+  PrinterNewLine(s);
+  const std::string failure = PrinterEndReport(s);
   umask(previous);
   EXPECT_EQ(failure, "");
   struct stat info {};
@@ -157,9 +151,10 @@ TEST_F(PrinterTest, WithoutASettingReportsGoToTheFileInTheWorkingDirectory) {
     } else {
       unsetenv("DOSING_PRINTER");
     }
-    PrinterText(empty ? "SECOND" : "FIRST");
-    PrinterNewLine();
-    EXPECT_EQ(PrinterEndReport(), "");
+    s.settings = Settings::FromEnvironment();
+    PrinterText(s, empty ? "SECOND" : "FIRST");
+    PrinterNewLine(s);
+    EXPECT_EQ(PrinterEndReport(s), "");
   }
   fs::current_path(before);
   EXPECT_EQ(ReadAll(dir_ / kDefaultPrinterFile), "FIRST\r\nSECOND\r\n");
@@ -173,27 +168,27 @@ TEST_F(PrinterTest, ExistingFileIsAppendedTo) {
   std::ofstream(file_, std::ios::binary) << "EARLIER REPORT\r\n\x0c\r\n";
   // A report file of the user's own that nobody else can read, as the printer makes them.
   fs::permissions(file_, fs::perms::owner_read | fs::perms::owner_write);
-  PrinterText("TODAY");
-  PrinterNewLine();
-  EXPECT_EQ(PrinterEndReport(), "");
+  PrinterText(s, "TODAY");
+  PrinterNewLine(s);
+  EXPECT_EQ(PrinterEndReport(s), "");
   EXPECT_EQ(ReadAll(file_), "EARLIER REPORT\r\n\x0c\r\nTODAY\r\n");
 }
 
 TEST_F(PrinterTest, ReportPrintedTwiceAppearsTwice) {
-  const auto report = [] {
-    PrinterWide();
-    PrinterText("DOSING CONSULTATION");
-    PrinterNewLine();
-    PrinterTab(45);
-    PrinterNumber(25);
-    PrinterNewLine();
-    PrinterText("\x0c");
-    PrinterNewLine();
+  const auto report = [this] {
+    PrinterWide(s);
+    PrinterText(s, "DOSING CONSULTATION");
+    PrinterNewLine(s);
+    PrinterTab(s, 45);
+    PrinterNumber(s, 25);
+    PrinterNewLine(s);
+    PrinterText(s, "\x0c");
+    PrinterNewLine(s);
   };
   report();
-  EXPECT_EQ(PrinterEndReport(), "");
+  EXPECT_EQ(PrinterEndReport(s), "");
   report();
-  EXPECT_EQ(PrinterEndReport(), "");
+  EXPECT_EQ(PrinterEndReport(s), "");
   const std::string once = "\x0e" "DOSING CONSULTATION\r\n" + std::string(44, ' ') + " 25 \r\n\x0c\r\n";
   EXPECT_EQ(ReadAll(file_), once + once);
 }
@@ -207,18 +202,18 @@ TEST_F(PrinterTest, DestinationThatCannotBeOpenedIsSaidInOneLine) {
   };
   for (const auto& path : cases) {
     UseDestination(path);
-    PrinterText("LOST");
-    PrinterTab(30);
-    PrinterText("HALF A LINE");
-    const std::string failure = PrinterEndReport();
+    PrinterText(s, "LOST");
+    PrinterTab(s, 30);
+    PrinterText(s, "HALF A LINE");
+    const std::string failure = PrinterEndReport(s);
     ExpectOneLineMessage(failure);
 
     // Once the destination is right again the next report goes, and only it.
     UseDestination(file_.string());
-    PrinterTab(5);
-    PrinterText("NEXT");
-    PrinterNewLine();
-    EXPECT_EQ(PrinterEndReport(), "") << path;
+    PrinterTab(s, 5);
+    PrinterText(s, "NEXT");
+    PrinterNewLine(s);
+    EXPECT_EQ(PrinterEndReport(s), "") << path;
     EXPECT_EQ(ReadAll(file_), "    NEXT\r\n") << path;
     fs::remove(file_);
   }
@@ -226,25 +221,25 @@ TEST_F(PrinterTest, DestinationThatCannotBeOpenedIsSaidInOneLine) {
 }
 
 TEST_F(PrinterTest, RowTwentyFourSaysWhichFileTheReportWentTo) {
-  PrinterText("R");
-  EXPECT_EQ(PrinterEndReport(), "");
-  EXPECT_EQ(PrinterDeliveredText(), "REPORT WRITTEN TO " + file_.string());
+  PrinterText(s, "R");
+  EXPECT_EQ(PrinterEndReport(s), "");
+  EXPECT_EQ(PrinterDeliveredText(s), "REPORT WRITTEN TO " + file_.string());
 
   const fs::path before = fs::current_path();
   fs::current_path(dir_);
   UseDestination("reports.prn");
-  PrinterText("R");
-  EXPECT_EQ(PrinterEndReport(), "");
+  PrinterText(s, "R");
+  EXPECT_EQ(PrinterEndReport(s), "");
   fs::current_path(before);
-  EXPECT_EQ(PrinterDeliveredText(), "REPORT WRITTEN TO reports.prn");
+  EXPECT_EQ(PrinterDeliveredText(s), "REPORT WRITTEN TO reports.prn");
 
   // A path too long for the row keeps its end, the file's own name.
   fs::create_directories(dir_ / std::string(100, 'd'));
   const fs::path deep = dir_ / std::string(100, 'd') / "ward-7.prn";
   UseDestination(deep.string());
-  PrinterText("R");
-  EXPECT_EQ(PrinterEndReport(), "");
-  const std::string said = PrinterDeliveredText();
+  PrinterText(s, "R");
+  EXPECT_EQ(PrinterEndReport(s), "");
+  const std::string said = PrinterDeliveredText(s);
   ExpectOneLineMessage(said);
   EXPECT_EQ(said.substr(0, 21), "REPORT WRITTEN TO ...");
   EXPECT_EQ(said.substr(said.size() - 11), "/ward-7.prn");
@@ -253,31 +248,31 @@ TEST_F(PrinterTest, RowTwentyFourSaysWhichFileTheReportWentTo) {
 TEST_F(PrinterTest, FailureKeepsItsReasonWholeAndSaysNothingWasSent) {
   const fs::path missing = dir_ / std::string(120, 'm') / "report.prn";
   UseDestination(missing.string());
-  PrinterText("LOST");
-  const std::string failure = PrinterEndReport();
+  PrinterText(s, "LOST");
+  const std::string failure = PrinterEndReport(s);
   ExpectOneLineMessage(failure);
   EXPECT_EQ(failure.substr(0, 35), "REPORT NOT PRINTED: CANNOT OPEN ...");
   const std::string reason = "/report.prn: " + std::string(std::strerror(ENOENT));
   EXPECT_EQ(failure.substr(failure.size() - reason.size()), reason);
-  EXPECT_EQ(PrinterDeliveredText(), "");
+  EXPECT_EQ(PrinterDeliveredText(s), "");
 }
 
 TEST_F(PrinterTest, BareLpIsRefusedAndNamesTheQueueForm) {
   const fs::path before = fs::current_path();
   fs::current_path(dir_);
   UseDestination("lp");
-  PrinterText("PATIENT: DOE, JANE");
-  PrinterNewLine();
-  const std::string failure = PrinterEndReport();
+  PrinterText(s, "PATIENT: DOE, JANE");
+  PrinterNewLine(s);
+  const std::string failure = PrinterEndReport(s);
   fs::current_path(before);
   ExpectOneLineMessage(failure);
   EXPECT_NE(failure.find("lp:"), std::string::npos) << failure;
   EXPECT_FALSE(fs::exists(dir_ / "lp"));
-  EXPECT_EQ(PrinterDeliveredText(), "");
+  EXPECT_EQ(PrinterDeliveredText(s), "");
   // Set right, the next report goes, and only it.
   UseDestination(file_.string());
-  PrinterText("NEXT");
-  EXPECT_EQ(PrinterEndReport(), "");
+  PrinterText(s, "NEXT");
+  EXPECT_EQ(PrinterEndReport(s), "");
   EXPECT_EQ(ReadAll(file_), "NEXT");
 }
 
@@ -337,16 +332,16 @@ class PrinterQueueTest : public PrinterTest {
     return false;
   }
 
-  static void PrintSmallReport() {
-    PrinterText("PATIENT: DOE, JANE");
-    PrinterTab(45);
-    PrinterNumber(25);
-    PrinterNewLine();
-    PrinterWide();
-    PrinterText("DOSING CONSULTATION");
-    PrinterNewLine();
-    PrinterText("\x0c");
-    PrinterNewLine();
+  void PrintSmallReport() {
+    PrinterText(s, "PATIENT: DOE, JANE");
+    PrinterTab(s, 45);
+    PrinterNumber(s, 25);
+    PrinterNewLine(s);
+    PrinterWide(s);
+    PrinterText(s, "DOSING CONSULTATION");
+    PrinterNewLine(s);
+    PrinterText(s, "\x0c");
+    PrinterNewLine(s);
   }
   const std::string kSmallReport = "PATIENT: DOE, JANE" + std::string(26, ' ') +
                                    " 25 \r\n\x0e" "DOSING CONSULTATION\r\n\x0c\r\n";
@@ -359,9 +354,9 @@ TEST_F(PrinterQueueTest, EachReportIsOneRawJobOnStandardInput) {
   RecordingLp();
   UseDestination("lp:");
   PrintSmallReport();
-  EXPECT_EQ(PrinterEndReport(), "");
+  EXPECT_EQ(PrinterEndReport(s), "");
   PrintSmallReport();
-  EXPECT_EQ(PrinterEndReport(), "");
+  EXPECT_EQ(PrinterEndReport(s), "");
 
   EXPECT_EQ(ReadAll(bin_ / "jobs"), "job\njob\n");
   EXPECT_EQ(ReadAll(bin_ / "input"), kSmallReport + kSmallReport);
@@ -392,7 +387,7 @@ TEST_F(PrinterQueueTest, QueueNameIsOneArgumentThatNoShellReads) {
     fs::remove(bin_ / "input");
     UseDestination("lp:" + queue);
     PrintSmallReport();
-    EXPECT_EQ(PrinterEndReport(), "") << queue;
+    EXPECT_EQ(PrinterEndReport(s), "") << queue;
     const auto jobs = Jobs();
     ASSERT_EQ(jobs.size(), 1u) << queue;
     EXPECT_EQ(QueueOf(jobs[0]), queue);
@@ -412,7 +407,7 @@ TEST_F(PrinterQueueTest, WhatLpSaysOnItsOutputStaysOffTheScreen) {
   const int saved = dup(1);
   dup2(fileno(capture), 1);
   PrintSmallReport();
-  const std::string failure = PrinterEndReport();
+  const std::string failure = PrinterEndReport(s);
   std::fflush(stdout);
   dup2(saved, 1);
   close(saved);
@@ -447,10 +442,10 @@ TEST_F(PrinterQueueTest, RefusedJobIsSaidInOneLine) {
     UseDestination("lp:PHARMACY");
     // Large enough that a spooler that never reads fills the pipe.
     for (int line = 0; line < 4000; ++line) {
-      PrinterText(std::string(70, 'R'));
-      PrinterNewLine();
+      PrinterText(s, std::string(70, 'R'));
+      PrinterNewLine(s);
     }
-    const std::string failure = PrinterEndReport();
+    const std::string failure = PrinterEndReport(s);
     SCOPED_TRACE(c.name);
     ExpectOneLineMessage(failure);
   }
@@ -468,15 +463,15 @@ TEST_F(PrinterQueueTest, RowTwentyFourNamesTheQueue) {
   for (const auto& c : cases) {
     UseDestination(c.setting);
     PrintSmallReport();
-    EXPECT_EQ(PrinterEndReport(), "");
-    EXPECT_EQ(PrinterDeliveredText(), c.said);
+    EXPECT_EQ(PrinterEndReport(s), "");
+    EXPECT_EQ(PrinterDeliveredText(s), c.said);
   }
   // Refused by the queue: nothing is said to have been sent.
   WriteScript(bin_ / "lp", "cat > /dev/null\necho 'lp: Unable to connect to server' >&2\nexit 1\n");
   UseDestination("lp:LASER2");
   PrintSmallReport();
-  EXPECT_EQ(PrinterEndReport(), "REPORT NOT PRINTED: lp: Unable to connect to server");
-  EXPECT_EQ(PrinterDeliveredText(), "");
+  EXPECT_EQ(PrinterEndReport(s), "REPORT NOT PRINTED: lp: Unable to connect to server");
+  EXPECT_EQ(PrinterDeliveredText(s), "");
 }
 
 }  // namespace

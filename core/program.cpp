@@ -10,9 +10,9 @@
 #include <memory>
 #include <string>
 #include <system_error>
+#include <utility>
 
 #include "core/console.h"
-#include "core/dialogs.h"
 #include "core/printer.h"
 #include "core/screen.h"
 #include "core/terminal.h"
@@ -23,19 +23,19 @@ namespace dosing {
 namespace {
 
 // Command output headed for the printer keeps the printer's CR LF line ends.
-void ToPrinter(const std::string& output) {
+void ToPrinter(Session& s, const std::string& output) {
   std::string run;
   for (const char c : output) {
     if (c == '\r') continue;
     if (c == '\n') {
-      PrinterText(run);
+      PrinterText(s, run);
       run.clear();
-      PrinterNewLine();
+      PrinterNewLine(s);
     } else {
       run.push_back(c);
     }
   }
-  PrinterText(run);
+  PrinterText(s, run);
 }
 
 }  // namespace
@@ -44,8 +44,8 @@ void EndProgram() { throw ProgramExit{0, "", ""}; }
 
 void ChainProgram(std::string_view name) { throw ProgramExit{0, std::string(name), ""}; }
 
-ChildOutcome RunCommand(std::string_view commandFile, std::string_view argument, OutputSink sink,
-                        std::optional<std::chrono::milliseconds> timeLimit) {
+ChildOutcome RunCommand(Session& s, std::string_view commandFile, std::string_view argument,
+                        OutputSink sink) {
   ChildOutcome notFound;
   notFound.kind = ChildOutcome::Kind::kCouldNotStart;
   notFound.status = ENOENT;
@@ -54,23 +54,23 @@ ChildOutcome RunCommand(std::string_view commandFile, std::string_view argument,
   if (name.empty() || name == "." || name == ".." || name.find('/') != std::string::npos) {
     return notFound;
   }
-  const std::filesystem::path file = SuiteDir() / name;
+  const std::filesystem::path file = s.settings.suiteDir / name;
   std::error_code error;
   if (!std::filesystem::is_regular_file(file, error)) return notFound;
 
-  Terminal* terminal = BoundTerminal();
+  Terminal* terminal = s.terminal;
   if (terminal) {
     terminal->Flush();
     terminal->Suspend();
   }
   // The shell reads the command file; the typed text is only its first positional parameter.
   ChildProcess command({"/bin/sh", file.string(), std::string(argument)}, "");
-  ChildOutcome outcome = command.Wait(timeLimit);
-  if (terminal) terminal->Resume(ConsoleScreen());
+  ChildOutcome outcome = command.Wait(s.settings.commandTimeLimit);
+  if (terminal) terminal->Resume(s.screen);
   if (sink == OutputSink::kScreen) {
-    ConsoleScreen().WriteStream(outcome.output);
+    s.screen.WriteStream(outcome.output);
   } else {
-    ToPrinter(outcome.output);
+    ToPrinter(s, outcome.output);
   }
   return outcome;
 }
@@ -85,38 +85,21 @@ std::string TodayText(std::time_t when) {
 
 std::string TodayText() { return TodayText(std::time(nullptr)); }
 
-std::filesystem::path SuiteDir() {
-  const char* setting = std::getenv("DOSING_SUITE_DIR");
-  if (setting != nullptr && *setting != '\0') return setting;
-  std::error_code error;
-  const auto self = std::filesystem::read_symlink("/proc/self/exe", error);
-  if (!error) return self.parent_path();
-  return std::filesystem::current_path(error);
-}
-
-void ResetRunState() {
-  BindConsole(nullptr);
-  PrinterReset();
-  ForgetRefusal();
-}
-
-ProgramExit RunFlowOn(void (*flow)(), Terminal& terminal) {
-  ResetRunState();
-  BindConsole(&terminal);
+ProgramExit RunFlowOn(const Flow& flow, Terminal& terminal, Settings settings) {
+  Session session(&terminal, std::move(settings));
   ProgramExit exit;
   try {
-    flow();
+    flow(session);
   } catch (const ProgramExit& end) {
     exit = end;
   } catch (const std::exception& fault) {
     exit = {70, "", std::string("the program stopped on an internal fault: ") + fault.what()};
   }
-  terminal.Finish(ConsoleScreen());
-  ResetRunState();
+  terminal.Finish(session.screen);
   return exit;
 }
 
-ProgramExit RunFlow(void (*flow)()) {
+ProgramExit RunFlow(const Flow& flow, Settings settings) {
   std::unique_ptr<Terminal> terminal;
   std::string why;
   if (isatty(STDIN_FILENO)) {
@@ -125,20 +108,21 @@ ProgramExit RunFlow(void (*flow)()) {
   } else {
     terminal = MakeScriptedTerminal(STDIN_FILENO, stdout);
   }
-  ProgramExit exit = RunFlowOn(flow, *terminal);
+  ProgramExit exit = RunFlowOn(flow, *terminal, std::move(settings));
   // The message is for standard error, the pharmacist's terminal too: nothing in it from a setting,
   // a path or another program may steer that terminal.
   exit.message = PrintableText(exit.message);
   return exit;
 }
 
-int RunProgram(void (*flow)()) {
-  const ProgramExit exit = RunFlow(flow);
+int RunProgram(void (*flow)(Session&)) {
+  const Settings settings = Settings::FromEnvironment();
+  const ProgramExit exit = RunFlow(flow, settings);
   if (!exit.message.empty()) std::fprintf(stderr, "%s\n", exit.message.c_str());
   if (exit.chainTo.empty()) return exit.status;
 
   std::fflush(stdout);
-  const std::string path = (SuiteDir() / exit.chainTo).string();
+  const std::string path = (settings.suiteDir / exit.chainTo).string();
   char* argv[] = {const_cast<char*>(path.c_str()), nullptr};
   execv(path.c_str(), argv);
   const int error = errno;

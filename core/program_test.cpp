@@ -98,33 +98,29 @@ class ProgramCommandTest : public ::testing::Test {
     setenv("DOSING_SUITE_DIR", dir_.c_str(), 1);
     // The argument count and the first argument, bracketed so blanks show.
     WriteScript(dir_ / "CMD.BAT", "printf '%s:[%s]\\n' \"$#\" \"$1\"\n");
-    BindConsole(nullptr);
-    setenv("DOSING_PRINTER", "/dev/null", 1);
-    PrinterEndReport();
+    s.settings.suiteDir = dir_;
+    s.settings.printer = "/dev/null";
   }
   void TearDown() override {
-    setenv("DOSING_PRINTER", "/dev/null", 1);
-    PrinterEndReport();
-    BindConsole(nullptr);
     std::error_code ignored;
     fs::remove_all(dir_, ignored);
   }
 
   SavedSetting savedSuite_{"DOSING_SUITE_DIR"};
-  SavedSetting savedPrinter_{"DOSING_PRINTER"};
   fs::path dir_;
+  Session s;
 };
 
 TEST_F(ProgramCommandTest, CommandFileOutputLandsOnTheScreenAtTheCursor) {
-  Locate(19, 5);
-  PrintText("AB");
-  RunCommand("CMD.BAT", "12", OutputSink::kScreen);
-  EXPECT_EQ(ConsoleScreen().RowText(19), RowWith(5, "AB1:[12]"));
-  EXPECT_EQ(ConsoleScreen().Row(), 20);
-  EXPECT_EQ(ConsoleScreen().Col(), 1);
+  Locate(s, 19, 5);
+  PrintText(s, "AB");
+  RunCommand(s, "CMD.BAT", "12", OutputSink::kScreen);
+  EXPECT_EQ(s.screen.RowText(19), RowWith(5, "AB1:[12]"));
+  EXPECT_EQ(s.screen.Row(), 20);
+  EXPECT_EQ(s.screen.Col(), 1);
   for (int row = 1; row <= 25; ++row) {
     if (row != 19) {
-      EXPECT_EQ(ConsoleScreen().RowText(row), Blank()) << row;
+      EXPECT_EQ(s.screen.RowText(row), Blank()) << row;
     }
   }
 }
@@ -153,11 +149,11 @@ TEST_F(ProgramCommandTest, ArgumentArrivesWholeAndIsNeverRunAsCommands) {
   };
   for (const auto& c : cases) {
     ASSERT_LE(c.shown.size(), 80u);
-    BindConsole(nullptr);
-    const ChildOutcome outcome = RunCommand("CMD.BAT", c.argument, OutputSink::kScreen);
+    s = Session(nullptr, s.settings);
+    const ChildOutcome outcome = RunCommand(s, "CMD.BAT", c.argument, OutputSink::kScreen);
     EXPECT_TRUE(outcome.Succeeded()) << c.argument;
-    EXPECT_EQ(ConsoleScreen().RowText(1), RowWith(1, c.shown)) << c.argument;
-    EXPECT_EQ(ConsoleScreen().RowText(2), Blank()) << c.argument;
+    EXPECT_EQ(s.screen.RowText(1), RowWith(1, c.shown)) << c.argument;
+    EXPECT_EQ(s.screen.RowText(2), Blank()) << c.argument;
     EXPECT_FALSE(fs::exists(planted)) << c.argument;
   }
   // What no screen row can show: line ends, other control codes, a very long text. A recording
@@ -173,7 +169,7 @@ TEST_F(ProgramCommandTest, ArgumentArrivesWholeAndIsNeverRunAsCommands) {
   };
   for (const auto& argument : exact) {
     fs::remove(got);
-    EXPECT_TRUE(RunCommand("REC.BAT", argument, OutputSink::kScreen).Succeeded());
+    EXPECT_TRUE(RunCommand(s, "REC.BAT", argument, OutputSink::kScreen).Succeeded());
     EXPECT_EQ(ReadAll(got), "1\n" + argument);
     EXPECT_FALSE(fs::exists(planted));
   }
@@ -181,25 +177,25 @@ TEST_F(ProgramCommandTest, ArgumentArrivesWholeAndIsNeverRunAsCommands) {
 
 TEST_F(ProgramCommandTest, CommandFileOutputForThePrinterKeepsItsPlaceInTheReport) {
   const fs::path printer = dir_ / "printer";
-  setenv("DOSING_PRINTER", printer.c_str(), 1);
+  s.settings.printer = printer.string();
   WriteScript(dir_ / "LIST.BAT", "printf 'A\\r\\nB\\nC'\n");
-  PrinterText("HEAD");
-  PrinterNewLine();
-  RunCommand("CMD.BAT", "12", OutputSink::kPrinter);
-  RunCommand("LIST.BAT", "12", OutputSink::kPrinter);
+  PrinterText(s, "HEAD");
+  PrinterNewLine(s);
+  RunCommand(s, "CMD.BAT", "12", OutputSink::kPrinter);
+  RunCommand(s, "LIST.BAT", "12", OutputSink::kPrinter);
   // The command left the printer in column 2.
-  PrinterTab(5);
-  PrinterText("FOOT");
-  PrinterNewLine();
-  EXPECT_EQ(PrinterEndReport(), "");
+  PrinterTab(s, 5);
+  PrinterText(s, "FOOT");
+  PrinterNewLine(s);
+  EXPECT_EQ(PrinterEndReport(s), "");
   EXPECT_EQ(ReadAll(printer), "HEAD\r\n1:[12]\r\nA\r\nB\r\nC   FOOT\r\n");
-  for (int row = 1; row <= 25; ++row) EXPECT_EQ(ConsoleScreen().RowText(row), Blank()) << row;
+  for (int row = 1; row <= 25; ++row) EXPECT_EQ(s.screen.RowText(row), Blank()) << row;
 }
 
 TEST_F(ProgramCommandTest, ErrorOutputAndFailureStatusOfACommandFile) {
   WriteScript(dir_ / "FAIL.BAT", "echo \"NO MONOGRAPH ON FILE FOR $1\" >&2\nexit 3\n");
-  const ChildOutcome outcome = RunCommand("FAIL.BAT", "99", OutputSink::kScreen);
-  EXPECT_EQ(ConsoleScreen().RowText(1), RowWith(1, "NO MONOGRAPH ON FILE FOR 99"));
+  const ChildOutcome outcome = RunCommand(s, "FAIL.BAT", "99", OutputSink::kScreen);
+  EXPECT_EQ(s.screen.RowText(1), RowWith(1, "NO MONOGRAPH ON FILE FOR 99"));
   EXPECT_EQ(outcome.kind, ChildOutcome::Kind::kExited);
   EXPECT_EQ(outcome.status, 3);
 }
@@ -214,12 +210,12 @@ TEST_F(ProgramCommandTest, CommandFileReadsNothingFromTheProgramsInput) {
   dup2(keys[0], 0);
   close(keys[0]);
   WriteScript(dir_ / "READ.BAT", "cat\necho \"END $1\"\n");
-  RunCommand("READ.BAT", "7", OutputSink::kScreen);
+  RunCommand(s, "READ.BAT", "7", OutputSink::kScreen);
   char left[16] = {};
   const ssize_t n = read(0, left, sizeof left);
   dup2(saved, 0);
   close(saved);
-  EXPECT_EQ(ConsoleScreen().RowText(1), RowWith(1, "END 7"));
+  EXPECT_EQ(s.screen.RowText(1), RowWith(1, "END 7"));
   EXPECT_EQ(std::string(left, n > 0 ? static_cast<size_t>(n) : 0), "SECRET\n");
 }
 
@@ -242,12 +238,12 @@ TEST_F(ProgramCommandTest, OnlyCommandFilesOfTheSuiteFolderRun) {
       "",
   };
   for (const auto& file : files) {
-    BindConsole(nullptr);
-    Locate(19, 1);
-    const ChildOutcome outcome = RunCommand(file, "12", OutputSink::kScreen);
+    s = Session(nullptr, s.settings);
+    Locate(s, 19, 1);
+    const ChildOutcome outcome = RunCommand(s, file, "12", OutputSink::kScreen);
     EXPECT_EQ(outcome.kind, ChildOutcome::Kind::kCouldNotStart) << file;
-    EXPECT_EQ(ConsoleScreen().RowText(19), Blank()) << file;
-    EXPECT_EQ(ConsoleScreen().Row(), 19) << file;
+    EXPECT_EQ(s.screen.RowText(19), Blank()) << file;
+    EXPECT_EQ(s.screen.Row(), 19) << file;
     EXPECT_FALSE(fs::exists(planted)) << file;
   }
   std::error_code ignored;
@@ -277,28 +273,28 @@ TEST_F(ProgramCommandTest, TerminalIsGivenBackWhileTheCommandFileRuns) {
   const fs::path marker = dir_ / "ran";
   WriteScript(dir_ / "MARK.BAT", "touch '" + marker.string() + "'\necho SHOWN\n");
   RecordingTerminal terminal(marker);
-  BindConsole(&terminal);
-  RunCommand("MARK.BAT", "1", OutputSink::kScreen);
+  s.terminal = &terminal;
+  RunCommand(s, "MARK.BAT", "1", OutputSink::kScreen);
   EXPECT_EQ(terminal.calls, (std::vector<std::string>{"suspend", "resume"}));
-  EXPECT_EQ(ConsoleScreen().RowText(1), RowWith(1, "SHOWN"));
-  BindConsole(nullptr);
+  EXPECT_EQ(s.screen.RowText(1), RowWith(1, "SHOWN"));
+  s.terminal = nullptr;
 }
 
 TEST_F(ProgramCommandTest, CommandFileStillRunningAtTheTimeLimitIsStoppedWithWhatItWrote) {
   WriteScript(dir_ / "HANG.BAT", "echo \"PART OF $1\"\nsleep 30\n");
+  s.settings.commandTimeLimit = std::chrono::milliseconds(300);
   const auto start = std::chrono::steady_clock::now();
-  const ChildOutcome outcome =
-      RunCommand("HANG.BAT", "12", OutputSink::kScreen, std::chrono::milliseconds(300));
+  const ChildOutcome outcome = RunCommand(s, "HANG.BAT", "12", OutputSink::kScreen);
   EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(1));
   EXPECT_EQ(outcome.kind, ChildOutcome::Kind::kTimedOut);
-  EXPECT_EQ(ConsoleScreen().RowText(1), RowWith(1, "PART OF 12"));
+  EXPECT_EQ(s.screen.RowText(1), RowWith(1, "PART OF 12"));
   EXPECT_EQ(kCommandTimeLimit, std::chrono::seconds(30));
 }
 
 TEST_F(ProgramCommandTest, SuiteFolderIsTheSettingOrTheProgramsOwnFolder) {
-  EXPECT_EQ(SuiteDir(), dir_);
+  EXPECT_EQ(Settings::FromEnvironment().suiteDir, dir_);
   unsetenv("DOSING_SUITE_DIR");
-  EXPECT_EQ(SuiteDir(), fs::read_symlink("/proc/self/exe").parent_path());
+  EXPECT_EQ(Settings::FromEnvironment().suiteDir, fs::read_symlink("/proc/self/exe").parent_path());
 }
 
 }  // namespace

@@ -8,16 +8,16 @@
 
 namespace dosing {
 
-void AskReportIdentity(const IdentityScreen& screen, ReportIdentity& identity,
+void AskReportIdentity(Session& s, const IdentityScreen& screen, ReportIdentity& identity,
                        std::string& yesNoAnswer) {
-  const auto ask = [](const IdentityScreen::Question& q, bool questionMark) {
-    Locate(q.row, q.col);
-    return InputText(q.prompt, questionMark);
+  const auto ask = [&s](const IdentityScreen::Question& q, bool questionMark) {
+    Locate(s, q.row, q.col);
+    return InputText(s, q.prompt, questionMark);
   };
   for (;;) {
-    ShowTitle(screen.titleColumn, screen.title);
+    ShowTitle(s, screen.titleColumn, screen.title);
     if (!screen.heading.prompt.empty()) {
-      PrintLineAt(screen.heading.row, screen.heading.col, screen.heading.prompt);
+      PrintLineAt(s, screen.heading.row, screen.heading.col, screen.heading.prompt);
     }
     identity.lastName = ask(screen.lastName, false);
     identity.firstName = ask(screen.firstName, false);
@@ -29,9 +29,10 @@ void AskReportIdentity(const IdentityScreen& screen, ReportIdentity& identity,
   }
 }
 
-void AskReportIdentity(int titleColumn, std::string_view title, ReportIdentity& identity,
-                       std::string& yesNoAnswer, int confirmRow) {
-  AskReportIdentity({titleColumn,
+void AskReportIdentity(Session& s, int titleColumn, std::string_view title,
+                       ReportIdentity& identity, std::string& yesNoAnswer, int confirmRow) {
+  AskReportIdentity(s,
+                    {titleColumn,
                      title,
                      {0, 0, ""},
                      {4, 5, "ENTER PATIENT LAST NAME= "},
@@ -43,66 +44,66 @@ void AskReportIdentity(int titleColumn, std::string_view title, ReportIdentity& 
                     identity, yesNoAnswer);
 }
 
-void PrinterValue(int tab, std::string_view label, float value, std::string_view unit) {
-  PrinterTab(tab);
-  PrinterText(label);
-  PrinterNumber(value);
-  PrinterText(unit);
+void PrinterValue(Session& s, int tab, std::string_view label, float value, std::string_view unit) {
+  PrinterTab(s, tab);
+  PrinterText(s, label);
+  PrinterNumber(s, value);
+  PrinterText(s, unit);
 }
 
-void PrinterBlankLines(int count) {
-  for (int i = 0; i < count; ++i) PrinterNewLine();
+void PrinterBlankLines(Session& s, int count) {
+  for (int i = 0; i < count; ++i) PrinterNewLine(s);
 }
 
-void PrintSignature(int blankLines, std::string_view label, const ReportIdentity& identity,
-                    std::string_view afterName) {
-  PrinterBlankLines(blankLines);
-  PrinterTab(5);
-  PrinterText(label);
-  PrinterText(identity.pharmacistName);
-  PrinterText(afterName);
-  PrinterNewLine();
-  PrinterFormFeed();
-  PrinterNewLine();
+void PrintSignature(Session& s, int blankLines, std::string_view label,
+                    const ReportIdentity& identity, std::string_view afterName) {
+  PrinterBlankLines(s, blankLines);
+  PrinterTab(s, 5);
+  PrinterText(s, label);
+  PrinterText(s, identity.pharmacistName);
+  PrinterText(s, afterName);
+  PrinterNewLine(s);
+  PrinterFormFeed(s);
+  PrinterNewLine(s);
 }
 
-std::string DeliverReport() {
+std::string DeliverReport(Session& s) {
   // A report that did not reach the printer is said so plainly; answering Y prints it again.
-  const std::string failure = PrinterEndReport();
-  return failure.empty() ? PrinterDeliveredText() : failure;
+  const std::string failure = PrinterEndReport(s);
+  return failure.empty() ? PrinterDeliveredText(s) : failure;
 }
 
-void PrintAtOnceWithReprint(int row, int col, std::string_view question,
+void PrintAtOnceWithReprint(Session& s, int row, int col, std::string_view question,
                             const std::function<void()>& printReport, std::string& reprintAnswer) {
   PlacedAnswer earlier{"", row, col, row - 1};
   for (;;) {
     printReport();
-    ShowRefusal(DeliverReport());
-    BlankAnswer(earlier);
-    earlier = AskTextAt(row, col, question, true);
+    ShowRefusal(s, DeliverReport(s));
+    BlankAnswer(s, earlier);
+    earlier = AskTextAt(s, row, col, question, true);
     reprintAnswer = earlier.text;
-    ClearRefusal();
+    ClearRefusal(s);
     if (!IsYes(reprintAnswer)) return;
   }
 }
 
-void PrintIdentityLines(const ReportIdentity& identity) {
-  PrinterTab(5);
-  PrinterText("PATIENT: ");
-  PrinterText(identity.lastName);
-  PrinterText(", ");
-  PrinterText(identity.firstName);
-  PrinterTab(45);
-  PrinterText("ADMITTING NUMBER: ");
-  PrinterText(identity.admittingNumber);
-  PrinterNewLine();
-  PrinterTab(5);
-  PrinterText("ROOM NUMBER: ");
-  PrinterText(identity.roomNumber);
-  PrinterTab(45);
-  PrinterText("DATE: ");
-  PrinterText(TodayText());
-  PrinterNewLine();
+void PrintIdentityLines(Session& s, const ReportIdentity& identity) {
+  PrinterTab(s, 5);
+  PrinterText(s, "PATIENT: ");
+  PrinterText(s, identity.lastName);
+  PrinterText(s, ", ");
+  PrinterText(s, identity.firstName);
+  PrinterTab(s, 45);
+  PrinterText(s, "ADMITTING NUMBER: ");
+  PrinterText(s, identity.admittingNumber);
+  PrinterNewLine(s);
+  PrinterTab(s, 5);
+  PrinterText(s, "ROOM NUMBER: ");
+  PrinterText(s, identity.roomNumber);
+  PrinterTab(s, 45);
+  PrinterText(s, "DATE: ");
+  PrinterText(s, TodayText());
+  PrinterNewLine(s);
 }
 
 }  // namespace dosing

@@ -6,6 +6,8 @@
 #include <string>
 #include <string_view>
 
+#include "core/session.h"
+
 namespace dosing {
 
 struct ReportIdentity {
@@ -31,36 +33,36 @@ struct IdentityScreen {
 };
 // The screen, then the five texts; "N" or "n" at the confirmation asks all five again. The last
 // confirmation answer is left in yesNoAnswer.
-void AskReportIdentity(const IdentityScreen& screen, ReportIdentity& identity,
+void AskReportIdentity(Session& s, const IdentityScreen& screen, ReportIdentity& identity,
                        std::string& yesNoAnswer);
 // Title at the given column, the five texts at rows 4 to 12 (column 5), "IS ABOVE CORRECT (Y OR N)"
 // at confirmRow.
-void AskReportIdentity(int titleColumn, std::string_view title, ReportIdentity& identity,
-                       std::string& yesNoAnswer, int confirmRow = 14);
+void AskReportIdentity(Session& s, int titleColumn, std::string_view title,
+                       ReportIdentity& identity, std::string& yesNoAnswer, int confirmRow = 14);
 
 // PrinterTab(tab), the label, the free-form number, the unit; no line end.
-void PrinterValue(int tab, std::string_view label, float value, std::string_view unit);
+void PrinterValue(Session& s, int tab, std::string_view label, float value, std::string_view unit);
 
 // n empty lines.
-void PrinterBlankLines(int count);
+void PrinterBlankLines(Session& s, int count);
 
 // The signature at the end of every report: blankLines empty lines, at column 5 the label, the
 // pharmacist's name and what follows it, then the form feed and a line end.
-void PrintSignature(int blankLines, std::string_view label, const ReportIdentity& identity,
-                    std::string_view afterName);
+void PrintSignature(Session& s, int blankLines, std::string_view label,
+                    const ReportIdentity& identity, std::string_view afterName);
 
 // Delivers the report written since the last one. Returns the line that stands on row 24 until the
 // reprint answer: where the report went, or why it went nowhere.
-std::string DeliverReport();
+std::string DeliverReport(Session& s);
 
 // A program that prints at once: the report and its delivery line on row 24, then the reprint
 // question at (row, col), asked in place with the earlier answer blanked; "Y" or "y" prints the
 // whole report again. The last answer is left in reprintAnswer.
-void PrintAtOnceWithReprint(int row, int col, std::string_view question,
+void PrintAtOnceWithReprint(Session& s, int row, int col, std::string_view question,
                             const std::function<void()>& printReport, std::string& reprintAnswer);
 
 // The two identity lines every report carries: "PATIENT: " with the names and "ADMITTING NUMBER: "
 // at column 45, then "ROOM NUMBER: " and "DATE: " with today's date at column 45.
-void PrintIdentityLines(const ReportIdentity& identity);
+void PrintIdentityLines(Session& s, const ReportIdentity& identity);
 
 }  // namespace dosing

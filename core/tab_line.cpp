@@ -33,33 +33,33 @@ namespace {
 
 // The channel a line is written to: the console or the printer.
 struct Channel {
-  void (*tab)(int);
-  void (*text)(std::string_view);
-  void (*number)(float);
-  void (*picture)(std::string_view, float);
-  void (*newLine)();
+  void (*tab)(Session&, int);
+  void (*text)(Session&, std::string_view);
+  void (*number)(Session&, float);
+  void (*picture)(Session&, std::string_view, float);
+  void (*newLine)(Session&);
 };
 
-void WriteTabLine(const TabLine& line, const Channel& to) {
+void WriteTabLine(Session& s, const TabLine& line, const Channel& to) {
   for (const TabItem& item : line) {
-    if (item.tab > 0) to.tab(item.tab);
+    if (item.tab > 0) to.tab(s, item.tab);
     switch (item.kind) {
-      case TabItem::Kind::kText: to.text(item.text); break;
-      case TabItem::Kind::kNumber: to.number(item.value); break;
-      case TabItem::Kind::kPicture: to.picture(item.picture, item.value); break;
+      case TabItem::Kind::kText: to.text(s, item.text); break;
+      case TabItem::Kind::kNumber: to.number(s, item.value); break;
+      case TabItem::Kind::kPicture: to.picture(s, item.picture, item.value); break;
     }
   }
-  to.newLine();
+  to.newLine(s);
 }
 
 }  // namespace
 
-void PrintTabLine(const TabLine& line) {
-  WriteTabLine(line, {PrintTab, PrintText, PrintNumber, PrintPicture, PrintNewLine});
+void PrintTabLine(Session& s, const TabLine& line) {
+  WriteTabLine(s, line, {PrintTab, PrintText, PrintNumber, PrintPicture, PrintNewLine});
 }
 
-void PrinterTabLine(const TabLine& line) {
-  WriteTabLine(line, {PrinterTab, PrinterText, PrinterNumber, PrinterPicture, PrinterNewLine});
+void PrinterTabLine(Session& s, const TabLine& line) {
+  WriteTabLine(s, line, {PrinterTab, PrinterText, PrinterNumber, PrinterPicture, PrinterNewLine});
 }
 
 }  // namespace dosing

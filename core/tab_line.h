@@ -6,6 +6,8 @@
 #include <string_view>
 #include <vector>
 
+#include "core/session.h"
+
 namespace dosing {
 
 // One piece of a line: first a tab to `tab` (0: no tab, right after what stands before), then a
@@ -30,8 +32,8 @@ inline TabItem Picture(std::string_view picture, float value) { return TabPictur
 using TabLine = std::vector<TabItem>;
 
 // PrintTab / PrintText / PrintNumber / PrintPicture for each item, then PrintNewLine.
-void PrintTabLine(const TabLine& line);
+void PrintTabLine(Session& s, const TabLine& line);
 // PrinterTab / PrinterText / PrinterNumber / PrinterPicture for each item, then PrinterNewLine.
-void PrinterTabLine(const TabLine& line);
+void PrinterTabLine(Session& s, const TabLine& line);
 
 }  // namespace dosing

@@ -23,22 +23,14 @@ using dosing::testing::SavedSetting;
 class TabLineTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    BindConsole(nullptr);
-    ClearScreen();
     file_ = fs::temp_directory_path() / ("dosing-tab-line-" + std::to_string(getpid()) + ".prn");
     fs::remove(file_);
-    setenv("DOSING_PRINTER", "/dev/null", 1);
-    PrinterEndReport();
-    setenv("DOSING_PRINTER", file_.c_str(), 1);
+    s.settings.printer = file_.string();
   }
-  void TearDown() override {
-    setenv("DOSING_PRINTER", "/dev/null", 1);
-    PrinterEndReport();
-    fs::remove(file_);
-  }
+  void TearDown() override { fs::remove(file_); }
 
   std::string Printed() {
-    EXPECT_EQ(PrinterEndReport(), "");
+    EXPECT_EQ(PrinterEndReport(s), "");
     std::string bytes = ReadAll(file_);
     fs::remove(file_);
     return bytes;
@@ -49,22 +41,22 @@ class TabLineTest : public ::testing::Test {
     return text;
   }
 
-  SavedSetting savedPrinter_{"DOSING_PRINTER"};
   fs::path file_;
+  Session s;
 };
 
 TEST_F(TabLineTest, InfusionRateRowOnScreenAndPaper) {
   // 10 mcg/mL at 3.1481 L/h: the rate through "###" at column 40.
   const TabLine line = {Number(10), Text(" MCG/ML"), TabPicture(40, "###", 31.481f), Text(" MG/HR")};
-  Locate(5, 11);
-  PrintTabLine(line);
+  Locate(s, 5, 11);
+  PrintTabLine(s, line);
   const std::string text = std::string(10, ' ') + " 10  MCG/ML" + std::string(18, ' ') + " 31 MG/HR";
-  EXPECT_EQ(ConsoleScreen().RowText(5), Pad(text));
-  EXPECT_EQ(ConsoleScreen().Row(), 6);
-  EXPECT_EQ(ConsoleScreen().Col(), 1);
+  EXPECT_EQ(s.screen.RowText(5), Pad(text));
+  EXPECT_EQ(s.screen.Row(), 6);
+  EXPECT_EQ(s.screen.Col(), 1);
 
-  PrinterTab(11);
-  PrinterTabLine(line);
+  PrinterTab(s, 11);
+  PrinterTabLine(s, line);
   EXPECT_EQ(Printed(), text + "\r\n");
 }
 
@@ -86,15 +78,14 @@ TEST_F(TabLineTest, TheoDurRowAndReportLinesAtTabStops) {
        "    " + std::string(40, 'X') + "\n" + std::string(39, ' ') + "END"},
   };
   for (const auto& c : cases) {
-    ClearScreen();
-    PrintTabLine(c.line);
+    ClearScreen(s);
+    PrintTabLine(s, c.line);
     const size_t split = c.text.find('\n');
-    EXPECT_EQ(ConsoleScreen().RowText(1), Pad(c.text.substr(0, split))) << c.text;
-    EXPECT_EQ(ConsoleScreen().RowText(2),
-              Pad(split == std::string::npos ? "" : c.text.substr(split + 1)))
+    EXPECT_EQ(s.screen.RowText(1), Pad(c.text.substr(0, split))) << c.text;
+    EXPECT_EQ(s.screen.RowText(2), Pad(split == std::string::npos ? "" : c.text.substr(split + 1)))
         << c.text;
 
-    PrinterTabLine(c.line);
+    PrinterTabLine(s, c.line);
     std::string paper = c.text;
     if (split != std::string::npos) paper.replace(split, 1, "\r\n");
     EXPECT_EQ(Printed(), paper + "\r\n") << c.text;
@@ -105,20 +96,20 @@ TEST_F(TabLineTest, TheoDurRowAndReportLinesAtTabStops) {
 // characters only.
 TEST_F(TabLineTest, PrinterControlsDoNotAdvanceTheColumn) {
   const struct {
-    void (*send)();
+    void (*send)(Session&);
     std::string bytes;
   } controls[] = {
       {PrinterWide, "\x0e"}, {PrinterFormFeed, "\x0c"}, {PrinterSetUp, "\x1b\x49\x31"}};
   for (const auto& c : controls) {
-    PrinterText("AB");
-    c.send();
-    EXPECT_EQ(PrinterColumn(), 3) << c.bytes.size();
-    PrinterTabLine({TabText(6, "C")});
+    PrinterText(s, "AB");
+    c.send(s);
+    EXPECT_EQ(PrinterColumn(s), 3) << c.bytes.size();
+    PrinterTabLine(s, {TabText(6, "C")});
     EXPECT_EQ(Printed(), "AB" + c.bytes + "   C\r\n");
   }
   // A section head: double width, then the text at column 4.
-  PrinterWide();
-  PrinterTabLine({TabText(4, "PATIENT DATA")});
+  PrinterWide(s);
+  PrinterTabLine(s, {TabText(4, "PATIENT DATA")});
   EXPECT_EQ(Printed(), "\x0e   PATIENT DATA\r\n");
   EXPECT_EQ(std::string(kFormFeed), "\x0c");
   EXPECT_EQ(std::string(kDoubleWidth), "\x0e");

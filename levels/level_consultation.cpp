@@ -6,13 +6,13 @@
 
 namespace dosing {
 
-void AskSexWeightHeightAge(LevelConsultation& c) {
-  c.sexAnswer = AskSex(5, 10);
+void AskSexWeightHeightAge(Session& s, LevelConsultation& c) {
+  c.sexAnswer = AskSex(s, 5, 10);
   c.maleFactor = IsMale(c.sexAnswer) ? 1.0f : 0.0f;
-  c.weightPounds = AskNumber(6, 10, "WEIGHT IN POUNDS ", false, MustNotBeNegative("WEIGHT"));
+  c.weightPounds = AskNumber(s, 6, 10, "WEIGHT IN POUNDS ", false, MustNotBeNegative("WEIGHT"));
   c.weightKg = WeightKg(c.weightPounds);
-  c.heightInches = AskNumber(7, 10, "HEIGHT IN INCHES ", false, MustNotBeNegative("HEIGHT"));
-  c.ageYears = AskNumber(8, 10, "AGE IN YEARS ", false, MustNotBeNegative("AGE"));
+  c.heightInches = AskNumber(s, 7, 10, "HEIGHT IN INCHES ", false, MustNotBeNegative("HEIGHT"));
+  c.ageYears = AskNumber(s, 8, 10, "AGE IN YEARS ", false, MustNotBeNegative("AGE"));
 }
 
 MeasuredLevels LevelsOf(const LevelConsultation& c) {

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "core/report.h"
+#include "core/session.h"
 #include "levels/regimen_screen.h"
 #include "levels/steady_state.h"
 
@@ -66,7 +67,7 @@ struct LevelConsultation {
 
 // The first questions of a patient screen: sex at row 5, weight, height and age at rows 6 to 8,
 // all from column 10.
-void AskSexWeightHeightAge(LevelConsultation& c);
+void AskSexWeightHeightAge(Session& s, LevelConsultation& c);
 
 MeasuredLevels LevelsOf(const LevelConsultation& c);
 // The patient's own kinetics from the measured levels, into the record.

@@ -1,8 +1,6 @@
 #include "levels/level_report.h"
 
 #include <cmath>
-#include <optional>
-#include <utility>
 
 #include "core/console.h"
 #include "core/dialogs.h"
@@ -11,9 +9,6 @@
 
 namespace dosing {
 namespace {
-
-// The projected levels of the report being printed, when it printed them.
-std::optional<std::pair<float, float>> g_printedProjection;
 
 // A free-form number as the report prints it, without its sign place and trailing blank.
 std::string Trimmed(float value) {
@@ -82,127 +77,119 @@ bool SteadyStatePlot(float k, float infusionHours, float intervalHours, float pr
   return true;
 }
 
-void PrintPatientLines(const PatientReportLines& p) {
-  PrinterValue(5, "AGE: ", p.ageYears, " YEARS");
-  PrinterValue(45, "WEIGHT: ", p.weightPounds, " POUNDS");
-  PrinterNewLine();
-  PrinterValue(5, "HEIGHT: ", p.heightInches, " INCHES");
+void PrintPatientLines(Session& s, const PatientReportLines& p) {
+  PrinterValue(s, 5, "AGE: ", p.ageYears, " YEARS");
+  PrinterValue(s, 45, "WEIGHT: ", p.weightPounds, " POUNDS");
+  PrinterNewLine(s);
+  PrinterValue(s, 5, "HEIGHT: ", p.heightInches, " INCHES");
   if (p.creatinineRising) {
     // #1 is the earlier value, #2 the most recent.
-    PrinterValue(45, "SERUM CREATININE #1: ", p.earlierCreatinine, " MG/DL");
-    PrinterNewLine();
-    PrinterValue(45, "SERUM CREATININE #2: ", p.recentCreatinine, " MG/DL");
+    PrinterValue(s, 45, "SERUM CREATININE #1: ", p.earlierCreatinine, " MG/DL");
+    PrinterNewLine(s);
+    PrinterValue(s, 45, "SERUM CREATININE #2: ", p.recentCreatinine, " MG/DL");
   } else {
-    PrinterValue(45, "SERUM CREATININE: ", p.recentCreatinine, " MG/DL");
+    PrinterValue(s, 45, "SERUM CREATININE: ", p.recentCreatinine, " MG/DL");
   }
-  PrinterNewLine();
-  PrinterBlankLines(2);
-  PrinterValue(5, "CALCULATED LEAN BODY WEIGHT= ", RoundWhole(p.leanBodyWeight), " KG");
-  PrinterNewLine();
-  PrinterBlankLines(2);
-  PrinterValue(5, "CALCULATED BODY SURFACE AREA= ", p.bodySurfaceArea, " M 2");
-  PrinterNewLine();
-  PrinterBlankLines(2);
-  PrinterValue(5, "CALCULATED CREATININE CLEARANCE= ", p.creatinineClearance, p.clearanceUnit);
-  PrinterNewLine();
+  PrinterNewLine(s);
+  PrinterBlankLines(s, 2);
+  PrinterValue(s, 5, "CALCULATED LEAN BODY WEIGHT= ", RoundWhole(p.leanBodyWeight), " KG");
+  PrinterNewLine(s);
+  PrinterBlankLines(s, 2);
+  PrinterValue(s, 5, "CALCULATED BODY SURFACE AREA= ", p.bodySurfaceArea, " M 2");
+  PrinterNewLine(s);
+  PrinterBlankLines(s, 2);
+  PrinterValue(s, 5, "CALCULATED CREATININE CLEARANCE= ", p.creatinineClearance, p.clearanceUnit);
+  PrinterNewLine(s);
 }
 
-void PrintMeasuredLevels(const LevelConsultation& c, int tab, std::string_view unit) {
-  PrinterValue(tab, "PEAK LEVEL= ", c.measuredPeak, unit);
-  PrinterValue(45, "TRUE PEAK= ", c.truePeak, unit);
-  PrinterNewLine();
-  PrinterValue(tab, "TROUGH LEVEL= ", c.troughAfter, unit);
-  PrinterValue(45, "TRUE TROUGH= ", c.trueTrough, unit);
-  PrinterNewLine();
+void PrintMeasuredLevels(Session& s, const LevelConsultation& c, int tab, std::string_view unit) {
+  PrinterValue(s, tab, "PEAK LEVEL= ", c.measuredPeak, unit);
+  PrinterValue(s, 45, "TRUE PEAK= ", c.truePeak, unit);
+  PrinterNewLine(s);
+  PrinterValue(s, tab, "TROUGH LEVEL= ", c.troughAfter, unit);
+  PrinterValue(s, 45, "TRUE TROUGH= ", c.trueTrough, unit);
+  PrinterNewLine(s);
 }
 
-void PrintEliminationLines(const LevelConsultation& c) {
-  PrinterValue(10, "ELIMINATION RATE CONSTANT= ", c.eliminationRate, " 1/HR");
-  PrinterNewLine();
-  PrinterValue(10, "ELIMINATION HALF-LIFE= ", c.halfLife, " HOURS");
-  PrinterNewLine();
+void PrintEliminationLines(Session& s, const LevelConsultation& c) {
+  PrinterValue(s, 10, "ELIMINATION RATE CONSTANT= ", c.eliminationRate, " 1/HR");
+  PrinterNewLine(s);
+  PrinterValue(s, 10, "ELIMINATION HALF-LIFE= ", c.halfLife, " HOURS");
+  PrinterNewLine(s);
 }
 
-void PrintSuggestedRegimen(bool withLoading, float loadingDose, float maintenanceDose,
+void PrintSuggestedRegimen(Session& s, bool withLoading, float loadingDose, float maintenanceDose,
                            float intervalHours, int blankLines) {
   if (withLoading) {
-    PrinterValue(5, "SUGGESTED LOADING DOSE= ", loadingDose, " MG");
-    PrinterNewLine();
-    PrinterBlankLines(blankLines);
+    PrinterValue(s, 5, "SUGGESTED LOADING DOSE= ", loadingDose, " MG");
+    PrinterNewLine(s);
+    PrinterBlankLines(s, blankLines);
   }
-  PrinterValue(5, "SUGGESTED MAINTENANCE DOSE= ", maintenanceDose, " MG");
-  PrinterNewLine();
-  PrinterBlankLines(blankLines);
-  PrinterValue(5, "SUGGESTED INTERVAL FOR MAINTENANCE= ", intervalHours, " HOURS");
-  PrinterNewLine();
+  PrinterValue(s, 5, "SUGGESTED MAINTENANCE DOSE= ", maintenanceDose, " MG");
+  PrinterNewLine(s);
+  PrinterBlankLines(s, blankLines);
+  PrinterValue(s, 5, "SUGGESTED INTERVAL FOR MAINTENANCE= ", intervalHours, " HOURS");
+  PrinterNewLine(s);
 }
 
-void PrintProjectedLevelLines(float projectedPeak, float projectedTrough) {
-  PrinterValue(5, "PROJECTED STEADY STATE PEAK LEVEL= ", projectedPeak, " MCG/ML");
-  PrinterNewLine();
-  PrinterValue(5, "PROJECTED STEADY STATE TROUGH LEVEL= ", projectedTrough, " MCG/ML");
-  PrinterNewLine();
-  g_printedProjection = {projectedPeak, projectedTrough};
+void PrintProjectedLevelLines(Session& s, const LevelConsultation& c) {
+  PrinterValue(s, 5, "PROJECTED STEADY STATE PEAK LEVEL= ", c.projectedPeak, " MCG/ML");
+  PrinterNewLine(s);
+  PrinterValue(s, 5, "PROJECTED STEADY STATE TROUGH LEVEL= ", c.projectedTrough, " MCG/ML");
+  PrinterNewLine(s);
+  // A report without projected levels (the initial vancomycin dose) has no curve to show.
+  ReportPlot plot;
+  if (SteadyStatePlot(c.eliminationRate, c.infusionHours, c.intervalHours, c.projectedPeak,
+                      c.projectedTrough, c.targetPeak, c.targetTrough, &plot)) {
+    PrinterAttachPlot(s, plot);
+  }
 }
 
-void PrintReportHead(std::string_view drugName, const ReportIdentity& identity) {
-  PrinterNewLine();
-  PrinterNewLine();
-  PrinterTab(23);
-  PrinterText("KVR HOSPITAL PHARMACY");
-  PrinterNewLine();
-  PrinterNewLine();
-  PrinterTab(25);
-  PrinterText(drugName);
-  PrinterText(" DOSING CONSULTATION");
-  PrinterNewLine();
-  PrinterNewLine();
-  PrintIdentityLines(identity);
+void PrintReportHead(Session& s, std::string_view drugName, const ReportIdentity& identity) {
+  PrinterNewLine(s);
+  PrinterNewLine(s);
+  PrinterTab(s, 23);
+  PrinterText(s, "KVR HOSPITAL PHARMACY");
+  PrinterNewLine(s);
+  PrinterNewLine(s);
+  PrinterTab(s, 25);
+  PrinterText(s, drugName);
+  PrinterText(s, " DOSING CONSULTATION");
+  PrinterNewLine(s);
+  PrinterNewLine(s);
+  PrintIdentityLines(s, identity);
 }
 
-void PrintReportFoot(const ReportIdentity& identity) {
-  PrintSignature(6, "CONSULTATION PROVIDED BY: ", identity, ", RPH");
+void PrintReportFoot(Session& s, const ReportIdentity& identity) {
+  PrintSignature(s, 6, "CONSULTATION PROVIDED BY: ", identity, ", RPH");
 }
 
-void PrintWithReprint(const std::function<void()>& printReport, std::string& reprintAnswer) {
+void PrintWithReprint(Session& s, const std::function<void()>& printReport,
+                      std::string& reprintAnswer) {
   for (;;) {
-    Locate(16, 5);
-    PrintText("MAKE SURE PRINTER IS READY AND ON LINE");
-    PrintNewLine();
-    PauseForKey(kPressAnyKey);
-    SoundTone(kToneHertz, kShortToneTicks);
+    Locate(s, 16, 5);
+    PrintText(s, "MAKE SURE PRINTER IS READY AND ON LINE");
+    PrintNewLine(s);
+    PauseForKey(s, kPressAnyKey);
+    SoundTone(s, kToneHertz, kShortToneTicks);
     printReport();
-    const std::string delivery = DeliverReport();
-    Locate(16, 5);
-    PrintSpaces(kConfirmationBlank);
-    Locate(17, 5);
-    PrintSpaces(kConfirmationBlank);
-    ShowRefusal(delivery);
-    Locate(16, 5);
-    reprintAnswer = InputText("DO YOU WANT TO REPRINT (Y OR N)", true);
-    ClearRefusal();
+    const std::string delivery = DeliverReport(s);
+    Locate(s, 16, 5);
+    PrintSpaces(s, kConfirmationBlank);
+    Locate(s, 17, 5);
+    PrintSpaces(s, kConfirmationBlank);
+    ShowRefusal(s, delivery);
+    Locate(s, 16, 5);
+    reprintAnswer = InputText(s, "DO YOU WANT TO REPRINT (Y OR N)", true);
+    ClearRefusal(s);
     if (!IsYes(reprintAnswer)) return;
   }
 }
 
-void PrintConsultation(LevelConsultation& c, int titleColumn, std::string_view title,
+void PrintConsultation(Session& s, LevelConsultation& c, int titleColumn, std::string_view title,
                        const std::function<void()>& printReport) {
-  AskReportIdentity(titleColumn, title, c.identity, c.yesNoAnswer);
-  PrintWithReprint(
-      [&c, &printReport] {
-        g_printedProjection.reset();
-        printReport();
-        // The curve of the regimen whose projected levels the report printed; a report without
-        // them (the initial vancomycin dose) has no curve to show.
-        ReportPlot plot;
-        if (g_printedProjection &&
-            SteadyStatePlot(c.eliminationRate, c.infusionHours, c.intervalHours,
-                            g_printedProjection->first, g_printedProjection->second, c.targetPeak,
-                            c.targetTrough, &plot)) {
-          PrinterAttachPlot(plot);
-        }
-      },
-      c.reprintAnswer);
+  AskReportIdentity(s, titleColumn, title, c.identity, c.yesNoAnswer);
+  PrintWithReprint(s, printReport, c.reprintAnswer);
 }
 
 }  // namespace dosing

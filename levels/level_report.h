@@ -9,6 +9,7 @@
 
 #include "core/pdf_request.h"
 #include "core/report.h"
+#include "core/session.h"
 #include "levels/level_consultation.h"
 
 namespace dosing {
@@ -28,23 +29,24 @@ struct PatientReportLines {
   float creatinineClearance;
   std::string_view clearanceUnit;  // " ML/MIN/1.73 M 2" or " ML/MIN"
 };
-void PrintPatientLines(const PatientReportLines& p);
+void PrintPatientLines(Session& s, const PatientReportLines& p);
 
 // The measured levels beside the true ones at column 45: "PEAK LEVEL= " and "TRUE PEAK= ", then
 // "TROUGH LEVEL= " (the trough drawn after the dose; the true trough comes from the one before) and
 // "TRUE TROUGH= ", the labels at the given column, each value followed by the unit.
-void PrintMeasuredLevels(const LevelConsultation& c, int tab, std::string_view unit);
+void PrintMeasuredLevels(Session& s, const LevelConsultation& c, int tab, std::string_view unit);
 
 // "ELIMINATION RATE CONSTANT= " in 1/HR and "ELIMINATION HALF-LIFE= " in HOURS, at column 10.
-void PrintEliminationLines(const LevelConsultation& c);
+void PrintEliminationLines(Session& s, const LevelConsultation& c);
 
 // "SUGGESTED LOADING DOSE= " (only withLoading), "SUGGESTED MAINTENANCE DOSE= " and
 // "SUGGESTED INTERVAL FOR MAINTENANCE= ", at column 5, with blankLines empty lines between them.
-void PrintSuggestedRegimen(bool withLoading, float loadingDose, float maintenanceDose,
+void PrintSuggestedRegimen(Session& s, bool withLoading, float loadingDose, float maintenanceDose,
                            float intervalHours, int blankLines);
 
-// "PROJECTED STEADY STATE PEAK LEVEL= " and "PROJECTED STEADY STATE TROUGH LEVEL= ", in MCG/ML.
-void PrintProjectedLevelLines(float projectedPeak, float projectedTrough);
+// "PROJECTED STEADY STATE PEAK LEVEL= " and "PROJECTED STEADY STATE TROUGH LEVEL= ", in MCG/ML,
+// and for the PDF copy the curve of the regimen these levels are projected for.
+void PrintProjectedLevelLines(Session& s, const LevelConsultation& c);
 
 // The steady-state level `hours` after the start of a dose (any number of intervals on), in the
 // one-compartment infusion model that gives the projected levels: a rise during the infusion to the
@@ -61,19 +63,20 @@ bool SteadyStatePlot(float k, float infusionHours, float intervalHours, float pr
                      float projectedTrough, float targetPeak, float targetTrough, ReportPlot* plot);
 
 // Lines 1 to 8: the pharmacy, "<drug> DOSING CONSULTATION", patient and admitting number, room and date.
-void PrintReportHead(std::string_view drugName, const ReportIdentity& identity);
+void PrintReportHead(Session& s, std::string_view drugName, const ReportIdentity& identity);
 // Six empty lines, the signature, a form feed and a line end.
-void PrintReportFoot(const ReportIdentity& identity);
+void PrintReportFoot(Session& s, const ReportIdentity& identity);
 
 // "MAKE SURE PRINTER IS READY AND ON LINE" at row 16, the key pause from row 17, the tone, the report,
 // its delivery (where it went, or why it went nowhere, stands on row 24 until the answer), then
 // "DO YOU WANT TO REPRINT (Y OR N)" at row 16; "Y" or "y" prints the whole report again. The last
 // answer is left in reprintAnswer.
-void PrintWithReprint(const std::function<void()>& printReport, std::string& reprintAnswer);
+void PrintWithReprint(Session& s, const std::function<void()>& printReport,
+                      std::string& reprintAnswer);
 
 // The identity screen under the title, then the report printed as PrintWithReprint does. A report
 // that prints the projected levels carries the plot of its regimen to the PDF copy.
-void PrintConsultation(LevelConsultation& c, int titleColumn, std::string_view title,
+void PrintConsultation(Session& s, LevelConsultation& c, int titleColumn, std::string_view title,
                        const std::function<void()>& printReport);
 
 }  // namespace dosing

@@ -6,19 +6,20 @@
 #include <string>
 #include <string_view>
 
+#include "core/session.h"
 #include "levels/level_consultation.h"
 
 namespace dosing {
 
 // The options menu that ends a calculation, drawn on rows 18 to 21 over whatever the screen shows;
 // the answer at row 18, column 20. Returns 1, 2 or 3.
-int AskOption();
+int AskOption(Session& s);
 
 // The options menu and where its answers lead: 1 to another regimen for the same patient, 2 to the
 // report, 3 to the main menu with the whole record emptied.
 template <class Record, class Next>
-Next ChooseOption(Record& c, Next anotherRegimen, Next report, Next mainMenu) {
-  c.optionChoice = static_cast<float>(AskOption());
+Next ChooseOption(Session& s, Record& c, Next anotherRegimen, Next report, Next mainMenu) {
+  c.optionChoice = static_cast<float>(AskOption(s));
   if (c.optionChoice == 2) return report;
   if (c.optionChoice == 3) {
     c = {};
@@ -38,11 +39,11 @@ struct InfusionQuestion {
   int questionBlank;
   int askRow;
 };
-void AskInfusionTime(LevelConsultation& c, const InfusionQuestion& q);
+void AskInfusionTime(Session& s, LevelConsultation& c, const InfusionQuestion& q);
 
 // The trough drawn before the sample dose at (row, 10); above zero, the minutes from it to the start
 // of the infusion are asked two rows below.
-void AskTroughBefore(LevelConsultation& c, int row);
+void AskTroughBefore(Session& s, LevelConsultation& c, int row);
 
 // The sample dose and the levels around it on a screen of its own, confirmed at row 15; then the
 // patient's own kinetics from them and the key pause. Levels that give no kinetics are asked again
@@ -66,7 +67,7 @@ struct SampleLevelsScreen {
 };
 // False when no levels can pass with this infusion time: the settings before them are to be asked
 // again.
-bool AskSampleLevels(LevelConsultation& c, const SampleLevelsScreen& s);
+bool AskSampleLevels(Session& s, LevelConsultation& c, const SampleLevelsScreen& screen);
 
 // The settings screen of the adjustment from measured levels: the program title, the program's own
 // questions (infusion time, targets, the trough before the dose), then "IS ABOVE CORRECT" at
@@ -81,7 +82,7 @@ struct LevelSettingsScreen {
 // The adjustment from measured levels: the settings screen, then the sample levels. When no levels
 // can pass with the infusion time typed, the settings are asked again, the reason standing under
 // their first pass.
-void AskSettingsAndLevels(LevelConsultation& c, const LevelSettingsScreen& settings,
+void AskSettingsAndLevels(Session& s, LevelConsultation& c, const LevelSettingsScreen& settings,
                           const SampleLevelsScreen& levels);
 
 }  // namespace dosing

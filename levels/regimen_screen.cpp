@@ -26,16 +26,16 @@ float TableInterval(int rowIndex) {
   return static_cast<float>(rowIndex * 4);
 }
 
-void ShowDosingTable(const RegimenBasis& b, DoseRounding roundDose) {
-  PrintTab(15);
-  PrintText("INTERVAL");
-  PrintTab(30);
-  PrintText("DOSE (MG)");
-  PrintTab(45);
-  PrintText("PK SS");
-  PrintTab(55);
-  PrintText("TR SS");
-  PrintNewLine();
+void ShowDosingTable(Session& s, const RegimenBasis& b, DoseRounding roundDose) {
+  PrintTab(s, 15);
+  PrintText(s, "INTERVAL");
+  PrintTab(s, 30);
+  PrintText(s, "DOSE (MG)");
+  PrintTab(s, 45);
+  PrintText(s, "PK SS");
+  PrintTab(s, 55);
+  PrintText(s, "TR SS");
+  PrintNewLine(s);
   for (int rowIndex = 1; rowIndex <= 5; ++rowIndex) {
     const float interval = TableInterval(rowIndex);
     const float dose = roundDose(DoseForTargetPeak(b.targetPeak, b.eliminationRate,
@@ -43,82 +43,83 @@ void ShowDosingTable(const RegimenBasis& b, DoseRounding roundDose) {
     const float peak =
         SteadyStatePeak(dose, b.eliminationRate, b.distributionVolume, b.infusionHours, interval);
     const float trough = SteadyStateTrough(peak, b.eliminationRate, b.infusionHours, interval);
-    Locate(rowIndex + 2, 19);
-    PrintNumber(interval);
-    PrintTab(33);
-    PrintNumber(dose);
-    PrintTab(45);
-    PrintNumber(peak);
-    PrintTab(55);
-    PrintNumber(trough);
-    PrintNewLine();
+    Locate(s, rowIndex + 2, 19);
+    PrintNumber(s, interval);
+    PrintTab(s, 33);
+    PrintNumber(s, dose);
+    PrintTab(s, 45);
+    PrintNumber(s, peak);
+    PrintTab(s, 55);
+    PrintNumber(s, trough);
+    PrintNewLine(s);
   }
 }
 
-void ShowProjectedLevels(float projectedPeak, float projectedTrough) {
-  PrintValueAt(15, 5, "PROJECTED PEAK AT STEADY STATE= ", projectedPeak, " MCG/ML");
-  PrintValueAt(16, 5, "PROJECTED TROUGH AT STEADY STATE= ", projectedTrough, " MCG/ML");
+void ShowProjectedLevels(Session& s, float projectedPeak, float projectedTrough) {
+  PrintValueAt(s, 15, 5, "PROJECTED PEAK AT STEADY STATE= ", projectedPeak, " MCG/ML");
+  PrintValueAt(s, 16, 5, "PROJECTED TROUGH AT STEADY STATE= ", projectedTrough, " MCG/ML");
 }
 
-void ProjectAndShow(const RegimenBasis& b, float dose, float intervalHours, float& projectedPeak,
-                    float& projectedTrough) {
+void ProjectAndShow(Session& s, const RegimenBasis& b, float dose, float intervalHours,
+                    float& projectedPeak, float& projectedTrough) {
   projectedPeak =
       SteadyStatePeak(dose, b.eliminationRate, b.distributionVolume, b.infusionHours, intervalHours);
   projectedTrough = SteadyStateTrough(projectedPeak, b.eliminationRate, b.infusionHours, intervalHours);
-  ShowProjectedLevels(projectedPeak, projectedTrough);
+  ShowProjectedLevels(s, projectedPeak, projectedTrough);
 }
 
-ChosenRegimen AskRegimen(const RegimenBasis& b, const RegimenLayout& layout) {
+ChosenRegimen AskRegimen(Session& s, const RegimenBasis& b, const RegimenLayout& layout) {
   ChosenRegimen r;
-  ShowDosingTable(b, layout.roundDose);
+  ShowDosingTable(s, b, layout.roundDose);
   const float ideal = IdealInterval(b.targetPeak, b.targetTrough, b.eliminationRate, b.infusionHours);
-  PrintValueAt(layout.idealIntervalRow, 5, "IDEAL DOSING INTERVAL= ", ideal, " HOURS");
+  PrintValueAt(s, layout.idealIntervalRow, 5, "IDEAL DOSING INTERVAL= ", ideal, " HOURS");
   r.intervalHours =
-      AskNumber(layout.intervalRow, 5, "ENTER DOSING INTERVAL (HRS)= ", false, IntervalCheck(b));
+      AskNumber(s, layout.intervalRow, 5, "ENTER DOSING INTERVAL (HRS)= ", false, IntervalCheck(b));
   r.regimenDose = layout.roundDose(DoseForTargetPeak(b.targetPeak, b.eliminationRate,
                                                      b.distributionVolume, b.infusionHours,
                                                      r.intervalHours));
-  PrintValueAt(layout.idealDoseRow, 5, "IDEAL DOSE= ", r.regimenDose, " MG");
-  r.dose = AskNumber(layout.doseRow, 5, "ENTER DOSE (MG)= ", false, DoseCheck(b, r.intervalHours));
-  ProjectAndShow(b, r.dose, r.intervalHours, r.projectedPeak, r.projectedTrough);
+  PrintValueAt(s, layout.idealDoseRow, 5, "IDEAL DOSE= ", r.regimenDose, " MG");
+  r.dose =
+      AskNumber(s, layout.doseRow, 5, "ENTER DOSE (MG)= ", false, DoseCheck(b, r.intervalHours));
+  ProjectAndShow(s, b, r.dose, r.intervalHours, r.projectedPeak, r.projectedTrough);
   return r;
 }
 
-void AskTargetLevels(const TargetLayout& layout, const TargetAnswers& a,
+void AskTargetLevels(Session& s, const TargetLayout& layout, const TargetAnswers& a,
                      const std::function<std::string()>& check) {
   a.targetPeak = layout.defaultPeak;
   a.targetTrough = layout.defaultTrough;
-  PrintValueAt(layout.peakRow, layout.col, layout.peakLabel, a.targetPeak, " MCG/ML");
-  PrintValueAt(layout.peakRow + 1, layout.col, "TARGET TROUGH LEVEL IS SET AT ", a.targetTrough,
+  PrintValueAt(s, layout.peakRow, layout.col, layout.peakLabel, a.targetPeak, " MCG/ML");
+  PrintValueAt(s, layout.peakRow + 1, layout.col, "TARGET TROUGH LEVEL IS SET AT ", a.targetTrough,
                " MCG/ML");
-  PlacedAnswer question =
-      AskTextAt(layout.questionRow, layout.col, "DO YOU WANT TO ADJUST TARGET LEVELS (Y OR N)", true);
+  PlacedAnswer question = AskTextAt(s, layout.questionRow, layout.col,
+                                    "DO YOU WANT TO ADJUST TARGET LEVELS (Y OR N)", true);
   a.targetAnswer = question.text;
   // Only N or n keeps the standard targets; any other answer opens them.
   if (IsNo(a.targetAnswer)) return;
   const std::string blank(kTargetRowBlank, ' ');
   for (;;) {
-    PrintLineAt(layout.peakRow, layout.col, blank);
-    PrintLineAt(layout.peakRow + 1, layout.col, blank);
-    PrintLineAt(layout.questionRow, layout.col, blank);
+    PrintLineAt(s, layout.peakRow, layout.col, blank);
+    PrintLineAt(s, layout.peakRow + 1, layout.col, blank);
+    PrintLineAt(s, layout.questionRow, layout.col, blank);
     // A long answer to the question reaches past the blanked width: nothing of it may stay beside
     // the next one.
-    BlankAnswer(question);
-    a.targetPeak = AskNumber(layout.peakRow, layout.col, "ENTER TARGET PEAK LEVEL= ", false,
+    BlankAnswer(s, question);
+    a.targetPeak = AskNumber(s, layout.peakRow, layout.col, "ENTER TARGET PEAK LEVEL= ", false,
                              MustNotBeNegative("TARGET PEAK LEVEL"));
-    a.targetTrough = AskNumber(layout.peakRow + 1, layout.col, "ENTER TARGET TROUGH LEVEL= ", false,
-                               AllOf({MustNotBeZero("TARGET TROUGH LEVEL"),
-                                      MustNotBeNegative("TARGET TROUGH LEVEL")}));
+    a.targetTrough = AskNumber(
+        s, layout.peakRow + 1, layout.col, "ENTER TARGET TROUGH LEVEL= ", false,
+        AllOf({MustNotBeZero("TARGET TROUGH LEVEL"), MustNotBeNegative("TARGET TROUGH LEVEL")}));
     question =
-        AskTextAt(layout.questionRow, layout.col, "ARE TARGET LEVELS CORRECT (Y OR N)", true);
+        AskTextAt(s, layout.questionRow, layout.col, "ARE TARGET LEVELS CORRECT (Y OR N)", true);
     a.yesNoAnswer = question.text;
     if (IsNo(a.yesNoAnswer)) continue;
     const std::string problem = check ? check() : TargetsProblem(a.targetPeak, a.targetTrough);
     if (problem.empty()) break;
     // Targets that give no ideal interval are asked again, with the reason under them.
-    ShowRefusal(problem);
+    ShowRefusal(s, problem);
   }
-  ClearRefusal();
+  ClearRefusal(s);
 }
 
 std::string TargetsProblem(float targetPeak, float targetTrough) {

@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "core/dialogs.h"
+#include "core/session.h"
 
 namespace dosing {
 
@@ -28,15 +29,15 @@ float TableInterval(int rowIndex);
 
 // Header on row 2 and the five rows on rows 3 to 7: interval, dose for the target peak, and the
 // steady-state peak and trough that dose gives. The cursor is left at row 8, column 1.
-void ShowDosingTable(const RegimenBasis& basis, DoseRounding roundDose);
+void ShowDosingTable(Session& s, const RegimenBasis& basis, DoseRounding roundDose);
 
 // "PROJECTED PEAK AT STEADY STATE= " on row 15 and "PROJECTED TROUGH AT STEADY STATE= " on row 16.
-void ShowProjectedLevels(float projectedPeak, float projectedTrough);
+void ShowProjectedLevels(Session& s, float projectedPeak, float projectedTrough);
 
 // Computes the steady-state peak of the dose at the interval and the trough from that peak, and
 // shows both on rows 15 and 16.
-void ProjectAndShow(const RegimenBasis& basis, float dose, float intervalHours, float& projectedPeak,
-                    float& projectedTrough);
+void ProjectAndShow(Session& s, const RegimenBasis& basis, float dose, float intervalHours,
+                    float& projectedPeak, float& projectedTrough);
 
 // The regimen screen under the title: the dosing table, the ideal interval, the typed interval, the
 // ideal dose for it, the typed dose and its projected levels. The rows are each program's own.
@@ -54,7 +55,7 @@ struct ChosenRegimen {
   float projectedPeak = 0;
   float projectedTrough = 0;
 };
-ChosenRegimen AskRegimen(const RegimenBasis& basis, const RegimenLayout& layout);
+ChosenRegimen AskRegimen(Session& s, const RegimenBasis& basis, const RegimenLayout& layout);
 
 // The target levels: shown with their defaults at peakRow and peakRow + 1, the question at
 // questionRow. Any answer but N or n opens the two inputs (the three rows blanked with 47 spaces),
@@ -74,7 +75,7 @@ struct TargetAnswers {
   std::string& yesNoAnswer;
 };
 // The check sees the typed targets through the answers; by default TargetsProblem.
-void AskTargetLevels(const TargetLayout& layout, const TargetAnswers& answers,
+void AskTargetLevels(Session& s, const TargetLayout& layout, const TargetAnswers& answers,
                      const std::function<std::string()>& check = {});
 
 // Why these target levels give no ideal interval (a zero trough, a ratio that is not above zero),

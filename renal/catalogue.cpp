@@ -103,18 +103,18 @@ constexpr int kRightColumn = 40;
 
 std::span<const DrugEntry> Catalogue() { return kCatalogue; }
 
-void ShowDrugList(int category) {
+void ShowDrugList(dosing::Session& s, int category) {
   for (const DrugEntry& left : kCatalogue) {
     if (left.category != category || left.column == kRightColumn) continue;
-    dosing::Locate(left.row, left.column);
-    dosing::PrintText(left.text);
+    dosing::Locate(s, left.row, left.column);
+    dosing::PrintText(s, left.text);
     for (const DrugEntry& right : kCatalogue) {
       if (right.category == category && right.column == kRightColumn && right.row == left.row) {
-        dosing::PrintTab(kRightColumn);
-        dosing::PrintText(right.text);
+        dosing::PrintTab(s, kRightColumn);
+        dosing::PrintText(s, right.text);
       }
     }
-    dosing::PrintNewLine();
+    dosing::PrintNewLine(s);
   }
 }
 

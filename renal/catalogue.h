@@ -6,6 +6,8 @@
 #include <span>
 #include <string_view>
 
+#include "core/session.h"
+
 namespace renal {
 
 struct DrugEntry {
@@ -21,6 +23,6 @@ std::span<const DrugEntry> Catalogue();
 
 // Draws one category (1 to 5) on a screen just cleared with its title: every row at its left
 // entry's column, and the entry beside it from column 40 when the category has two columns.
-void ShowDrugList(int category);
+void ShowDrugList(dosing::Session& s, int category);
 
 }  // namespace renal

@@ -18,7 +18,7 @@ std::string MonographCommand(std::string_view file, std::string_view drugNumberT
 // Runs the command file with the typed text as its one argument, its output to the screen or the
 // printer. Returns an empty text when it ran to its end, otherwise one line saying why no monograph
 // came: it could not be started, or it did not end in time and was stopped.
-std::string RunMonograph(std::string_view file, std::string_view drugNumberText,
+std::string RunMonograph(dosing::Session& s, std::string_view file, std::string_view drugNumberText,
                          dosing::OutputSink sink);
 
 }  // namespace renal

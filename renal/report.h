@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/session.h"
 #include "renal/consultation.h"
 
 namespace renal {
@@ -7,6 +8,6 @@ namespace renal {
 // The printed consultation: the identity once per patient, the printer-ready screen and tone, the
 // report with the monograph in its middle, and the reprint question. Returns when no reprint is
 // wanted.
-void PrintRenalReport(RenalConsultation& c);
+void PrintRenalReport(dosing::Session& s, RenalConsultation& c);
 
 }  // namespace renal

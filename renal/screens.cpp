@@ -53,17 +53,17 @@ Next MainMenu(Record& c) {
   return Next::kMainMenuScreen;
 }
 
-Next MainMenuScreen(Record& c) {
-  ShowTitle(c);
-  DrawMenu(kMainMenuLines);
-  c.menuChoice = AskNumberUntil(20, 23, " ENTER NUMBER OF OPTION", true, InRange(1, 6));
+Next MainMenuScreen(dosing::Session& s, Record& c) {
+  ShowTitle(s, c);
+  DrawMenu(s, kMainMenuLines);
+  c.menuChoice = AskNumberUntil(s, 20, 23, " ENTER NUMBER OF OPTION", true, InRange(1, 6));
   if (c.menuChoice == 6) EndProgram();
-  ShowTitle(c);
+  ShowTitle(s, c);
   // From 5.5 up to 6 the answer rounds to 6, which names no category: only the drug prompt shows.
   c.menuChoice = RoundHalfEven(c.menuChoice);
-  if (c.menuChoice >= 1 && c.menuChoice <= 5) ShowDrugList(static_cast<int>(c.menuChoice));
-  Locate(23, 15);
-  c.drugNumberText = InputText("ENTER NUMBER OF DRUG OR RETURN FOR NONE ", false);
+  if (c.menuChoice >= 1 && c.menuChoice <= 5) ShowDrugList(s, static_cast<int>(c.menuChoice));
+  Locate(s, 23, 15);
+  c.drugNumberText = InputText(s, "ENTER NUMBER OF DRUG OR RETURN FOR NONE ", false);
   if (c.drugNumberText.empty()) return Next::kMainMenu;
   c.viewCommand = MonographCommand(kViewFile, c.drugNumberText);
   return c.optionChoice == kNewDrugSamePatient ? Next::kMonograph : Next::kPatientEntry;
@@ -77,35 +77,33 @@ NumberCheck DaysCheck() {
   };
 }
 
-Next PatientEntry(Record& c) {
+Next PatientEntry(dosing::Session& s, Record& c) {
   std::string refusal;
   for (;;) {
-    ShowTitle(c);
+    ShowTitle(s, c);
     // Parameters that give no usable clearance are asked again, the reason under the questions.
-    if (!refusal.empty()) ShowRefusal(refusal);
-    PrintLineAt(3, 5, "ENTER THE FOLLOWING PATIENT PARAMETERS");
-    c.sexAnswer = AskTextUntil(5, 10, "SEX (M OR F) ", false, {"M", "F", "m", "f"});
+    if (!refusal.empty()) ShowRefusal(s, refusal);
+    PrintLineAt(s, 3, 5, "ENTER THE FOLLOWING PATIENT PARAMETERS");
+    c.sexAnswer = AskTextUntil(s, 5, 10, "SEX (M OR F) ", false, {"M", "F", "m", "f"});
     c.maleFlag = IsMale(c.sexAnswer) ? 1.0f : 0.0f;
-    c.weightPounds =
-        AskNumber(6, 10, "WEIGHT IN POUNDS ", false, MustNotBeNegative("WEIGHT"));
+    c.weightPounds = AskNumber(s, 6, 10, "WEIGHT IN POUNDS ", false, MustNotBeNegative("WEIGHT"));
     c.weightKg = dosing::WeightKgOver2_2(c.weightPounds);
-    c.heightInches =
-        AskNumber(7, 10, "HEIGHT IN INCHES ", false, MustNotBeNegative("HEIGHT"));
-    c.ageYears = AskNumber(8, 10, "AGE IN YEARS ", false, MustNotBeNegative("AGE"));
+    c.heightInches = AskNumber(s, 7, 10, "HEIGHT IN INCHES ", false, MustNotBeNegative("HEIGHT"));
+    c.ageYears = AskNumber(s, 8, 10, "AGE IN YEARS ", false, MustNotBeNegative("AGE"));
     c.chronicFailureAnswer = AskTextUntil(
-        10, 10, "DOES PATIENT HAVE CHRONIC RENAL FAILURE (Y OR N)", true, {"Y", "N", "y", "n"});
-    c.risingAnswer = AskTextUntil(11, 10, "IS THE SERUM CREATININE RISING (Y OR N)", true,
-                                    {"Y", "N", "y", "n"});
-    c.creatinineRecent = AskNumber(12, 10, "MOST RECENT SERUM CREATININE ", false,
-                                          MustBeAboveZero("SERUM CREATININE"));
+        s, 10, 10, "DOES PATIENT HAVE CHRONIC RENAL FAILURE (Y OR N)", true, {"Y", "N", "y", "n"});
+    c.risingAnswer = AskTextUntil(s, 11, 10, "IS THE SERUM CREATININE RISING (Y OR N)", true,
+                                  {"Y", "N", "y", "n"});
+    c.creatinineRecent = AskNumber(s, 12, 10, "MOST RECENT SERUM CREATININE ", false,
+                                   MustBeAboveZero("SERUM CREATININE"));
     if (!IsNo(c.risingAnswer)) {
-      c.creatinineEarlier = AskNumber(13, 10, "EARLIER SERUM CREATININE ", false,
-                                             MustNotBeNegative("EARLIER SERUM CREATININE"));
+      c.creatinineEarlier = AskNumber(s, 13, 10, "EARLIER SERUM CREATININE ", false,
+                                      MustNotBeNegative("EARLIER SERUM CREATININE"));
       c.daysBetween =
-          AskNumber(14, 10, "NUMBER OF DAYS BETWEEN CREATININE LEVELS ", false, DaysCheck());
+          AskNumber(s, 14, 10, "NUMBER OF DAYS BETWEEN CREATININE LEVELS ", false, DaysCheck());
     }
-    Locate(19, 5);
-    c.confirmAnswer = InputText("IS ABOVE CORRECT (Y OR N)", true);
+    Locate(s, 19, 5);
+    c.confirmAnswer = InputText(s, "IS ABOVE CORRECT (Y OR N)", true);
     if (IsNo(c.confirmAnswer)) {
       refusal.clear();
       continue;
@@ -113,77 +111,77 @@ Next PatientEntry(Record& c) {
     refusal = ClearanceProblem(c);
     if (refusal.empty()) break;
   }
-  ClearRefusal();
+  ClearRefusal(s);
   return Next::kCalculatedData;
 }
 
-Next CalculatedData(Record& c) {
+Next CalculatedData(dosing::Session& s, Record& c) {
   ComputeClearances(c);
-  ShowTitle(c);
-  Locate(4, 5);
-  PrintText("LEAN BODY WEIGHT= ");
-  PrintPicture("###.#", c.leanBodyWeight);
-  PrintText(" KG");
-  PrintNewLine();
-  Locate(6, 5);
-  PrintText("BODY SURFACE AREA= ");
-  PrintPicture("##.##", c.bodySurfaceArea);
-  PrintText(" M2");
-  PrintNewLine();
-  PrintLineAt(8, 5, "CREATININE CLEARANCE FROM THE METHOD OF JELLIFFE, ET AL");
-  Locate(9, 10);
-  PrintPicture("###.##", c.jelliffeClearance);
-  PrintText(" ML/MIN/1.73 M2");
-  PrintNewLine();
-  PrintLineAt(11, 5, "CREATININE CLEARANCE FROM THE METHOD OF COCKROFT AND GAULT");
-  Locate(12, 10);
-  PrintPicture("###.##", c.cockroftClearance);
-  PrintText(" ML/MIN/1.73 M2");
-  PrintNewLine();
-  PrintNewLine();
-  PauseForKey();
+  ShowTitle(s, c);
+  Locate(s, 4, 5);
+  PrintText(s, "LEAN BODY WEIGHT= ");
+  PrintPicture(s, "###.#", c.leanBodyWeight);
+  PrintText(s, " KG");
+  PrintNewLine(s);
+  Locate(s, 6, 5);
+  PrintText(s, "BODY SURFACE AREA= ");
+  PrintPicture(s, "##.##", c.bodySurfaceArea);
+  PrintText(s, " M2");
+  PrintNewLine(s);
+  PrintLineAt(s, 8, 5, "CREATININE CLEARANCE FROM THE METHOD OF JELLIFFE, ET AL");
+  Locate(s, 9, 10);
+  PrintPicture(s, "###.##", c.jelliffeClearance);
+  PrintText(s, " ML/MIN/1.73 M2");
+  PrintNewLine(s);
+  PrintLineAt(s, 11, 5, "CREATININE CLEARANCE FROM THE METHOD OF COCKROFT AND GAULT");
+  Locate(s, 12, 10);
+  PrintPicture(s, "###.##", c.cockroftClearance);
+  PrintText(s, " ML/MIN/1.73 M2");
+  PrintNewLine(s);
+  PrintNewLine(s);
+  PauseForKey(s);
   return Next::kMonograph;
 }
 
-Next Monograph(Record& c) {
+Next Monograph(dosing::Session& s, Record& c) {
   const std::string answerPrompt(10, ' ');
   for (;;) {
     // The command file has the screen from row 1; the program writes from row 19 on.
-    ClearScreen();
-    const std::string failure = RunMonograph(kViewFile, c.drugNumberText, OutputSink::kScreen);
-    Locate(19, 5);
-    PrintText("JELLIFFE CLEARANCE");
-    PrintTab(40);
-    PrintText("COCKROFT AND GAULT CLEARANCE");
-    PrintNewLine();
-    PrintTab(10);
-    PrintPicture("###.##", c.jelliffeClearance);
-    PrintTab(50);
-    PrintPicture("###.##", c.cockroftClearance);
-    PrintNewLine();
-    PrintTab(5);
-    PrintText("ENTER CURRENT DOSAGE REGIMEN OR PRESS ENTER FOR NONE ");
-    PrintNewLine();
+    ClearScreen(s);
+    const std::string failure = RunMonograph(s, kViewFile, c.drugNumberText, OutputSink::kScreen);
+    Locate(s, 19, 5);
+    PrintText(s, "JELLIFFE CLEARANCE");
+    PrintTab(s, 40);
+    PrintText(s, "COCKROFT AND GAULT CLEARANCE");
+    PrintNewLine(s);
+    PrintTab(s, 10);
+    PrintPicture(s, "###.##", c.jelliffeClearance);
+    PrintTab(s, 50);
+    PrintPicture(s, "###.##", c.cockroftClearance);
+    PrintNewLine(s);
+    PrintTab(s, 5);
+    PrintText(s, "ENTER CURRENT DOSAGE REGIMEN OR PRESS ENTER FOR NONE ");
+    PrintNewLine(s);
     // Why no monograph is shown stands on row 24 while the regimen is typed.
-    if (!failure.empty()) ShowRefusal(failure);
-    c.currentRegimen = InputText(answerPrompt, false);
-    if (!failure.empty()) ClearRefusal();
-    PrintNewLine();
-    PrintTab(5);
-    PrintText("ENTER DOSAGE RECOMMENDATIONS");
-    PrintNewLine();
-    c.recommendation = InputText(answerPrompt, false);
-    PrintNewLine();
-    c.confirmAnswer = InputText("IS ABOVE CORRECT (Y OR N) ", true);
+    if (!failure.empty()) ShowRefusal(s, failure);
+    c.currentRegimen = InputText(s, answerPrompt, false);
+    if (!failure.empty()) ClearRefusal(s);
+    PrintNewLine(s);
+    PrintTab(s, 5);
+    PrintText(s, "ENTER DOSAGE RECOMMENDATIONS");
+    PrintNewLine(s);
+    c.recommendation = InputText(s, answerPrompt, false);
+    PrintNewLine(s);
+    c.confirmAnswer = InputText(s, "IS ABOVE CORRECT (Y OR N) ", true);
     if (!IsNo(c.confirmAnswer)) return Next::kOptionMenu;
   }
 }
 
-Next OptionMenu(Record& c) {
-  ShowTitle(c);
-  DrawMenu(kOptionLines);
+Next OptionMenu(dosing::Session& s, Record& c) {
+  ShowTitle(s, c);
+  DrawMenu(s, kOptionLines);
   // The answer is kept as the whole number it selects: 2.5 is 2, the same-patient marker too.
-  c.optionChoice = RoundHalfEven(AskNumberUntil(18, 25, "ENTER OPTION: ", false, InRange(1, 4)));
+  c.optionChoice = RoundHalfEven(AskNumberUntil(s, 18, 25, "ENTER OPTION: ", false, InRange(1, 4)));
   switch (static_cast<int>(c.optionChoice)) {
     case 1:
       return Next::kReport;
@@ -201,23 +199,25 @@ Next OptionMenu(Record& c) {
 
 }  // namespace
 
-void ShowTitle(const RenalConsultation& c) { dosing::ShowTitle(kTitleColumn, c.titleText); }
+void ShowTitle(dosing::Session& s, const RenalConsultation& c) {
+  dosing::ShowTitle(s, kTitleColumn, c.titleText);
+}
 
-void PauseForKey() { dosing::PauseForKey(kPressAnyKey); }
+void PauseForKey(dosing::Session& s) { dosing::PauseForKey(s, kPressAnyKey); }
 
-void Run() {
+void Run(dosing::Session& s) {
   Record c;
   Next next = Next::kMainMenu;
   for (;;) {
     switch (next) {
       case Next::kMainMenu: next = MainMenu(c); break;
-      case Next::kMainMenuScreen: next = MainMenuScreen(c); break;
-      case Next::kPatientEntry: next = PatientEntry(c); break;
-      case Next::kCalculatedData: next = CalculatedData(c); break;
-      case Next::kMonograph: next = Monograph(c); break;
-      case Next::kOptionMenu: next = OptionMenu(c); break;
+      case Next::kMainMenuScreen: next = MainMenuScreen(s, c); break;
+      case Next::kPatientEntry: next = PatientEntry(s, c); break;
+      case Next::kCalculatedData: next = CalculatedData(s, c); break;
+      case Next::kMonograph: next = Monograph(s, c); break;
+      case Next::kOptionMenu: next = OptionMenu(s, c); break;
       case Next::kReport:
-        PrintRenalReport(c);
+        PrintRenalReport(s, c);
         next = Next::kOptionMenu;
         break;
     }

@@ -1,6 +1,7 @@
 #pragma once
 // The screen routines every screen of the program uses.
 
+#include "core/session.h"
 #include "renal/consultation.h"
 
 namespace renal {
@@ -8,8 +9,8 @@ namespace renal {
 inline constexpr int kTitleColumn = 25;
 
 // The cleared screen with the title on row 1 from column 25.
-void ShowTitle(const RenalConsultation& c);
+void ShowTitle(dosing::Session& s, const RenalConsultation& c);
 // "Press any key to continue....." from column 27 of a fresh line, then one key.
-void PauseForKey();
+void PauseForKey(dosing::Session& s);
 
 }  // namespace renal

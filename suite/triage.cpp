@@ -53,9 +53,13 @@ std::string Upper(std::string text) {
   return text;
 }
 
-std::string ProgramPath(const Entry& entry) { return (SuiteDir() / entry.program).string(); }
+std::string ProgramPath(const Settings& settings, const Entry& entry) {
+  return (settings.suiteDir / entry.program).string();
+}
 
-bool Installed(const Entry& entry) { return access(ProgramPath(entry).c_str(), X_OK) == 0; }
+bool Installed(const Settings& settings, const Entry& entry) {
+  return access(ProgramPath(settings, entry).c_str(), X_OK) == 0;
+}
 
 // A TRIAGE that a program of a waiting menu chained to: the menu is its parent.
 bool ChainedBackToWaitingMenu() {
@@ -63,36 +67,34 @@ bool ChainedBackToWaitingMenu() {
   return menu != nullptr && *menu != '\0' && std::to_string(getppid()) == menu;
 }
 
-// The line about the last program run, shown on row 24 of the next menu.
-std::string g_note;
-
-// The menu: a program's choice chains to it, the exit entry ends.
-void Menu() {
-  ShowTitle(25, "PHARMACOKINETIC DOSING SUITE");
+// The menu: a program's choice chains to it, the exit entry ends. The note about the last program
+// run stands on row 24.
+void Menu(Session& s, const std::string& note) {
+  ShowTitle(s, 25, "PHARMACOKINETIC DOSING SUITE");
   for (int i = 0; i < kProgramCount; ++i) {
     std::string line = " " + std::to_string(i + 1) + ".  " + kPrograms[i].label;
-    if (!Installed(kPrograms[i])) line += "  (NOT INSTALLED)";
-    PrintLineAt(8 + 2 * i, 14, line);
+    if (!Installed(s.settings, kPrograms[i])) line += "  (NOT INSTALLED)";
+    PrintLineAt(s, 8 + 2 * i, 14, line);
   }
-  PrintLineAt(8 + 2 * kProgramCount, 14, " " + std::to_string(kExitChoice) + ".  EXIT");
-  PrintLineAt(23, 25, kMakerNotice);
-  if (!g_note.empty()) ShowRefusal(g_note);
+  PrintLineAt(s, 8 + 2 * kProgramCount, 14, " " + std::to_string(kExitChoice) + ".  EXIT");
+  PrintLineAt(s, 23, 25, kMakerNotice);
+  if (!note.empty()) ShowRefusal(s, note);
   for (;;) {
     const int choice =
-        AskChoice(kAnswerRow, kAnswerCol, " ENTER NUMBER OF OPTION", true, 1, kExitChoice);
+        AskChoice(s, kAnswerRow, kAnswerCol, " ENTER NUMBER OF OPTION", true, 1, kExitChoice);
     if (choice == kExitChoice) EndProgram();
-    if (Installed(kPrograms[choice - 1])) ChainProgram(kPrograms[choice - 1].program);
-    ShowRefusal(Upper(kPrograms[choice - 1].program) + " IS NOT INSTALLED");
-    Locate(kAnswerRow, kAnswerCol);
-    PrintText(std::string(Screen::kCols - kAnswerCol, ' '));
+    if (Installed(s.settings, kPrograms[choice - 1])) ChainProgram(kPrograms[choice - 1].program);
+    ShowRefusal(s, Upper(kPrograms[choice - 1].program) + " IS NOT INSTALLED");
+    Locate(s, kAnswerRow, kAnswerCol);
+    PrintText(s, std::string(Screen::kCols - kAnswerCol, ' '));
   }
 }
 
 // Runs the program as this menu's child and waits for it. Returns the line the menu shows about it
 // afterwards, empty when it ended normally.
-std::string RunChosen(const Entry& entry) {
+std::string RunChosen(const Settings& suite, const Entry& entry) {
   const std::string name = Upper(entry.program);
-  std::string path = ProgramPath(entry);
+  std::string path = ProgramPath(suite, entry);
   std::vector<std::string> settings;
   for (char** setting = environ; *setting != nullptr; ++setting) {
     if (std::strncmp(*setting, kMenuSetting, std::strlen(kMenuSetting)) != 0 ||
@@ -147,13 +149,16 @@ std::string RunChosen(const Entry& entry) {
 
 int main() {
   if (ChainedBackToWaitingMenu()) return 0;
+  const Settings settings = Settings::FromEnvironment();
+  // The line about the last program run, shown on row 24 of the next menu.
+  std::string note;
   for (;;) {
     // The terminal is taken only while the menu shows, so the program gets it as it was.
-    const ProgramExit exit = RunFlow(Menu);
+    const ProgramExit exit = RunFlow([&note](Session& s) { Menu(s, note); }, settings);
     if (!exit.message.empty()) std::fprintf(stderr, "%s\n", exit.message.c_str());
     if (exit.chainTo.empty()) return exit.status;
     for (const Entry& entry : kPrograms) {
-      if (exit.chainTo == entry.program) g_note = RunChosen(entry);
+      if (exit.chainTo == entry.program) note = RunChosen(settings, entry);
     }
   }
 }

@@ -23,7 +23,7 @@ std::string Row(const std::string& text) { return Pad(text, 81); }
 
 struct Case {
   const char* what;
-  void (*run)();
+  void (*run)(dosing::Session&);
   std::string keys;
   std::string message;  // on row 24 while the answer is asked again; empty: asked again silently
   int row;              // a row of the last screen, the next confirmation or menu
@@ -40,8 +40,8 @@ const std::string kAminoToRegimen = kAminoMenu + kAminoPatient + "n\n140\n ";
 const std::string kVancoPatient = "1\nm\n154\n70\n40\n1\n";
 const std::string kVancoToDoses = kVancoPatient + "y\n ";
 
-void (*const kAmino)() = aminoglycoside::Run;
-void (*const kVanco)() = vancomycin::Run;
+void (*const kAmino)(dosing::Session&) = aminoglycoside::Run;
+void (*const kVanco)(dosing::Session&) = vancomycin::Run;
 
 const Case kCases[] = {
     // Unreadable and overflowing numbers: the console's words on row 24, the field blanked.

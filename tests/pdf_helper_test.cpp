@@ -73,11 +73,13 @@ class PdfHelperFaultTest : public ::testing::Test {
     setenv("DOSING_PDF_DIR", copies_.path().c_str(), 1);
     setenv("DOSING_SUITE_DIR", suite_.path().c_str(), 1);
   }
-  void TearDown() override { dosing::SetPrinterTimeLimit(dosing::kPrinterTimeLimit); }
-  std::string EndReport() {
-    dosing::PrinterText("ADMITTING NUMBER: 12345");
-    dosing::PrinterNewLine();
-    return dosing::PrinterEndReport();
+  std::string EndReport(std::chrono::milliseconds printerTimeLimit = dosing::kPrinterTimeLimit) {
+    dosing::Settings settings = dosing::Settings::FromEnvironment();
+    settings.printerTimeLimit = printerTimeLimit;
+    dosing::Session s(nullptr, settings);
+    dosing::PrinterText(s, "ADMITTING NUMBER: 12345");
+    dosing::PrinterNewLine(s);
+    return dosing::PrinterEndReport(s);
   }
 
   TempFolder copies_, suite_, paperFolder_;
@@ -96,9 +98,9 @@ TEST_F(PdfHelperFaultTest, AHelperThatHangsIsStoppedAtTheTimeLimit) {
   const std::string stand_in = suite_.path() + "/dosing-pdf";
   std::ofstream(stand_in) << "#!/bin/sh\nexec sleep 30\n";
   chmod(stand_in.c_str(), 0700);
-  dosing::SetPrinterTimeLimit(300ms);
   const auto start = std::chrono::steady_clock::now();
-  EXPECT_EQ(EndReport(), "PDF NOT WRITTEN: dosing-pdf DID NOT FINISH IN 1 SECONDS; IT WAS STOPPED");
+  EXPECT_EQ(EndReport(300ms),
+            "PDF NOT WRITTEN: dosing-pdf DID NOT FINISH IN 1 SECONDS; IT WAS STOPPED");
   EXPECT_LT(std::chrono::steady_clock::now() - start, 5s);
   EXPECT_EQ(dosing::testing::ReadAll(paper_), "ADMITTING NUMBER: 12345\r\n");
 }
@@ -116,24 +118,24 @@ TEST_F(PdfHelperFaultTest, AHelperThatCrashesIsSaid) {
 TEST_F(PdfHelperFaultTest, AReportNeverDeliveredLeavesNoCurveForTheNextReport) {
   const std::string request = suite_.path() + "/request";
   dosing::testing::WriteScript(suite_.path() + "/dosing-pdf", "cat > '" + request + "'\n");
-  const auto run = [](void (*flow)()) {
+  const auto run = [](void (*flow)(dosing::Session&)) {
     std::FILE* screens = std::tmpfile();
     auto terminal = dosing::MakeScriptedTerminal(-1, screens);
     dosing::RunFlowOn(flow, *terminal);
     std::fclose(screens);
   };
-  run([] {
-    dosing::PrinterText("ADMITTING NUMBER: 11111");
+  run([](dosing::Session& s) {
+    dosing::PrinterText(s, "ADMITTING NUMBER: 11111");
     dosing::ReportPlot curve;
     curve.title = "THE FIRST PATIENT'S LEVELS";
     curve.curve = {{0, 8}, {8, 1}};
-    dosing::PrinterAttachPlot(curve);
+    dosing::PrinterAttachPlot(s, curve);
     dosing::EndProgram();
   });
-  run([] {
-    dosing::PrinterText("ADMITTING NUMBER: 22222");
-    dosing::PrinterNewLine();
-    dosing::PrinterEndReport();
+  run([](dosing::Session& s) {
+    dosing::PrinterText(s, "ADMITTING NUMBER: 22222");
+    dosing::PrinterNewLine(s);
+    dosing::PrinterEndReport(s);
     dosing::EndProgram();
   });
   dosing::PdfRequest sent;

@@ -39,7 +39,7 @@ const std::string kIdentity = "DOE\nJOHN\n12345\n401\nSMITH\ny\n";
 
 struct Form {
   const char* name;
-  void (*flow)();
+  void (*flow)(dosing::Session&);
   std::string keys;
   bool curve;  // the report prints projected levels, so its copy carries their curve
 };

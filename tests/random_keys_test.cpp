@@ -113,7 +113,7 @@ TEST(RandomKeysCheckTest, FindsNegativeQuantities) {
 
 using Check = std::function<void(const dosing::testing::SessionResult&, const std::string& keys)>;
 
-void Exercise(void (*flow)(), unsigned seed, const Check& check = {}) {
+void Exercise(void (*flow)(dosing::Session&), unsigned seed, const Check& check = {}) {
   dosing::testing::SavedSetting suite("DOSING_SUITE_DIR");
   setenv("DOSING_SUITE_DIR", DOSING_SUITE_BUILD_DIR, 1);
   std::mt19937 random(seed);

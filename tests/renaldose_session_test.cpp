@@ -598,22 +598,24 @@ TEST_F(RenaldoseSessionTest, MissingCommandFilesAreSaidAndTheConsultationGoesOn)
   EXPECT_EQ(r.status, 0);
 }
 
-// Takes the 30 seconds the programs give a command file, twice.
-TEST_F(RenaldoseSessionTest, CommandFilesThatDoNotEndAreStoppedAfterThirtySeconds) {
+// The programs give a command file 30 seconds; here a shorter limit, which the lines name.
+TEST_F(RenaldoseSessionTest, CommandFilesThatDoNotEndAreStoppedAtTheTimeLimit) {
   WriteScript(suite_ / "MONOVIEW.BAT", "echo PARTIAL VIEW\nexec sleep 300\n");
   WriteScript(suite_ / "MONOLIST.BAT", "printf 'PARTIAL'\nexec sleep 300\n");
+  const auto limit = std::chrono::milliseconds(400);
   const auto start = std::chrono::steady_clock::now();
-  const auto r = Renal("2\n12\n" + kMan + kTexts + kPrint + "4\n6\n");
+  const auto r = RunSession(renal::Run, "2\n12\n" + kMan + kTexts + kPrint + "4\n6\n", "", limit);
   const auto took = std::chrono::steady_clock::now() - start;
-  EXPECT_GE(took, std::chrono::seconds(59));
-  EXPECT_LT(took, std::chrono::seconds(80));
+  EXPECT_GE(took, 2 * limit);
+  EXPECT_LT(took, std::chrono::seconds(10));
   const auto regimen = FindScreen(r, 21, "ENTER CURRENT DOSAGE REGIMEN");
   ASSERT_FALSE(regimen.empty());
   EXPECT_EQ(RowAt(regimen, 1), Row("PARTIAL VIEW"));
-  EXPECT_EQ(RowAt(regimen, 24), Row("MONOVIEW.BAT DID NOT END IN 30 SECONDS AND WAS STOPPED"));
-  EXPECT_NE(r.printed.find("\r\n\r\nPARTIAL\r\n    THE MONOGRAPH COULD NOT BE PRINTED: MONOLIST.BAT DID "
-                           "NOT END IN 30 SECONDS AND WAS STOPPED\r\n\r\n\r\n\x0e"),
-            std::string::npos)
+  EXPECT_EQ(RowAt(regimen, 24), Row("MONOVIEW.BAT DID NOT END IN 1 SECONDS AND WAS STOPPED"));
+  EXPECT_NE(
+      r.printed.find("\r\n\r\nPARTIAL\r\n    THE MONOGRAPH COULD NOT BE PRINTED: MONOLIST.BAT DID "
+                     "NOT END IN 1 SECONDS AND WAS STOPPED\r\n\r\n\r\n\x0e"),
+      std::string::npos)
       << r.printed;
   EXPECT_EQ(r.status, 0);
 }

@@ -32,21 +32,23 @@ int KeysFile(std::string_view keys) {
   return fd;
 }
 
-SessionResult RunSession(void (*flow)(), std::string_view keys, const std::string& printerSetting) {
+SessionResult RunSession(void (*flow)(Session&), std::string_view keys,
+                         const std::string& printerSetting,
+                         std::chrono::milliseconds commandTimeLimit) {
   namespace fs = std::filesystem;
   char folder[] = "/tmp/dosing-session-XXXXXX";
   if (mkdtemp(folder) == nullptr) std::abort();
   const fs::path dir = folder;
   const fs::path printerFile = dir / "printer";
 
-  const char* oldPrinter = std::getenv("DOSING_PRINTER");
-  const std::string savedPrinter = oldPrinter ? oldPrinter : "";
-  setenv("DOSING_PRINTER", printerSetting.empty() ? printerFile.c_str() : printerSetting.c_str(), 1);
+  Settings settings = Settings::FromEnvironment();
+  settings.printer = printerSetting.empty() ? printerFile.string() : printerSetting;
+  settings.commandTimeLimit = commandTimeLimit;
 
   const int in = KeysFile(keys);
   std::FILE* out = std::tmpfile();
   auto terminal = MakeScriptedTerminal(in, out);
-  const ProgramExit exit = RunFlowOn(flow, *terminal);
+  const ProgramExit exit = RunFlowOn(flow, *terminal, settings);
   SessionResult result;
   result.status = exit.status;
   result.chainTo = exit.chainTo;
@@ -72,11 +74,6 @@ SessionResult RunSession(void (*flow)(), std::string_view keys, const std::strin
   std::ifstream printed(printerFile, std::ios::binary);
   result.printed.assign(std::istreambuf_iterator<char>(printed), {});
 
-  if (oldPrinter) {
-    setenv("DOSING_PRINTER", savedPrinter.c_str(), 1);
-  } else {
-    unsetenv("DOSING_PRINTER");
-  }
   std::error_code ignored;
   fs::remove_all(dir, ignored);
   return result;

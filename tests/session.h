@@ -2,9 +2,12 @@
 // Whole-program sessions in-process: a program's flow on the scripted backend, keys in, screens and
 // printer bytes out.
 
+#include <chrono>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "core/session.h"
 
 namespace dosing::testing {
 
@@ -21,10 +24,13 @@ struct SessionResult {
 // The keys in a file of memory, read from its start: standard input for the scripted backend.
 int KeysFile(std::string_view keys);
 
-// Runs the flow with these keys (one byte a key, "\n" is Enter). The printer goes to a fresh file of
-// the session's own, or to printerSetting when one is given (then `printed` stays empty). The flow
-// ends by EndProgram, ChainProgram or by running out of keys.
-SessionResult RunSession(void (*flow)(), std::string_view keys, const std::string& printerSetting = "");
+// Runs the flow with these keys (one byte a key, "\n" is Enter), with the settings of the
+// environment but for these. The printer goes to a fresh file of the session's own, or to
+// printerSetting when one is given (then `printed` stays empty). The flow ends by EndProgram,
+// ChainProgram or by running out of keys.
+SessionResult RunSession(void (*flow)(Session&), std::string_view keys,
+                         const std::string& printerSetting = "",
+                         std::chrono::milliseconds commandTimeLimit = kCommandTimeLimit);
 
 // The first snapshot whose row holds the text, or an empty one.
 std::vector<std::string> FindScreen(const SessionResult& result, int row, const std::string& text);

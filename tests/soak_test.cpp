@@ -63,7 +63,7 @@ long StatusKb(const std::string& field) {
 
 // One run of the program: `count` consultations, then the way out. The keys wait in a file of
 // memory, which the process does not hold; screens and reports go nowhere.
-ProgramExit RunConsultations(void (*flow)(), const Day& day, int count) {
+ProgramExit RunConsultations(void (*flow)(Session&), const Day& day, int count) {
   const int in = KeysFile("");
   for (int i = 0; i < count; ++i) {
     if (write(in, day.consultation.data(), day.consultation.size()) !=

@@ -187,28 +187,23 @@ std::vector<ToneHeard> TonesOf(const std::string& keys) {
     void AwaitingInput(const dosing::Screen& s) override { inner_->AwaitingInput(s); }
     int ReadKey() override { return inner_->ReadKey(); }
     void Tone(int hertz, int ticks) override {
-      tones.push_back({hertz, ticks, dosing::ConsoleScreen().RowText(10)});
+      tones.push_back({hertz, ticks, screen->RowText(10)});
     }
     void Finish(const dosing::Screen& s) override { inner_->Finish(s); }
     std::vector<ToneHeard> tones;
+    const dosing::Screen* screen = nullptr;  // the grid the tone sounds over
 
    private:
     std::unique_ptr<dosing::Terminal> inner_;
   } recorder(fd, out);
 
-  const char* oldPrinter = std::getenv("DOSING_PRINTER");
-  const std::string savedPrinter = oldPrinter ? oldPrinter : "";
-  setenv("DOSING_PRINTER", "/dev/null", 1);
-  dosing::BindConsole(&recorder);
+  dosing::Settings settings = dosing::Settings::FromEnvironment();
+  settings.printer = "/dev/null";
+  dosing::Session session(&recorder, settings);
+  recorder.screen = &session.screen;
   try {
-    vancomycin::Run();
+    vancomycin::Run(session);
   } catch (const dosing::ProgramExit&) {
-  }
-  dosing::BindConsole(nullptr);
-  if (oldPrinter) {
-    setenv("DOSING_PRINTER", savedPrinter.c_str(), 1);
-  } else {
-    unsetenv("DOSING_PRINTER");
   }
   std::fclose(out);
   close(fd);

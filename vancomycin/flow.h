@@ -1,7 +1,9 @@
 #pragma once
 
+#include "core/session.h"
+
 namespace vancomycin {
 // The whole program: main menu, the initial dose and the adjustment from measured levels, the
 // report; leaves for TRIAGE.
-void Run();
+void Run(dosing::Session& s);
 }  // namespace vancomycin

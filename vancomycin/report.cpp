@@ -12,35 +12,35 @@ namespace {
 
 using namespace dosing;
 
-void InitialDoseBody(const VancomycinConsultation& c) {
+void InitialDoseBody(dosing::Session& s, const VancomycinConsultation& c) {
   // The clearance printed is the Matzke one; the Peterson and Lake one only picks the interval band.
-  PrintPatientLines({c.ageYears, c.weightPounds, c.heightInches, false, 0, c.recentCreatinine,
-                     c.leanBodyWeight, c.bodySurfaceArea, c.creatinineClearance, " ML/MIN"});
-  PrinterBlankLines(1);
+  PrintPatientLines(s, {c.ageYears, c.weightPounds, c.heightInches, false, 0, c.recentCreatinine,
+                        c.leanBodyWeight, c.bodySurfaceArea, c.creatinineClearance, " ML/MIN"});
+  PrinterBlankLines(s, 1);
   // A loading dose chosen at the screen belongs on the signed consultation.
-  PrintSuggestedRegimen(c.loadingDose > 0, c.loadingDose, c.maintenanceDose, c.intervalHours, 1);
+  PrintSuggestedRegimen(s, c.loadingDose > 0, c.loadingDose, c.maintenanceDose, c.intervalHours, 1);
 }
 
-void AdjustmentBody(const VancomycinConsultation& c) {
-  PrintMeasuredLevels(c, 5, "");
-  PrinterBlankLines(2);
-  PrintEliminationLines(c);
-  PrinterBlankLines(1);
-  PrintSuggestedRegimen(false, 0, c.maintenanceDose, c.intervalHours, 1);
-  PrinterBlankLines(2);
-  PrintProjectedLevelLines(c.projectedPeak, c.projectedTrough);
+void AdjustmentBody(dosing::Session& s, const VancomycinConsultation& c) {
+  PrintMeasuredLevels(s, c, 5, "");
+  PrinterBlankLines(s, 2);
+  PrintEliminationLines(s, c);
+  PrinterBlankLines(s, 1);
+  PrintSuggestedRegimen(s, false, 0, c.maintenanceDose, c.intervalHours, 1);
+  PrinterBlankLines(s, 2);
+  PrintProjectedLevelLines(s, c);
 }
 
 }  // namespace
 
-void PrintReport(const VancomycinConsultation& c) {
-  PrintReportHead("VANCOMYCIN", c.identity);
+void PrintReport(dosing::Session& s, const VancomycinConsultation& c) {
+  PrintReportHead(s, "VANCOMYCIN", c.identity);
   if (c.menuChoice == 2) {
-    AdjustmentBody(c);
+    AdjustmentBody(s, c);
   } else {
-    InitialDoseBody(c);
+    InitialDoseBody(s, c);
   }
-  PrintReportFoot(c.identity);
+  PrintReportFoot(s, c.identity);
 }
 
 }  // namespace vancomycin

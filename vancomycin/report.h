@@ -1,9 +1,10 @@
 #pragma once
 
+#include "core/session.h"
 #include "vancomycin/consultation.h"
 
 namespace vancomycin {
 // The printed consultation for the calculation the record holds: the initial dose (menu choice 1)
 // or the adjustment from measured levels (menu choice 2).
-void PrintReport(const VancomycinConsultation& c);
+void PrintReport(dosing::Session& s, const VancomycinConsultation& c);
 }  // namespace vancomycin

@@ -43,54 +43,54 @@ constexpr float kStandardInfusionHours = 1;
 // The identity screen's title stands further left.
 constexpr int kReportTitleColumn = 22;
 
-void Title(const Record& c) { ShowTitle(kTitleColumn, c.programTitle); }
+void Title(dosing::Session& s, const Record& c) { ShowTitle(s, kTitleColumn, c.programTitle); }
 
-Next MainMenu(Record& c) {
+Next MainMenu(dosing::Session& s, Record& c) {
   c.programTitle = "VANCOMYCIN DOSING PROGRAM";
-  Title(c);
-  PrintLineAt(8, 24, " 1.  CALCULATE INITIAL DOSE");
-  PrintLineAt(10, 24, " 2.  ADJUST MAINTENANCE DOSE");
-  PrintLineAt(12, 24, " 3.  RETURN TO MAIN MENU");
-  PrintLineAt(23, 25, kMakerNotice);
-  c.menuChoice = static_cast<float>(AskChoice(20, 25, " ENTER NUMBER OF OPTION", true, 1, 3));
+  Title(s, c);
+  PrintLineAt(s, 8, 24, " 1.  CALCULATE INITIAL DOSE");
+  PrintLineAt(s, 10, 24, " 2.  ADJUST MAINTENANCE DOSE");
+  PrintLineAt(s, 12, 24, " 3.  RETURN TO MAIN MENU");
+  PrintLineAt(s, 23, 25, kMakerNotice);
+  c.menuChoice = static_cast<float>(AskChoice(s, 20, 25, " ENTER NUMBER OF OPTION", true, 1, 3));
   // The menu stays on the screen while TRIAGE starts.
   if (c.menuChoice == 3) ChainProgram("TRIAGE");
   return c.menuChoice == 2 ? Next::kLevelsAdjustment : Next::kPatientEntry;
 }
 
-Next EnterPatientParameters(Record& c) {
+Next EnterPatientParameters(dosing::Session& s, Record& c) {
   std::string problem;
   PlacedAnswer confirmation;
   for (;;) {
-    Title(c);
-    PrintLineAt(3, 5, "ENTER THE FOLLOWING PATIENT PARAMETERS");
+    Title(s, c);
+    PrintLineAt(s, 3, 5, "ENTER THE FOLLOWING PATIENT PARAMETERS");
     // A patient these values cannot dose is asked again, with the reason under the questions.
-    if (!problem.empty()) ShowRefusal(problem);
-    AskSexWeightHeightAge(c);
-    c.recentCreatinine = AskNumber(9, 10, "MOST RECENT SERUM CREATININE ", false,
+    if (!problem.empty()) ShowRefusal(s, problem);
+    AskSexWeightHeightAge(s, c);
+    c.recentCreatinine = AskNumber(s, 9, 10, "MOST RECENT SERUM CREATININE ", false,
                                    MustBeAboveZero("SERUM CREATININE"));
-    confirmation = AskTextAt(11, 5, "IS ABOVE CORRECT (Y OR N)", true);
+    confirmation = AskTextAt(s, 11, 5, "IS ABOVE CORRECT (Y OR N)", true);
     c.yesNoAnswer = confirmation.text;
     problem = IsNo(c.yesNoAnswer) ? "" : PatientProblem(c);
     if (!IsNo(c.yesNoAnswer) && problem.empty()) break;
   }
-  ClearRefusal();
+  ClearRefusal(s);
   // The body measures are written over the confirmation: nothing of a long answer may stay.
-  BlankAnswer(confirmation);
+  BlankAnswer(s, confirmation);
   return Next::kBodyMeasures;
 }
 
 // Drawn under the patient entries, over the confirmation line.
-Next ShowBodyMeasures(Record& c) {
+Next ShowBodyMeasures(dosing::Session& s, Record& c) {
   ComputeBodyMeasures(c);
-  Locate(11, 5);
-  PrintSpaces(kConfirmationBlank);
+  Locate(s, 11, 5);
+  PrintSpaces(s, kConfirmationBlank);
   // Only the display is rounded; the calculations use the weight as computed.
-  PrintValueAt(11, 5, "LEAN BODY WEIGHT= ", RoundWhole(c.leanBodyWeight), " KG");
-  PrintValueAt(13, 5, "BODY SURFACE AREA= ", c.bodySurfaceArea, " M2");
-  PrintNewLine();
-  PrintNewLine();
-  PauseForKey(kPressAnyKey);
+  PrintValueAt(s, 11, 5, "LEAN BODY WEIGHT= ", RoundWhole(c.leanBodyWeight), " KG");
+  PrintValueAt(s, 13, 5, "BODY SURFACE AREA= ", c.bodySurfaceArea, " M2");
+  PrintNewLine(s);
+  PrintNewLine(s);
+  PauseForKey(s, kPressAnyKey);
   return Next::kInitialDose;
 }
 
@@ -105,72 +105,74 @@ NumberCheck ActualIntervalCheck() {
   };
 }
 
-Next InitialDoseScreen(Record& c) {
-  Title(c);
+Next InitialDoseScreen(dosing::Session& s, Record& c) {
+  Title(s, c);
   ComputeInitialDose(c);
   // Below a clearance of 16 the method has no recommendation, and its rows stay empty.
   if (HasPetersonLakeRegimen(c.petersonLakeClearance)) {
-    PrintLineAt(4, 5, "FROM THE METHOD OF PETERSON AND LAKE:");
-    PrintValueAt(5, 10, "IDEAL DOSE= ", RoundWhole(c.maintenanceDose), " MG");
-    PrintValueAt(6, 10, "IDEAL INTERVAL= ", c.intervalHours, " HOURS");
+    PrintLineAt(s, 4, 5, "FROM THE METHOD OF PETERSON AND LAKE:");
+    PrintValueAt(s, 5, 10, "IDEAL DOSE= ", RoundWhole(c.maintenanceDose), " MG");
+    PrintValueAt(s, 6, 10, "IDEAL INTERVAL= ", c.intervalHours, " HOURS");
   }
-  PrintLineAt(8, 5, "FROM THE METHOD OF MATZKE:");
-  PrintValueAt(9, 10, "IDEAL LOADING DOSE= ", c.loadingDose, " MG");
-  PrintValueAt(10, 10, "IDEAL MAINTENANCE DOSE= ", c.matzkeMaintenanceDose, " MG");
-  PrintValueAt(11, 10, "IDEAL INTERVAL= ", c.matzkeInterval, " HOURS");
-  c.loadingDose = AskNumber(13, 5, "ENTER ACTUAL LOADING DOSE (MG)= ", false,
+  PrintLineAt(s, 8, 5, "FROM THE METHOD OF MATZKE:");
+  PrintValueAt(s, 9, 10, "IDEAL LOADING DOSE= ", c.loadingDose, " MG");
+  PrintValueAt(s, 10, 10, "IDEAL MAINTENANCE DOSE= ", c.matzkeMaintenanceDose, " MG");
+  PrintValueAt(s, 11, 10, "IDEAL INTERVAL= ", c.matzkeInterval, " HOURS");
+  c.loadingDose = AskNumber(s, 13, 5, "ENTER ACTUAL LOADING DOSE (MG)= ", false,
                             MustNotBeNegative("LOADING DOSE"));
-  c.maintenanceDose = AskNumber(14, 5, "ENTER ACTUAL MAINTENANCE DOSE (MG)= ", false,
+  c.maintenanceDose = AskNumber(s, 14, 5, "ENTER ACTUAL MAINTENANCE DOSE (MG)= ", false,
                                 MustNotBeNegative("MAINTENANCE DOSE"));
-  c.intervalHours = AskNumber(15, 5, "ENTER ACTUAL INTERVAL (HOURS)= ", true, ActualIntervalCheck());
+  c.intervalHours =
+      AskNumber(s, 15, 5, "ENTER ACTUAL INTERVAL (HOURS)= ", true, ActualIntervalCheck());
   return Next::kDailyDoseCheck;
 }
 
 // The caution does not reject the regimen: it stays, and can be printed.
-Next DailyDoseCheck(Record& c) {
+Next DailyDoseCheck(dosing::Session& s, Record& c) {
   c.dosesPerDay = DosesPerDay(c.intervalHours);
   c.dailyDose = DailyDose(c.dosesPerDay, c.maintenanceDose);
   if (ExceedsDailyMaximum(c.dailyDose)) {
-    SoundTone(kToneHertz, kLongToneTicks);
-    Title(c);
-    PrintLineAt(10, 5, "C A U T I O N: ");
-    PrintTab(10);
-    PrintText("THE DOSE AND INTERVAL YOU HAVE SELECTED ");
-    PrintNewLine();
-    PrintTab(10);
-    PrintText("EXCEEDS THE MAXIMUM RECOMMENDED DAILY DOSE OF 2000MG/DAY");
-    PrintNewLine();
+    SoundTone(s, kToneHertz, kLongToneTicks);
+    Title(s, c);
+    PrintLineAt(s, 10, 5, "C A U T I O N: ");
+    PrintTab(s, 10);
+    PrintText(s, "THE DOSE AND INTERVAL YOU HAVE SELECTED ");
+    PrintNewLine(s);
+    PrintTab(s, 10);
+    PrintText(s, "EXCEEDS THE MAXIMUM RECOMMENDED DAILY DOSE OF 2000MG/DAY");
+    PrintNewLine(s);
   }
   return Next::kOptionMenu;
 }
 
 // Drawn over whatever the screen shows: the dose screen, the caution, the regimen, the report.
-Next OptionMenu(Record& c) {
+Next OptionMenu(dosing::Session& s, Record& c) {
   const Next again = c.menuChoice == 1 ? Next::kInitialDose : Next::kRegimenTable;
-  return ChooseOption(c, again, Next::kReport, Next::kMainMenu);
+  return ChooseOption(s, c, again, Next::kReport, Next::kMainMenu);
 }
 
 // The questions of the settings screen: infusion time, targets and the trough drawn before the
 // sample dose, each from its standard value again when the screen is asked again.
-void AskAdjustSettings(Record& c) {
-  AskInfusionTime(c, {.standardRow = 4,
-                      .standardText = "STANDARD INFUSION TIME IS ONE HOUR",
-                      .standardHours = kStandardInfusionHours,
-                      .standardBlank = kConfirmationBlank,
-                      .questionBlank = kConfirmationBlank,
-                      .askRow = 5});
-  AskTargetLevels({10, 7, 9, "TARGET PEAK LEVEL IS SET AT ", 30, 5},
+void AskAdjustSettings(dosing::Session& s, Record& c) {
+  AskInfusionTime(s, c,
+                  {.standardRow = 4,
+                   .standardText = "STANDARD INFUSION TIME IS ONE HOUR",
+                   .standardHours = kStandardInfusionHours,
+                   .standardBlank = kConfirmationBlank,
+                   .questionBlank = kConfirmationBlank,
+                   .askRow = 5});
+  AskTargetLevels(s, {10, 7, 9, "TARGET PEAK LEVEL IS SET AT ", 30, 5},
                   {c.targetPeak, c.targetTrough, c.targetAnswer, c.yesNoAnswer});
-  AskTroughBefore(c, 11);
+  AskTroughBefore(s, c, 11);
 }
 
 // The adjustment from measured levels: the settings screen, then the sample dose and the levels
 // around it, and the patient's own kinetics from them.
-Next LevelsAdjustment(Record& c) {
+Next LevelsAdjustment(dosing::Session& s, Record& c) {
   const LevelSettingsScreen settings = {.titleColumn = kTitleColumn,
                                         .confirmRow = 19,
                                         .confirmText = "IS ABOVE CORRECT (Y OR N) ",
-                                        .askQuestions = [&c] { AskAdjustSettings(c); }};
+                                        .askQuestions = [&s, &c] { AskAdjustSettings(s, c); }};
   const SampleLevelsScreen levels = {
       .titleColumn = kTitleColumn, .title = c.programTitle,
       .doseLabel = "ENTER THE DOSE (MG) OF THE SAMPLE INFUSION ",
@@ -179,15 +181,15 @@ Next LevelsAdjustment(Record& c) {
       .truePeakRow = 15, .trueTroughRow = 16, .eliminationRateRow = 18, .volumeRow = 20,
       .pauseRow = 23, .pauseText = kPressAnyKeyShort, .toneAfterPause = false,
       .standardInfusionHours = kStandardInfusionHours};
-  AskSettingsAndLevels(c, settings, levels);
+  AskSettingsAndLevels(s, c, settings, levels);
   return Next::kRegimenTable;
 }
 
 // Doses for the target peak at the standard intervals, the ideal interval, then the regimen the
 // pharmacist chooses and the levels it gives.
-Next RegimenTable(Record& c) {
-  Title(c);
-  const ChosenRegimen r = AskRegimen(BasisOf(c), {8, 9, 11, 12, RoundWhole});
+Next RegimenTable(dosing::Session& s, Record& c) {
+  Title(s, c);
+  const ChosenRegimen r = AskRegimen(s, BasisOf(c), {8, 9, 11, 12, RoundWhole});
   c.intervalHours = r.intervalHours;
   c.regimenDose = r.regimenDose;
   c.maintenanceDose = r.dose;
@@ -196,27 +198,27 @@ Next RegimenTable(Record& c) {
   return Next::kDailyDoseCheck;
 }
 
-Next Report(Record& c) {
-  PrintConsultation(c, kReportTitleColumn, c.programTitle, [&c] { PrintReport(c); });
+Next Report(dosing::Session& s, Record& c) {
+  PrintConsultation(s, c, kReportTitleColumn, c.programTitle, [&s, &c] { PrintReport(s, c); });
   return Next::kOptionMenu;
 }
 
 }  // namespace
 
-void Run() {
+void Run(dosing::Session& s) {
   Record c;
   Next next = Next::kMainMenu;
   for (;;) {
     switch (next) {
-      case Next::kMainMenu: next = MainMenu(c); break;
-      case Next::kPatientEntry: next = EnterPatientParameters(c); break;
-      case Next::kBodyMeasures: next = ShowBodyMeasures(c); break;
-      case Next::kInitialDose: next = InitialDoseScreen(c); break;
-      case Next::kDailyDoseCheck: next = DailyDoseCheck(c); break;
-      case Next::kOptionMenu: next = OptionMenu(c); break;
-      case Next::kLevelsAdjustment: next = LevelsAdjustment(c); break;
-      case Next::kRegimenTable: next = RegimenTable(c); break;
-      case Next::kReport: next = Report(c); break;
+      case Next::kMainMenu: next = MainMenu(s, c); break;
+      case Next::kPatientEntry: next = EnterPatientParameters(s, c); break;
+      case Next::kBodyMeasures: next = ShowBodyMeasures(s, c); break;
+      case Next::kInitialDose: next = InitialDoseScreen(s, c); break;
+      case Next::kDailyDoseCheck: next = DailyDoseCheck(s, c); break;
+      case Next::kOptionMenu: next = OptionMenu(s, c); break;
+      case Next::kLevelsAdjustment: next = LevelsAdjustment(s, c); break;
+      case Next::kRegimenTable: next = RegimenTable(s, c); break;
+      case Next::kReport: next = Report(s, c); break;
     }
   }
 }

@@ -30,7 +30,7 @@ namespace {
 
 using namespace dosing;
 
-void (*g_flow)() = nullptr;
+void (*g_flow)(dosing::Session&) = nullptr;
 std::string g_folder;
 std::string g_printerFile;
 std::FILE* g_snapshots = nullptr;

@@ -1,0 +1,81 @@
+#pragma once
+// One run of a program: the screen and the terminal it is shown on, the report being gathered for
+// the printer and what is attached to it, the refusal standing on row 24, and the settings, read
+// once when the run begins. Every console, printer and dialog operation takes the session it works
+// on; nothing of a consultation outlives its session, so a new session is a fresh start.
+
+#include <chrono>
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "core/pdf_request.h"
+#include "core/screen.h"
+#include "core/terminal.h"
+
+namespace dosing {
+
+inline constexpr const char* kDefaultPrinterFile = "dosing-reports.prn";
+// A destination or print queue that has not taken the whole report in this time is given up, so
+// the consultation goes on.
+inline constexpr std::chrono::seconds kPrinterTimeLimit{20};
+// The time the programs give a command file before it is stopped.
+inline constexpr std::chrono::seconds kCommandTimeLimit{30};
+
+struct Settings {
+  // DOSING_PRINTER: where reports go (see core/printer.h); kDefaultPrinterFile when not set.
+  std::string printer = kDefaultPrinterFile;
+  // DOSING_PDF_DIR: the folder for each report's PDF copy; empty for none.
+  std::string pdfFolder;
+  // DOSING_SUITE_DIR: the suite folder, by default the folder of the running program.
+  std::filesystem::path suiteDir;
+  std::chrono::milliseconds printerTimeLimit = kPrinterTimeLimit;
+  std::chrono::milliseconds commandTimeLimit = kCommandTimeLimit;
+
+  // The settings as the environment gives them now.
+  static Settings FromEnvironment();
+};
+
+class Session {
+ public:
+  // The terminal (not owned) may be null: then nothing is shown and no key ever comes. The grid
+  // starts blank, the cursor at row 1, column 1.
+  explicit Session(Terminal* terminal = nullptr, Settings settings = Settings::FromEnvironment())
+      : settings(std::move(settings)), terminal(terminal) {}
+  // Never copied, so no two runs share a report; a test starts afresh by assigning a new one.
+  Session(const Session&) = delete;
+  Session& operator=(const Session&) = delete;
+  Session(Session&&) = default;
+  Session& operator=(Session&&) = default;
+
+  Settings settings;
+  Terminal* terminal;
+  Screen screen;
+
+  // What follows is kept by the console, printer and dialog operations; a program reads and writes
+  // it only through them.
+
+  // Where the last character of the last prompt or typed line stands, and the scroll count then.
+  struct LineEnd {
+    int row = 1;
+    std::uint64_t scrolls = 0;
+  };
+  LineEnd lastLineEnd;
+
+  // The printer channel.
+  struct Printer {
+    std::string report;             // written since the last report was delivered
+    std::vector<ReportPlot> plots;  // for the PDF copy of that report only
+    int column = 1;
+    int escapeLeft = 0;     // characters of an escape command still to come
+    std::string delivered;  // where the last report went, empty when it went nowhere
+  };
+  Printer printer;
+
+  // A refusal stands on row 24.
+  bool refusalShown = false;
+};
+
+}  // namespace dosing
