@@ -1,22 +1,50 @@
 # Tests of the suite as it is installed and run: TRIAGE's round trips, printing through a real CUPS
 # queue, the Debian package, the installation check. Included from tests/CMakeLists.txt.
 
+# Every test has a time limit and labels: what it tests (unit, terminal, installed, fuzz, skipped)
+# and `slow` for the few that must wait on a clock or run long, so that `ctest -LE slow` is the quick
+# round. A hang fails its test at the limit instead of holding the run.
+set(DOSING_TEST_TIMEOUT 120)
+set(DOSING_SLOW_TEST_TIMEOUT 900)
+
+# Labels and the time limit of a test: dosing_test_limits(name label [slow]).
+function(dosing_test_limits name label)
+  if("slow" IN_LIST ARGN)
+    set_tests_properties(${name} PROPERTIES TIMEOUT ${DOSING_SLOW_TEST_TIMEOUT} LABELS "${label};slow")
+  else()
+    set_tests_properties(${name} PROPERTIES TIMEOUT ${DOSING_TEST_TIMEOUT} LABELS ${label})
+  endif()
+endfunction()
+
 # A test that cannot run here still shows in the summary, as skipped with its reason.
 function(dosing_skipped_test name reason)
   add_test(NAME ${name} COMMAND sh -c "echo 'SKIP: ${reason}'; exit 77")
   set_tests_properties(${name} PROPERTIES SKIP_RETURN_CODE 77)
+  dosing_test_limits(${name} skipped)
 endfunction()
 
-# A test script of tests/ that exits 77, with its reason, when what it needs is missing.
-function(dosing_script_test name script)
-  add_test(NAME ${name} COMMAND ${CMAKE_SOURCE_DIR}/tests/${script} ${ARGN})
+# A test script of tests/ that exits 77, with its reason, when what it needs is missing:
+# dosing_script_test(name script label [slow] ARGS arguments...).
+function(dosing_script_test name script label)
+  cmake_parse_arguments(PARSE_ARGV 3 test "slow" "" "ARGS")
+  add_test(NAME ${name} COMMAND ${CMAKE_SOURCE_DIR}/tests/${script} ${test_ARGS})
   set_tests_properties(${name} PROPERTIES SKIP_RETURN_CODE 77)
+  if(test_slow)
+    dosing_test_limits(${name} ${label} slow)
+  else()
+    dosing_test_limits(${name} ${label})
+  endif()
 endfunction()
 
-dosing_script_test(triage_round_trips triage_round_trips_test.sh ${DOSING_SUITE_OUTPUT})
-dosing_script_test(cups_print cups_print_test.sh ${DOSING_SUITE_OUTPUT})
-dosing_script_test(package_install package_test.sh ${CMAKE_BINARY_DIR})
-dosing_script_test(qualification qualify_test.sh ${DOSING_PACKAGING_OUTPUT}/dosing-qualify
+dosing_script_test(triage_round_trips triage_round_trips_test.sh installed ARGS ${DOSING_SUITE_OUTPUT})
+dosing_script_test(cups_print cups_print_test.sh installed ARGS ${DOSING_SUITE_OUTPUT})
+dosing_script_test(package_install package_test.sh installed ARGS ${CMAKE_BINARY_DIR})
+dosing_script_test(qualification qualify_test.sh installed ARGS ${DOSING_PACKAGING_OUTPUT}/dosing-qualify
                    ${DOSING_SUITE_OUTPUT} ${CMAKE_SOURCE_DIR}/suite/qualification)
-dosing_script_test(tmux_triage tmux_triage_test.sh ${CMAKE_BINARY_DIR})
-dosing_script_test(window_size window_size_test.sh ${DOSING_SUITE_OUTPUT})
+dosing_script_test(tmux_triage tmux_triage_test.sh terminal ARGS ${CMAKE_BINARY_DIR})
+dosing_script_test(window_size window_size_test.sh terminal ARGS ${DOSING_SUITE_OUTPUT})
+# No test goes without a time limit and a label.
+add_test(NAME every_test_bounded
+  COMMAND ${CMAKE_COMMAND} -DCTEST=${CMAKE_CTEST_COMMAND} -DBUILD_DIR=${CMAKE_BINARY_DIR}
+          -P ${CMAKE_SOURCE_DIR}/tests/every_test_bounded.cmake)
+dosing_test_limits(every_test_bounded unit)
