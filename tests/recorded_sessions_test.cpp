@@ -27,6 +27,7 @@
 #include <regex>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/program.h"
@@ -125,19 +126,15 @@ Recording Record(void (*run)(), const std::string& keys) {
 }
 
 // Text on one line of the file: backslash and control bytes escaped, everything else as it is.
+constexpr std::pair<char, char> kEscapes[] = {{'\\', '\\'}, {'\n', 'n'}, {'\b', 'b'}, {'\f', 'f'}, {'\r', 'r'}};
+
 std::string Escaped(const std::string& text) {
   std::string out;
   for (const unsigned char c : text) {
-    if (c == '\\') {
-      out += "\\\\";
-    } else if (c == '\n') {
-      out += "\\n";
-    } else if (c == '\b') {
-      out += "\\b";
-    } else if (c == '\f') {
-      out += "\\f";
-    } else if (c == '\r') {
-      out += "\\r";
+    const auto* escape = std::find_if(std::begin(kEscapes), std::end(kEscapes),
+                                      [c](const auto& e) { return e.first == static_cast<char>(c); });
+    if (escape != std::end(kEscapes)) {
+      out += {'\\', escape->second};
     } else if (c < 0x20 || c == 0x7f) {
       char hex[5];
       std::snprintf(hex, sizeof hex, "\\x%02x", c);
@@ -157,14 +154,10 @@ std::string Unescaped(const std::string& text) {
       continue;
     }
     const char c = text[++i];
-    if (c == 'n') {
-      out += '\n';
-    } else if (c == 'b') {
-      out += '\b';
-    } else if (c == 'f') {
-      out += '\f';
-    } else if (c == 'r') {
-      out += '\r';
+    const auto* escape = std::find_if(std::begin(kEscapes), std::end(kEscapes),
+                                      [c](const auto& e) { return e.second == c; });
+    if (escape != std::end(kEscapes)) {
+      out += escape->first;
     } else if (c == 'x' && i + 2 < text.size()) {
       out += static_cast<char>(std::stoi(text.substr(i + 1, 2), nullptr, 16));
       i += 2;
