@@ -112,7 +112,7 @@ std::string Generalised(std::string text, const std::string& today) {
   return std::regex_replace(text, printer, "<PRINTER>");
 }
 
-Recording Record(void (*run)(), const std::string& keys) {
+Recording Record(void (*run)(dosing::Session&), const std::string& keys) {
   const SessionResult r = RunSession(run, keys);
   const std::string today = dosing::TodayText();
   Recording recording{keys, {}, Generalised(r.printed, today),
