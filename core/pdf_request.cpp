@@ -6,7 +6,7 @@
 namespace dosing {
 namespace {
 
-constexpr std::string_view kHeader = "DOSING-PDF 1\n";
+constexpr std::string_view kHeader = "DOSING-PDF 2\n";
 constexpr std::string_view kEnd = "END\n";
 // More than any report draws; a count beyond it is garbage, not a list to allocate.
 constexpr long long kMostItems = 100000;
@@ -96,6 +96,8 @@ bool ReadPlot(Reader& r, ReportPlot* plot) {
   if (!r.String(&plot->title, "PLOT TITLE") || !r.String(&plot->xLabel, "PLOT X LABEL") ||
       !r.String(&plot->yLabel, "PLOT Y LABEL") || !r.Float(&plot->bandLow, "BAND LOW") ||
       !r.Float(&plot->bandHigh, "BAND HIGH") || !r.String(&plot->bandLabel, "BAND LABEL") ||
+      !r.Float(&plot->areaFrom, "AREA FROM") || !r.Float(&plot->areaTo, "AREA TO") ||
+      !r.String(&plot->areaLabel, "AREA LABEL") ||
       !r.Integer(&count, 0, kMostItems, "CURVE COUNT")) {
     return false;
   }
@@ -130,6 +132,9 @@ std::string EncodePdfRequest(const PdfRequest& request) {
     PutFloat(out, plot.bandLow);
     PutFloat(out, plot.bandHigh);
     PutString(out, plot.bandLabel);
+    PutFloat(out, plot.areaFrom);
+    PutFloat(out, plot.areaTo);
+    PutString(out, plot.areaLabel);
     PutInteger(out, static_cast<long long>(plot.curve.size()));
     for (const auto& point : plot.curve) {
       PutFloat(out, point.x);

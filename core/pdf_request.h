@@ -4,13 +4,15 @@
 // ("5:HOURS\n"); every number is its text and a newline (a float in its shortest exact form); a
 // list is its count and a newline, then its items. In order:
 //
-//   "DOSING-PDF 1\n"         the format and its version
+//   "DOSING-PDF 2\n"         the format and its version
 //   report                   string: the gathered printer bytes
 //   when                     number: seconds since 1970, the report's time
 //   plots                    count, then each plot:
 //     title, xLabel, yLabel  strings
 //     bandLow, bandHigh      numbers
 //     bandLabel              string
+//     areaFrom, areaTo       numbers
+//     areaLabel              string
 //     curve                  count, then each point: x, y (numbers)
 //     marks                  count, then each mark: x, y (numbers), below (0 or 1), label (string)
 //   "END\n"
@@ -43,6 +45,11 @@ struct ReportPlot {
   float bandLow = 0;  // a band from bandLow to bandHigh is shaded when bandHigh > bandLow
   float bandHigh = 0;
   std::string bandLabel;
+  // The area under the curve from the hour areaFrom to areaTo, shaded when areaTo > areaFrom, with
+  // its label inside it (an AUC24).
+  float areaFrom = 0;
+  float areaTo = 0;
+  std::string areaLabel;
 };
 
 struct PdfRequest {

@@ -18,6 +18,9 @@ PdfRequest Sample() {
   plot.bandLow = 0.5f;
   plot.bandHigh = 2;
   plot.bandLabel = "TARGET";
+  plot.areaFrom = 0;
+  plot.areaTo = 16;
+  plot.areaLabel = "AUC24 498";
   // The report's bytes as the printer channel gathers them: control codes, a colon and
   // newlines in the text, a letter beyond ASCII.
   return {"\x1bI1\x0e" "DOE, JOHN\r\n12:34 \xc3\x89\x0c" "2\n", 1700000000, {plot, ReportPlot{}}};
@@ -39,6 +42,9 @@ TEST(PdfRequestTest, ARequestReadsBackAsItWasWritten) {
   EXPECT_EQ(a.bandLow, b.bandLow);
   EXPECT_EQ(a.bandHigh, b.bandHigh);
   EXPECT_EQ(a.bandLabel, b.bandLabel);
+  EXPECT_EQ(a.areaFrom, b.areaFrom);
+  EXPECT_EQ(a.areaTo, b.areaTo);
+  EXPECT_EQ(a.areaLabel, b.areaLabel);
   ASSERT_EQ(a.curve.size(), b.curve.size());
   for (size_t i = 0; i < a.curve.size(); ++i) {
     // Exactly, not to a few digits: the copy marks the levels the report prints.
@@ -74,7 +80,7 @@ TEST(PdfRequestTest, AnythingButOneWholeRequestIsRefused) {
   badBelow.replace(badBelow.find("\n0\n8:PEAK"), 3, "\n2\n");
   const Case cases[] = {
       {"empty", ""},
-      {"another format", "DOSING-PDF 2\n" + good.substr(13)},
+      {"another format", "DOSING-PDF 1\n" + good.substr(13)},
       {"cut short", good.substr(0, good.size() / 2)},
       {"without its end", good.substr(0, good.size() - 4)},
       {"something after the end", good + "X"},

@@ -93,6 +93,26 @@ void DrawPlot(HPDF_Page page, HPDF_Font font, const ReportPlot& plot, const Plot
       Text(page, font, 7, p.left + p.width + 4, (Y(low) + Y(high)) / 2 - 2, plot.bandLabel);
     }
   }
+  // The area under the curve over its hours, shaded under the curve and the axes, its label
+  // inside it.
+  if (plot.areaTo > plot.areaFrom && plot.curve.size() > 1) {
+    const float from = std::max(plot.areaFrom, plot.curve.front().x);
+    const float to = std::min(plot.areaTo, plot.curve.back().x);
+    if (to > from) {
+      HPDF_Page_SetGrayFill(page, 0.7f);
+      HPDF_Page_MoveTo(page, X(from), Y(0));
+      for (const auto& point : plot.curve) {
+        if (point.x >= from && point.x <= to) HPDF_Page_LineTo(page, X(point.x), Y(point.y));
+      }
+      HPDF_Page_LineTo(page, X(to), Y(0));
+      HPDF_Page_ClosePath(page);
+      HPDF_Page_Fill(page);
+      HPDF_Page_SetGrayFill(page, 0);
+      if (!plot.areaLabel.empty()) {
+        Text(page, font, 7, X(from) + 4, p.bottom + 6, plot.areaLabel);
+      }
+    }
+  }
   // Axes, ticks and their numbers.
   HPDF_Page_SetGrayStroke(page, 0);
   HPDF_Page_SetLineWidth(page, 0.8f);

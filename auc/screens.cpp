@@ -1,0 +1,318 @@
+// The screens of the AUC program and the flow between them. Each screen does its steps and returns
+// the next one; Run loops over them, so menus can be cycled all day in constant stack.
+
+#include <string>
+#include <string_view>
+
+#include "auc/consultation.h"
+#include "auc/figures.h"
+#include "auc/flow.h"
+#include "auc/kinetics.h"
+#include "auc/report.h"
+#include "core/console.h"
+#include "core/dialogs.h"
+#include "core/menu.h"
+#include "core/program.h"
+#include "core/report.h"
+#include "levels/level_report.h"
+
+namespace auc {
+namespace {
+
+using namespace dosing;
+using Record = AucConsultation;
+
+enum class Next {
+  kMainMenu,
+  kPatientEntry,
+  kDerivedValues,
+  kPopulation,
+  kLevels,
+  kRegimen,
+  kOptions,
+  kReport,
+};
+
+constexpr int kTitleColumn = 26;
+constexpr const char* kTitle = "VANCOMYCIN AUC DOSING PROGRAM";
+
+void Title(Session& s) { ShowTitle(s, kTitleColumn, kTitle); }
+
+// A typed number refused where it is typed, for the reason the formulas give.
+NumberCheck Refuse(Answer answer) {
+  return [answer](float value) { return RefuseTyped(answer, Typed(value)); };
+}
+
+double AskValue(Session& s, int row, int col, std::string_view prompt, Answer answer) {
+  return Typed(AskNumber(s, row, col, prompt, false, Refuse(answer)));
+}
+
+void LineAt(Session& s, int row, int col, const std::string& text) { PrintLineAt(s, row, col, text); }
+
+void Blank(Session& s, int row, int col, int count) { PrintLineAt(s, row, col, std::string(count, ' ')); }
+
+Next MainMenu(Session& s, Record& c) {
+  c.programTitle = kTitle;
+  Title(s);
+  static constexpr MenuEntry kMenu[] = {
+      {8, 20, " 1.  INITIAL REGIMEN FROM POPULATION KINETICS"},
+      {10, 20, " 2.  ADJUST FROM A PEAK AND A TROUGH LEVEL"},
+      {12, 20, " 3.  RETURN TO MAIN MENU"},
+      {23, 25, kMakerNotice},
+  };
+  DrawMenu(s, kMenu);
+  const int choice = AskChoice(s, 20, 25, " ENTER NUMBER OF OPTION", true, 1, 3);
+  // The menu stays on the screen while TRIAGE starts.
+  if (choice == 3) ChainProgram("TRIAGE");
+  c.method = choice == 1 ? Method::kPopulation : Method::kLevels;
+  return Next::kPatientEntry;
+}
+
+Next PatientEntry(Session& s, Record& c) {
+  std::string problem;
+  PlacedAnswer confirmation;
+  for (;;) {
+    Title(s);
+    PrintLineAt(s, 3, 5, "ENTER THE FOLLOWING PATIENT PARAMETERS");
+    // A patient these values cannot dose is asked again, with the reason under the questions.
+    if (!problem.empty()) ShowRefusal(s, problem);
+    c.sexAnswer = AskSex(s, 5, 10);
+    c.patient.sex = IsMale(c.sexAnswer) ? Sex::kMale : Sex::kFemale;
+    c.patient.pounds = AskValue(s, 6, 10, "WEIGHT IN POUNDS ", Answer::kWeight);
+    c.patient.inches = AskValue(s, 7, 10, "HEIGHT IN INCHES ", Answer::kHeight);
+    c.patient.age = AskValue(s, 8, 10, "AGE IN YEARS ", Answer::kAge);
+    c.patient.creatinine = AskValue(s, 9, 10, "MOST RECENT SERUM CREATININE ", Answer::kCreatinine);
+    confirmation = AskTextAt(s, 11, 5, "IS ABOVE CORRECT (Y OR N)", true);
+    c.yesNoAnswer = confirmation.text;
+    problem.clear();
+    if (IsNo(c.yesNoAnswer)) continue;
+    const Outcome<BodyValues> body = MeasurePatient(c.patient);
+    if (body.ok()) {
+      c.body = body.value;
+      break;
+    }
+    problem = body.refusal;
+  }
+  ClearRefusal(s);
+  // The derived values are written over the confirmation: nothing of a long answer may stay.
+  BlankAnswer(s, confirmation);
+  return Next::kDerivedValues;
+}
+
+// Drawn under the patient entries, over the confirmation line.
+Next DerivedValues(Session& s, Record& c) {
+  const BodyValues& b = c.body;
+  LineAt(s, 11, 5, "ACTUAL BODY WEIGHT= " + Kg(b.actualWeight) + " KG");
+  LineAt(s, 12, 5, "IDEAL BODY WEIGHT= " + Kg(b.idealWeight) + " KG");
+  LineAt(s, 13, 5, "WEIGHT FOR THE CLEARANCE= " + Kg(b.clearanceWeight) + " KG (" +
+                    BasisName(b.basis) + ")");
+  LineAt(s, 14, 5, "CREATININE CLEARANCE= " + CreatinineClearance(b.creatinineClearance) +
+                    " ML/MIN (COCKROFT AND GAULT)");
+  if (b.belowValidatedHeight) LineAt(s, 16, 5, kHeightCaution);
+  Locate(s, 18, 1);
+  PauseForKey(s, kPressAnyKey);
+  return c.method == Method::kPopulation ? Next::kPopulation : Next::kLevels;
+}
+
+// The kinetics of a patient, at rows row to row + 3 from the column.
+void ShowKinetics(Session& s, const Record& c, int row, int col) {
+  const Kinetics& k = c.kinetics;
+  LineAt(s, row, col, "ELIMINATION RATE CONSTANT= " + EliminationRate(k.eliminationRate) + " 1/HR");
+  LineAt(s, row + 1, col, "ELIMINATION HALF-LIFE= " + HalfLife(k.halfLife) + " HOURS");
+  LineAt(s, row + 2, col, "VOLUME OF DISTRIBUTION= " + Volume(c) + " L");
+  LineAt(s, row + 3, col, "VANCOMYCIN CLEARANCE= " + Clearance(k.clearance) + " L/HR");
+}
+
+Next Population(Session& s, Record& c) {
+  Title(s);
+  c.kinetics = PopulationKinetics(c.body);
+  c.suggestedLoadingDose = SuggestedLoadingDose(c.body.actualWeight);
+  PrintLineAt(s, 3, 5, "FROM POPULATION PHARMACOKINETICS:");
+  ShowKinetics(s, c, 5, 10);
+  LineAt(s, 10, 5, "SUGGESTED LOADING DOSE= " + Dose(c.suggestedLoadingDose) + " MG (25 MG/KG)");
+  c.loadingDose =
+      AskValue(s, 11, 5, "ENTER LOADING DOSE GIVEN (MG, 0 FOR NONE)= ", Answer::kLoadingDose);
+  return Next::kRegimen;
+}
+
+Next LevelsScreen(Session& s, Record& c) {
+  std::string problem;
+  PlacedAnswer confirmation;
+  Levels& l = c.levels;
+  for (;;) {
+    Title(s);
+    PrintLineAt(s, 3, 5, "ENTER THE DOSE NOW GIVEN AND TWO LEVELS AT STEADY STATE");
+    if (!problem.empty()) ShowRefusal(s, problem);
+    l.dose = AskValue(s, 5, 10, "DOSE (MG) ", Answer::kDose);
+    l.interval = AskValue(s, 6, 10, "DOSING INTERVAL (HOURS) ", Answer::kInterval);
+    l.infusionHours = AskValue(s, 7, 10, "INFUSION TIME (HOURS) ", Answer::kInfusionHours);
+    l.peak = AskValue(s, 8, 10, "PEAK LEVEL (MG/L) ", Answer::kPeak);
+    l.peakDelay = AskValue(s, 9, 10, "HOURS FROM END OF INFUSION TO PEAK ", Answer::kPeakDelay);
+    l.trough = AskValue(s, 10, 10, "TROUGH LEVEL (MG/L) ", Answer::kTrough);
+    l.troughLead = AskValue(s, 11, 10, "HOURS FROM TROUGH TO NEXT DOSE ", Answer::kTroughLead);
+    confirmation = AskTextAt(s, 13, 5, "IS ABOVE CORRECT (Y OR N)", true);
+    c.yesNoAnswer = confirmation.text;
+    problem.clear();
+    if (IsNo(c.yesNoAnswer)) continue;
+    const Outcome<MeasuredKinetics> measured = KineticsFromLevels(l);
+    if (measured.ok()) {
+      c.measured = measured.value;
+      break;
+    }
+    problem = measured.refusal;
+  }
+  ClearRefusal(s);
+  BlankAnswer(s, confirmation);
+  const MeasuredKinetics& m = c.measured;
+  c.kinetics = m.kinetics;
+  LineAt(s, 13, 5, "TIME BETWEEN THE SAMPLES= " + Hours(m.sampleGap) + " HOURS");
+  LineAt(s, 14, 5, "ELIMINATION RATE CONSTANT= " + EliminationRate(c.kinetics.eliminationRate) + " 1/HR");
+  LineAt(s, 15, 5, "ELIMINATION HALF-LIFE= " + HalfLife(c.kinetics.halfLife) + " HOURS");
+  LineAt(s, 16, 5, "TRUE PEAK (CMAX)= " + MeasuredLevel(m.truePeak) + " MG/L");
+  LineAt(s, 16, 45, "TRUE TROUGH (CMIN)= " + MeasuredLevel(m.trueTrough) + " MG/L");
+  LineAt(s, 17, 5, "VOLUME OF DISTRIBUTION= " + Volume(c) + " L");
+  LineAt(s, 17, 45, "CLEARANCE= " + Clearance(c.kinetics.clearance) + " L/HR");
+  LineAt(s, 19, 5, "MEASURED AUC24= " + Auc(m.auc24) + " MG*H/L: " + BandName(BandOf(m.auc24)));
+  Locate(s, 21, 1);
+  PauseForKey(s, kPressAnyKey);
+  return Next::kRegimen;
+}
+
+// The target on rows 2 and 3: shown as set, and changed only when the answer is not N or n, the
+// way the other programs offer their targets. A target outside 400 to 600 is taken with a caution
+// that stays on row 3.
+void AskTarget(Session& s, Record& c) {
+  if (c.target == 0) c.target = kDefaultTarget;
+  const std::string setAt = "TARGET AUC24 IS SET AT ";
+  LineAt(s, 2, 5, setAt + AsTyped(c.target) + " MG*H/L");
+  PlacedAnswer question = AskTextAt(s, 3, 5, "DO YOU WANT TO ADJUST THE TARGET (Y OR N)", true);
+  c.targetAnswer = question.text;
+  while (!IsNo(question.text)) {
+    Blank(s, 2, 5, 75);
+    BlankAnswer(s, question);
+    c.target = Typed(AskNumber(s, 2, 5, "ENTER TARGET AUC24 (MG*H/L)= ", false, Refuse(Answer::kTarget)));
+    question = AskTextAt(s, 3, 5, "IS THE TARGET CORRECT (Y OR N)", true);
+    c.yesNoAnswer = question.text;
+    if (!IsNo(question.text)) break;
+  }
+  Blank(s, 2, 5, 75);
+  BlankAnswer(s, question);
+  LineAt(s, 2, 5, setAt + AsTyped(c.target) + " MG*H/L");
+  const std::string caution = TargetCaution(c.target);
+  if (!caution.empty()) LineAt(s, 3, 5, caution);
+}
+
+// A number right-aligned in a field of the given width, so a column's digits stand one under
+// another.
+std::string Right(const std::string& text, size_t width) {
+  return text.size() >= width ? text : std::string(width - text.size(), ' ') + text;
+}
+
+// One row of the table: the interval, the dose for the target, its infusion time and levels; a
+// star where the AUC24 lies within 400 to 600.
+void ShowTableRow(Session& s, int row, const Regimen& r) {
+  LineAt(s, row, 6, Right(Dose(r.interval), 2) + " H");
+  LineAt(s, row, 17, Right(Dose(r.dose), 5));
+  LineAt(s, row, 30, Right(Hours(r.infusionHours), 3) + " H");
+  if (!InfusionFits(r)) {
+    LineAt(s, row, 41, "INFUSION LONGER THAN INTERVAL");
+    return;
+  }
+  LineAt(s, row, 40, Right(ProjectedLevel(r.peak), 5));
+  LineAt(s, row, 49, Right(ProjectedLevel(r.trough), 5));
+  LineAt(s, row, 59, Right(Auc(r.auc24), 4));
+  if (BandOf(r.auc24) == AucBand::kWithin) LineAt(s, row, 65, "*");
+}
+
+Next RegimenScreen(Session& s, Record& c) {
+  Title(s);
+  AskTarget(s, c);
+  LineAt(s, 5, 5, "INTERVAL");
+  LineAt(s, 5, 14, "DOSE (MG)");
+  LineAt(s, 5, 28, "INFUSION");
+  LineAt(s, 5, 41, "CMAX");
+  LineAt(s, 5, 50, "CMIN");
+  LineAt(s, 5, 58, "AUC24");
+  int row = 6;
+  for (const double interval : kTableIntervals) {
+    ShowTableRow(s, row++, ProjectRegimen(c.kinetics, TableDose(c.target, c.kinetics, interval), interval));
+  }
+  LineAt(s, 11, 5, "LEVELS IN MG/L, AUC24 IN MG*H/L; * AUC24 WITHIN 400 TO 600");
+
+  std::string problem;
+  for (;;) {
+    const double dose = AskValue(s, 12, 5, "ENTER DOSE (MG)= ", Answer::kDose);
+    const double interval = AskValue(s, 13, 5, "ENTER DOSING INTERVAL (HOURS)= ", Answer::kInterval);
+    c.chosen = ProjectRegimen(c.kinetics, dose, interval);
+    problem = RegimenRefusal(c.chosen);
+    if (problem.empty()) break;
+    // A dose and interval that cannot go together are both asked again, the reason under them.
+    Blank(s, 12, 5, 75);
+    Blank(s, 13, 5, 75);
+    ShowRefusal(s, problem);
+  }
+  ClearRefusal(s);
+  const Regimen& r = c.chosen;
+  LineAt(s, 14, 5, "INFUSION TIME= " + Hours(r.infusionHours) + " HOURS");
+  LineAt(s, 14, 45, "PROJECTED AUC24= " + Auc(r.auc24) + " MG*H/L");
+  LineAt(s, 15, 5, "PROJECTED CMAX= " + ProjectedLevel(r.peak) + " MG/L");
+  LineAt(s, 15, 45, "PROJECTED CMIN= " + ProjectedLevel(r.trough) + " MG/L");
+  c.cautions = RegimenCautions(r);
+  // A caution does not reject the regimen: it stays, and is printed with it.
+  if (!c.cautions.empty()) SoundTone(s, kToneHertz, kLongToneTicks);
+  row = 16;
+  for (const std::string& caution : c.cautions) LineAt(s, row++, 5, "CAUTION: " + caution);
+  return Next::kOptions;
+}
+
+// Drawn over whatever the screen shows: the regimen, or the report's screen.
+Next Options(Session& s, Record& c) {
+  static constexpr MenuEntry kOptions[] = {
+      {18, 5, "CHOOSE OPTION "},
+      {19, 10, "1.  SELECT DIFFERENT REGIMEN FOR SAME PATIENT"},
+      {20, 10, "2.  PRINT-OUT CALCULATIONS"},
+      {21, 10, "3.  NEW PATIENT"},
+      {22, 10, "4.  RETURN TO MENU"},
+  };
+  DrawMenu(s, kOptions);
+  c.optionChoice = AskChoice(s, 18, 20, "", true, 1, 4);
+  switch (c.optionChoice) {
+    case 1: return Next::kRegimen;
+    case 2: return Next::kReport;
+    case 3: {
+      // The same calculation for the next patient, from an empty record.
+      const Method method = c.method;
+      c = {};
+      c.method = method;
+      return Next::kPatientEntry;
+    }
+    default: c = {}; return Next::kMainMenu;
+  }
+}
+
+Next Report(Session& s, Record& c) {
+  AskReportIdentity(s, kTitleColumn, kTitle, c.identity, c.yesNoAnswer);
+  PrintWithReprint(s, [&s, &c] { PrintReport(s, c); }, c.reprintAnswer);
+  return Next::kOptions;
+}
+
+}  // namespace
+
+void Run(Session& s) {
+  Record c;
+  Next next = Next::kMainMenu;
+  for (;;) {
+    switch (next) {
+      case Next::kMainMenu: next = MainMenu(s, c); break;
+      case Next::kPatientEntry: next = PatientEntry(s, c); break;
+      case Next::kDerivedValues: next = DerivedValues(s, c); break;
+      case Next::kPopulation: next = Population(s, c); break;
+      case Next::kLevels: next = LevelsScreen(s, c); break;
+      case Next::kRegimen: next = RegimenScreen(s, c); break;
+      case Next::kOptions: next = Options(s, c); break;
+      case Next::kReport: next = Report(s, c); break;
+    }
+  }
+}
+
+}  // namespace auc
