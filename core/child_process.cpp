@@ -20,11 +20,6 @@ namespace {
 // How long a child stopped for its time limit gets between SIGTERM and SIGKILL.
 constexpr std::chrono::milliseconds kStopGrace{2000};
 
-void CloseFd(int& fd) {
-  if (fd >= 0) close(fd);
-  fd = -1;
-}
-
 // The process group of the child that runs now; 0 when none does. One child runs at a time.
 volatile sig_atomic_t g_runningGroup = 0;
 
@@ -91,17 +86,21 @@ ChildProcess::ChildProcess(std::vector<std::string> argv, std::string input)
     startError_ = errno;
     return;
   }
+  // The child's ends go from here once it has them.
+  const UniqueFd childInput(in[0]);
+  input_.Reset(in[1]);
   if (pipe2(out, O_CLOEXEC) != 0) {
     startError_ = errno;
-    close(in[0]);
-    close(in[1]);
+    input_.Reset();
     return;
   }
+  const UniqueFd childOutput(out[1]);
+  output_.Reset(out[0]);
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_adddup2(&actions, in[0], 0);
-  posix_spawn_file_actions_adddup2(&actions, out[1], 1);
-  posix_spawn_file_actions_adddup2(&actions, out[1], 2);
+  posix_spawn_file_actions_adddup2(&actions, childInput.Get(), 0);
+  posix_spawn_file_actions_adddup2(&actions, childOutput.Get(), 1);
+  posix_spawn_file_actions_adddup2(&actions, childOutput.Get(), 2);
   // A group of its own, so a time limit stops whatever the child started too; default signal
   // handling, whatever this program ignores.
   posix_spawnattr_t attributes;
@@ -132,30 +131,23 @@ ChildProcess::ChildProcess(std::vector<std::string> argv, std::string input)
   sigprocmask(SIG_SETMASK, &old, nullptr);
   posix_spawnattr_destroy(&attributes);
   posix_spawn_file_actions_destroy(&actions);
-  close(in[0]);
-  close(out[1]);
-  input_ = in[1];
-  output_ = out[0];
   if (spawned != 0) {
     startError_ = spawned;
     pid_ = -1;
-    CloseFd(input_);
-    CloseFd(output_);
+    input_.Reset();
+    output_.Reset();
     RestoreSignals();
     return;
   }
-  pidfd_ = static_cast<int>(syscall(SYS_pidfd_open, pid_, 0));
-  if (pidfd_ >= 0) fcntl(pidfd_, F_SETFD, FD_CLOEXEC);
-  fcntl(input_, F_SETFL, fcntl(input_, F_GETFL) | O_NONBLOCK);
-  if (pendingInput_.empty()) CloseFd(input_);
+  pidfd_.Reset(static_cast<int>(syscall(SYS_pidfd_open, pid_, 0)));
+  if (pidfd_.IsOpen()) fcntl(pidfd_.Get(), F_SETFD, FD_CLOEXEC);
+  fcntl(input_.Get(), F_SETFL, fcntl(input_.Get(), F_GETFL) | O_NONBLOCK);
+  if (pendingInput_.empty()) input_.Reset();
 }
 
 ChildProcess::~ChildProcess() {
   if (pid_ > 0 && !reaped_) Stop();
   RestoreSignals();
-  CloseFd(input_);
-  CloseFd(output_);
-  CloseFd(pidfd_);
 }
 
 // The child is gone: the signals are as they were before it started.
@@ -215,31 +207,32 @@ ChildOutcome ChildProcess::Wait(std::optional<std::chrono::milliseconds> timeLim
     }
     pollfd fds[3];
     int count = 0;
-    if (output_ >= 0) fds[count++] = {output_, POLLIN, 0};
-    if (input_ >= 0) fds[count++] = {input_, POLLOUT, 0};
-    if (pidfd_ >= 0) fds[count++] = {pidfd_, POLLIN, 0};
+    if (output_.IsOpen()) fds[count++] = {output_.Get(), POLLIN, 0};
+    if (input_.IsOpen()) fds[count++] = {input_.Get(), POLLOUT, 0};
+    if (pidfd_.IsOpen()) fds[count++] = {pidfd_.Get(), POLLIN, 0};
     // The child's end wakes the wait where the system tells it (pidfd); elsewhere it is looked
     // for now and then: something it left running in the background may hold the output open
     // long after.
-    const long long every = pidfd_ >= 0 ? 1000 : output_ >= 0 || input_ >= 0 ? 100 : 5;
+    const long long every = pidfd_.IsOpen() ? 1000 : output_.IsOpen() || input_.IsOpen() ? 100 : 5;
     const int wait = static_cast<int>(std::min<long long>(left.count(), every));
     const int ready = poll(fds, static_cast<nfds_t>(count), wait);
     if (ready < 0 && errno != EINTR) break;
     for (int i = 0; ready > 0 && i < count; ++i) {
-      if (fds[i].revents == 0 || fds[i].fd == pidfd_) continue;
-      if (fds[i].fd == output_) {
+      if (fds[i].revents == 0 || fds[i].fd == pidfd_.Get()) continue;
+      if (fds[i].fd == output_.Get()) {
         char buffer[4096];
-        const ssize_t n = read(output_, buffer, sizeof buffer);
+        const ssize_t n = read(output_.Get(), buffer, sizeof buffer);
         if (n > 0) {
           outcome.output.append(buffer, static_cast<size_t>(n));
         } else if (n == 0 || errno != EINTR) {
-          CloseFd(output_);
+          output_.Reset();
         }
-      } else if (fds[i].fd == input_) {
-        const ssize_t n = write(input_, pendingInput_.data() + fed, pendingInput_.size() - fed);
+      } else if (fds[i].fd == input_.Get()) {
+        const ssize_t n =
+            write(input_.Get(), pendingInput_.data() + fed, pendingInput_.size() - fed);
         if (n > 0) fed += static_cast<size_t>(n);
         if ((n < 0 && errno != EINTR && errno != EAGAIN) || fed == pendingInput_.size()) {
-          CloseFd(input_);
+          input_.Reset();
         }
       }
     }
@@ -249,19 +242,19 @@ ChildOutcome ChildProcess::Wait(std::optional<std::chrono::milliseconds> timeLim
       g_runningGroup = 0;
     }
   }
-  if (reaped_ && output_ >= 0) {
+  if (reaped_ && output_.IsOpen()) {
     // What the child wrote before it ended is still in the pipe.
-    fcntl(output_, F_SETFL, fcntl(output_, F_GETFL) | O_NONBLOCK);
+    fcntl(output_.Get(), F_SETFL, fcntl(output_.Get(), F_GETFL) | O_NONBLOCK);
     char buffer[4096];
     for (;;) {
-      const ssize_t n = read(output_, buffer, sizeof buffer);
+      const ssize_t n = read(output_.Get(), buffer, sizeof buffer);
       if (n < 0 && errno == EINTR) continue;
       if (n <= 0) break;
       outcome.output.append(buffer, static_cast<size_t>(n));
     }
   }
-  CloseFd(input_);
-  CloseFd(output_);
+  input_.Reset();
+  output_.Reset();
 
   if (timedOut || !reaped_) {
     Stop();

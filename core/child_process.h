@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "core/unique_fd.h"
+
 namespace dosing {
 
 struct ChildOutcome {
@@ -75,9 +77,9 @@ class ChildProcess {
   void RestoreSignals();
 
   pid_t pid_ = -1;
-  int pidfd_ = -1;  // readable once the child has ended, where the system offers it
-  int input_ = -1;   // our end of the child's standard input
-  int output_ = -1;  // our end of the child's standard output and error
+  UniqueFd pidfd_;   // readable once the child has ended, where the system offers it
+  UniqueFd input_;   // our end of the child's standard input
+  UniqueFd output_;  // our end of the child's standard output and error
   int startError_ = 0;
   std::string pendingInput_;
   bool reaped_ = false;

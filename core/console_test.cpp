@@ -436,33 +436,23 @@ TEST_F(ConsoleMenuTest, EntriesStandWhereTheListPutsThem) {
   EXPECT_EQ(s.screen.Col(), 1);
 }
 
-// The typed answers, the bounds and the policy, and what the menu gives back.
+// The typed answers and the bounds, and the entry the menu gives back: a number out of range and a
+// fraction, which names no entry, are asked again.
 TEST_F(ConsoleMenuTest, AnswerPolicies) {
   const struct {
     const char* keys;
     int low, high;
-    MenuFraction fraction;
-    float typed;
     int choice;
     size_t asked;  // how many times the question was put
   } cases[] = {
-      // Rounded: range-checked as typed, then halves to even.
-      {"5.7\n", 1, 6, MenuFraction::kRoundHalfEven, 5.7f, 6, 1},
-      {"2.5\n", 1, 6, MenuFraction::kRoundHalfEven, 2.5f, 2, 1},
-      {"1.4\n", 1, 6, MenuFraction::kRoundHalfEven, 1.4f, 1, 1},
-      {"0\n7\n-1\n6.01\n6\n", 1, 6, MenuFraction::kRoundHalfEven, 6, 6, 5},
-      {"0.5\n4.5\n3.5\n", 1, 4, MenuFraction::kRoundHalfEven, 3.5f, 4, 3},
-      {"\n1\n", 1, 4, MenuFraction::kRoundHalfEven, 1, 1, 2},  // empty is 0: out of range
-      // Asked again: a fraction names no entry.
-      {"2.5\n0.999\n3.0\n", 1, 4, MenuFraction::kAskAgain, 3, 3, 3},
-      {"5\n-1\n4\n", 1, 4, MenuFraction::kAskAgain, 4, 4, 3},
+      {"2.5\n0.999\n3.0\n", 1, 4, 3, 3},
+      {"5\n-1\n4\n", 1, 4, 4, 3},
+      {"0\n7\n-1\n6.01\n5.7\n6\n", 1, 6, 6, 6},
+      {"\n1\n", 1, 4, 1, 2},  // empty is 0: out of range
   };
   for (const auto& c : cases) {
     Start(c.keys);
-    const MenuAnswer answer =
-        AskMenu(s, 18, 25, "ENTER OPTION: ", false, c.low, c.high, c.fraction);
-    EXPECT_EQ(answer.typed, c.typed) << c.keys;
-    EXPECT_EQ(answer.choice, c.choice) << c.keys;
+    EXPECT_EQ(AskChoice(s, 18, 25, "ENTER OPTION: ", false, c.low, c.high), c.choice) << c.keys;
     EXPECT_EQ(Snapshots().size(), c.asked) << c.keys;
     TearDown();
   }
@@ -474,9 +464,7 @@ TEST_F(ConsoleMenuTest, RefusedAnswerIsBlankedAndAskedAtItsOwnPlace) {
   PrintText(s, "4.  RETURN TO MENU");
   Locate(s, 18, 70);
   PrintText(s, "KEEP");  // beyond where the answers reach: the blanking takes the rest of the row
-  const MenuAnswer answer =
-      AskMenu(s, 18, 25, "ENTER OPTION: ", false, 1, 4, MenuFraction::kRoundHalfEven);
-  EXPECT_EQ(answer.choice, 2);
+  EXPECT_EQ(AskChoice(s, 18, 25, "ENTER OPTION: ", false, 1, 4), 2);
   const auto screens = Snapshots();
   ASSERT_EQ(screens.size(), 3u);
   EXPECT_EQ(Row(screens[0], 18), RowWith(25, "ENTER OPTION:") .replace(69, 4, "KEEP"));
@@ -492,9 +480,7 @@ TEST_F(ConsoleMenuTest, RefusedAnswerIsBlankedAndAskedAtItsOwnPlace) {
 // with the accepted answer.
 TEST_F(ConsoleMenuTest, UnreadableAnswerIsAskedAgainInPlace) {
   Start("x\n1e39\n9\n3\n");
-  const MenuAnswer answer =
-      AskMenu(s, 18, 25, "ENTER OPTION: ", false, 1, 4, MenuFraction::kRoundHalfEven);
-  EXPECT_EQ(answer.choice, 3);
+  EXPECT_EQ(AskChoice(s, 18, 25, "ENTER OPTION: ", false, 1, 4), 3);
   const auto screens = Snapshots();
   ASSERT_EQ(screens.size(), 4u);
   EXPECT_EQ(Row(screens[1], 24), RowWith(1, "?Redo from start"));

@@ -6,7 +6,6 @@
 #include <vector>
 
 #include "core/console.h"
-#include "core/menu.h"
 #include "core/numbers.h"
 #include "core/screen.h"
 
@@ -139,7 +138,12 @@ float AskNumberUntil(Session& s, int row, int col, std::string_view prompt, bool
 
 int AskChoice(Session& s, int row, int col, std::string_view prompt, bool questionMark, int low,
               int high) {
-  return AskMenu(s, row, col, prompt, questionMark, low, high, MenuFraction::kAskAgain).choice;
+  // A fraction inside the bounds names no entry, as a number outside them does not; the entry is
+  // the whole number, and every choice is compared as one.
+  const float typed = AskNumberUntil(s, row, col, prompt, questionMark, [low, high](float value) {
+    return value >= low && value <= high && std::trunc(value) == value;
+  });
+  return static_cast<int>(typed);
 }
 
 void ShowRefusal(Session& s, std::string_view message) {

@@ -74,7 +74,7 @@ inline std::function<bool(float)> InRange(float low, float high) {
 }
 
 // A menu number at (row, col), asked again until it is a whole number from low to high (a fraction
-// inside the bounds matches no entry and is asked again too). AskMenu with MenuFraction::kAskAgain.
+// inside the bounds matches no entry and is asked again too).
 int AskChoice(Session& s, int row, int col, std::string_view prompt, bool questionMark, int low,
               int high);
 

@@ -19,6 +19,7 @@
 #include "core/pdf_request.h"
 #include "core/report_file.h"
 #include "core/screen.h"
+#include "core/unique_fd.h"
 
 namespace dosing {
 namespace {
@@ -159,12 +160,12 @@ std::string DeliverToFile(Session& s, const std::string& path, const std::string
   const auto deadline = std::chrono::steady_clock::now() + s.settings.printerTimeLimit;
   for (;;) {
     bool created = true;
-    int fd = open(path.c_str(), kOpenFlags | O_CREAT | O_EXCL, 0600);
-    if (fd < 0 && errno == EEXIST) {
+    UniqueFd fd(open(path.c_str(), kOpenFlags | O_CREAT | O_EXCL, 0600));
+    if (!fd.IsOpen() && errno == EEXIST) {
       created = false;
-      fd = open(path.c_str(), kOpenFlags);
+      fd.Reset(open(path.c_str(), kOpenFlags));
     }
-    if (fd < 0) {
+    if (!fd.IsOpen()) {
       const int error = errno;
       if (error == ELOOP) return AboutPath(kNotPrinted, path, " IS A SYMBOLIC LINK");
       if (error == ENXIO) return AboutPath(kNotPrinted, path, " IS NOT READY (NO DEVICE OR NO READER)");
@@ -172,36 +173,31 @@ std::string DeliverToFile(Session& s, const std::string& path, const std::string
                        std::string(": ") + std::strerror(error));
     }
     struct stat info {};
-    if (fstat(fd, &info) != 0) {
+    if (fstat(fd.Get(), &info) != 0) {
       const int error = errno;
-      close(fd);
       return AboutPath(std::string(kNotPrinted) + "CANNOT OPEN ", path,
                        std::string(": ") + std::strerror(error));
     }
     const bool regular = S_ISREG(info.st_mode);
     if (regular && created) {
-      fchmod(fd, 0600);
+      fchmod(fd.Get(), 0600);
     } else {
       const bool groupWrites = regular && (info.st_mode & S_IWGRP) != 0;
       switch (RefusalOf(info, geteuid(), groupWrites && GroupIsUsersOwn(info.st_gid, geteuid()))) {
         case ReportFileRefusal::kNone:
           break;
         case ReportFileRefusal::kAnotherUsers:
-          close(fd);
           return AboutPath(kNotPrinted, path, " BELONGS TO ANOTHER USER");
         case ReportFileRefusal::kOthersCanRead:
-          close(fd);
           return AboutPath(std::string(kNotPrinted) + "OTHER USERS CAN READ ", path, "");
         case ReportFileRefusal::kOthersCanWrite:
-          close(fd);
           return AboutPath(std::string(kNotPrinted) + "OTHER USERS CAN WRITE TO ", path, "");
       }
     }
     off_t before = 0;
     if (regular) {
       int error = 0;
-      if (!LockFile(s, fd, deadline, path, &error)) {
-        close(fd);
+      if (!LockFile(s, fd.Get(), deadline, path, &error)) {
         if (error == ETIMEDOUT) {
           return AboutPath(kNotPrinted, path,
                            " WAS IN USE BY ANOTHER PROGRAM FOR " + Seconds(s.settings.printerTimeLimit));
@@ -210,10 +206,9 @@ std::string DeliverToFile(Session& s, const std::string& path, const std::string
                          std::string(": ") + std::strerror(error));
       }
       // Its length is taken under the lock, so the cut-back keeps every report written before.
-      if (fstat(fd, &info) != 0) info.st_nlink = 0;
+      if (fstat(fd.Get(), &info) != 0) info.st_nlink = 0;
       if (info.st_nlink == 0) {
         // The program that made the file removed it again, its report failed: start anew.
-        close(fd);
         continue;
       }
       before = info.st_size;
@@ -221,16 +216,16 @@ std::string DeliverToFile(Session& s, const std::string& path, const std::string
     // A FIFO whose reader goes away answers with an error, not by ending the program.
     const SigpipeIgnored whileWriting;
     size_t done = 0;
-    int error = WriteAll(s, fd, report, deadline, path, &done);
+    int error = WriteAll(s, fd.Get(), report, deadline, path, &done);
     // A file says only now whether what it took is really kept.
-    if (error == 0 && regular && fdatasync(fd) != 0 && errno != EINVAL) error = errno;
+    if (error == 0 && regular && fdatasync(fd.Get()) != 0 && errno != EINVAL) error = errno;
     if (error != 0 && regular) {
-      if (ftruncate(fd, before) == 0) done = 0;
+      if (ftruncate(fd.Get(), before) == 0) done = 0;
       // A file made for this report goes again, unless another program's report is in it.
       if (created && before == 0) unlink(path.c_str());
     }
     // Closing gives up the lock.
-    if (close(fd) != 0 && error == 0 && errno != EINTR) error = errno;
+    if (fd.Close() != 0 && error == 0 && errno != EINTR) error = errno;
     if (error == 0) return "";
     const std::string head = done > 0 ? kPartlyPrinted : kNotPrinted;
     if (error == ETIMEDOUT) {

@@ -12,7 +12,6 @@
 #include <system_error>
 #include <utility>
 
-#include "core/console.h"
 #include "core/printer.h"
 #include "core/screen.h"
 #include "core/terminal.h"
@@ -58,15 +57,13 @@ ChildOutcome RunCommand(Session& s, std::string_view commandFile, std::string_vi
   std::error_code error;
   if (!std::filesystem::is_regular_file(file, error)) return notFound;
 
-  Terminal* terminal = s.terminal;
-  if (terminal) {
-    terminal->Flush();
-    terminal->Suspend();
+  ChildOutcome outcome;
+  {
+    const SuspendedTerminal whileItRuns(s.terminal, s.screen);
+    // The shell reads the command file; the typed text is only its first positional parameter.
+    ChildProcess command({"/bin/sh", file.string(), std::string(argument)}, "");
+    outcome = command.Wait(s.settings.commandTimeLimit);
   }
-  // The shell reads the command file; the typed text is only its first positional parameter.
-  ChildProcess command({"/bin/sh", file.string(), std::string(argument)}, "");
-  ChildOutcome outcome = command.Wait(s.settings.commandTimeLimit);
-  if (terminal) terminal->Resume(s.screen);
   if (sink == OutputSink::kScreen) {
     s.screen.WriteStream(outcome.output);
   } else {

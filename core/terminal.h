@@ -39,6 +39,28 @@ class Terminal {
   virtual void Resume(const Screen& /*screen*/) {}
 };
 
+// The terminal given back for as long as this lives (a command file runs meanwhile) and taken again
+// when it goes, however the wait for the command ends. What the backend holds for its reader goes
+// first. Nothing is done without a terminal.
+class SuspendedTerminal {
+ public:
+  SuspendedTerminal(Terminal* terminal, const Screen& screen)
+      : terminal_(terminal), screen_(screen) {
+    if (terminal_ == nullptr) return;
+    terminal_->Flush();
+    terminal_->Suspend();
+  }
+  ~SuspendedTerminal() {
+    if (terminal_ != nullptr) terminal_->Resume(screen_);
+  }
+  SuspendedTerminal(const SuspendedTerminal&) = delete;
+  SuspendedTerminal& operator=(const SuspendedTerminal&) = delete;
+
+ private:
+  Terminal* terminal_;
+  const Screen& screen_;
+};
+
 // Keys from inFd, one byte a key; snapshots to out: 25 lines with trailing blanks removed, then a
 // line holding a single form feed.
 std::unique_ptr<Terminal> MakeScriptedTerminal(int inFd, std::FILE* out);

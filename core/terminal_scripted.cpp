@@ -28,6 +28,7 @@
 #include "core/child_process.h"
 #include "core/program.h"
 #include "core/terminal.h"
+#include "core/unique_fd.h"
 
 namespace dosing {
 namespace {
@@ -39,7 +40,9 @@ class ScriptedTerminal final : public Terminal {
     if (fstat(in_, &info) == 0) {
       if (S_ISREG(info.st_mode)) {
         source_ = Source::kFile;
-      } else if (S_ISFIFO(info.st_mode) && pipe2(peek_, O_CLOEXEC) == 0) {
+      } else if (int peek[2]; S_ISFIFO(info.st_mode) && pipe2(peek, O_CLOEXEC) == 0) {
+        peekOut_.Reset(peek[0]);
+        peekIn_.Reset(peek[1]);
         source_ = Source::kPipe;
       }
     }
@@ -47,9 +50,6 @@ class ScriptedTerminal final : public Terminal {
   ~ScriptedTerminal() override {
     WriteHeld();
     LeaveTheRest();
-    for (int fd : peek_) {
-      if (fd >= 0) close(fd);
-    }
   }
 
   void Show(const Screen&) override {}
@@ -97,13 +97,13 @@ class ScriptedTerminal final : public Terminal {
     for (;;) {
       ssize_t n = 0;
       if (source_ == Source::kPipe) {
-        n = tee(in_, peek_[1], keys_.size(), 0);
+        n = tee(in_, peekIn_.Get(), keys_.size(), 0);
         if (n < 0 && errno == EINVAL) {
           source_ = Source::kOneByte;  // not a pipe tee can look into after all
           keys_.resize(1);
           continue;
         }
-        if (n > 0 && !ReadWhole(peek_[0], n)) return false;
+        if (n > 0 && !ReadWhole(peekOut_.Get(), n)) return false;
       } else {
         n = read(in_, keys_.data(), keys_.size());
       }
@@ -197,7 +197,8 @@ class ScriptedTerminal final : public Terminal {
   int in_;
   std::FILE* out_;
   Source source_ = Source::kOneByte;
-  int peek_[2] = {-1, -1};
+  // A pipe the keys are looked at through without taking them: tee puts them into peekIn_.
+  UniqueFd peekOut_, peekIn_;
   std::string keys_;  // the block read or looked at, keys_[next_] the next key
   std::size_t next_ = 0;
   // Whoever reads the screens may stop early; that must not end the program mid-consultation.

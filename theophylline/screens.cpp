@@ -72,7 +72,7 @@ Next MainMenu(dosing::Session& s, Record& c) {
   };
   DrawMenu(s, kEntries);
   c.calculationChoice =
-      AskMenu(s, 20, 25, " ENTER NUMBER OF OPTION", true, 1, 5, MenuFraction::kAskAgain).typed;
+      static_cast<float>(AskChoice(s, 20, 25, " ENTER NUMBER OF OPTION", true, 1, 5));
   // The suite's menu comes back from whatever started the program, onto a cleared screen.
   if (c.calculationChoice == kLeaveProgram) {
     ClearScreen(s);
