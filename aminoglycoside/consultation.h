@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "aminoglycoside/kinetics.h"
 #include "levels/level_consultation.h"
 
 namespace aminoglycoside {
@@ -19,6 +20,8 @@ struct AminoglycosideConsultation : dosing::LevelConsultation {
   float drugChoice = 0;
   std::string drugName;
   std::string drugTitle;
+  // The patient screen's answers as the formulas read them, once they are confirmed.
+  Patient patient;
 
   // Population values
   float dosingWeight = 0;

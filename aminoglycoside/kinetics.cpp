@@ -2,11 +2,8 @@
 
 #include <cmath>
 
-#include "core/body_measures.h"
-#include "core/creatinine_clearance.h"
-#include "core/dialogs.h"
+#include "clinical/creatinine_clearance.h"
 #include "core/numbers.h"
-#include "levels/level_consultation.h"
 
 namespace aminoglycoside {
 
@@ -14,86 +11,111 @@ using dosing::RoundHundredths;
 using dosing::RoundTenths;
 using dosing::RoundWhole;
 
-const char* DrugName(float drugChoice) {
-  if (drugChoice == 1) return "GENTAMICIN";
-  if (drugChoice == 2) return "TOBRAMYCIN";
+namespace {
+
+// mg/day per mg/dL to mL/min with this program's own factor for 1/14.4, then normalised to
+// 1.73 m2 on the rounded surface area; hundredths, at most 100.
+float Clearance(float excretion, float recentCreatinine, float bodySurfaceArea) {
+  const float clearance = (excretion * 0.06944445f) / recentCreatinine;
+  return clinical::CappedClearance(
+      RoundHundredths(clinical::NormalisedClearance<float>(clearance, bodySurfaceArea)), 100);
+}
+
+}  // namespace
+
+const char* DrugName(Drug drug) {
+  if (drug == Drug::kGentamicin) return "GENTAMICIN";
+  if (drug == Drug::kTobramycin) return "TOBRAMYCIN";
   return "AMIKACIN";
 }
 
-void SetDefaultTargets(AminoglycosideConsultation& c) {
-  c.targetPeak = c.drugChoice == 3 ? 25.0f : 8.0f;
-  c.targetTrough = c.drugChoice == 3 ? 4.0f : 1.5f;
+Targets DefaultTargets(Drug drug) {
+  if (drug == Drug::kAmikacin) return {25.0f, 4.0f};
+  return {8.0f, 1.5f};
 }
 
-void ComputeDerivedValues(AminoglycosideConsultation& c) {
-  const dosing::BodyMeasures body =
-      dosing::MeasureBody(c.maleFactor, c.heightInches, c.weightKg, c.ageYears);
-  dosing::StoreBodyMeasures(c, body);
+float DosingWeight(float leanBodyWeight, float weightKg) {
+  if (leanBodyWeight * 1.3f < weightKg) return (weightKg - leanBodyWeight) * 0.4f + leanBodyWeight;
+  return weightKg;
+}
 
-  // More than 30 % above lean weight: only 40 % of the excess distributes the drug.
-  c.dosingWeight = c.weightKg;
-  if (c.leanBodyWeight * 1.3f < c.weightKg) {
-    c.dosingWeight = (c.weightKg - c.leanBodyWeight) * 0.4f + c.leanBodyWeight;
-  }
-  c.distributionFactor = c.hydrationChoice == 1 ? 0.2f : c.hydrationChoice == 3 ? 0.3f : 0.25f;
-  c.distributionVolume = RoundTenths(c.dosingWeight * c.distributionFactor);
+float LoadingDose(float targetPeak, float distributionVolume) {
+  return targetPeak * distributionVolume;
+}
 
-  c.clearanceWeight = dosing::ClearanceWeight<float>(c.leanBodyWeight, c.weightKg);
-  c.creatinineExcretion = dosing::CreatinineExcretion<float>(dosing::IsMale(c.sexAnswer),
-                                                              c.ageYears, c.clearanceWeight);
-  if (dosing::IsYes(c.renalFailureAnswer)) {
-    c.creatinineExcretion =
-        dosing::ChronicFailureExcretion<float>(c.creatinineExcretion, c.recentCreatinine);
-  }
-  if (dosing::IsYes(c.risingAnswer)) {
-    c.creatinineExcretion = dosing::RisingCreatinineExcretion<float>(
-        c.creatinineExcretion, c.recentCreatinine, c.earlierCreatinine, c.leanBodyWeight,
-        c.daysBetween);
-  }
+dosing::Outcome<PopulationValues> EstimatePopulation(const Patient& p) {
+  dosing::Outcome<PopulationValues> outcome;
+  PopulationValues& v = outcome.values;
+  v.weightKg = clinical::KgFromPounds(p.weightPounds);
+  v.body = clinical::MeasureBody(p.male, p.heightInches, v.weightKg, p.ageYears);
+  v.body.bodySurfaceArea = RoundHundredths(v.body.bodySurfaceArea);
+  const float lean = v.body.leanBodyWeight;
 
-  // mg/day per mg/dL to mL/min with this program's own factor for 1/14.4, then normalised to
-  // 1.73 m2 on the rounded surface area.
-  c.creatinineClearance = (c.creatinineExcretion * 0.06944445f) / c.recentCreatinine;
-  c.creatinineClearance =
-      dosing::NormalisedClearance<float>(c.creatinineClearance, c.bodySurfaceArea);
-  c.creatinineClearance = dosing::CappedClearance(RoundHundredths(c.creatinineClearance), 100);
+  v.dosingWeight = DosingWeight(lean, v.weightKg);
+  v.distributionFactor = p.hydration == Hydration::kDehydrated ? 0.2f
+                         : p.hydration == Hydration::kEdematous ? 0.3f
+                                                                : 0.25f;
+  v.distributionVolume = RoundTenths(v.dosingWeight * v.distributionFactor);
+
+  v.clearanceWeight = clinical::ClearanceWeight<float>(lean, v.weightKg);
+  const clinical::JelliffeExcretion excretion = clinical::CorrectedExcretion<float>(
+      p.male, p.ageYears, v.clearanceWeight, lean, p.creatinine);
+  v.creatinineExcretion = excretion.corrected;
+  v.creatinineClearance = Clearance(excretion.corrected, p.creatinine.recent, v.body.bodySurfaceArea);
+  // The clearance before the corrections tells whether the patient's age, height and weight leave
+  // any clearance at all.
+  const float uncorrectedClearance =
+      Clearance(excretion.uncorrected, p.creatinine.recent, v.body.bodySurfaceArea);
 
   // The addend works at the scale of 100 k, before the rounding to hundredths of k.
-  if (c.drugChoice == 1) {
-    c.eliminationRate = RoundWhole(c.creatinineClearance * 0.285f + 0.015f) / 100.0f;
-  } else if (c.drugChoice == 2) {
-    c.eliminationRate = RoundWhole(c.creatinineClearance * 0.31f + 0.01f) / 100.0f;
+  if (p.drug == Drug::kGentamicin) {
+    v.eliminationRate = RoundWhole(v.creatinineClearance * 0.285f + 0.015f) / 100.0f;
+  } else if (p.drug == Drug::kTobramycin) {
+    v.eliminationRate = RoundWhole(v.creatinineClearance * 0.31f + 0.01f) / 100.0f;
   } else {
-    c.eliminationRate = RoundWhole(c.creatinineClearance * 0.326f) / 100.0f;
+    v.eliminationRate = RoundWhole(v.creatinineClearance * 0.326f) / 100.0f;
   }
-  c.halfLife = RoundWhole(6.93f / c.eliminationRate) / 10.0f;
+  v.halfLife = RoundWhole(6.93f / v.eliminationRate) / 10.0f;
+
+  std::string& refusal = outcome.refusal;
+  if (!(v.body.bodySurfaceArea > 0)) {
+    refusal = clinical::kNoSurfaceArea;
+  } else if (!(lean > 0)) {
+    refusal = clinical::kNoLeanBodyWeight;
+  } else if (v.distributionVolume == 0) {
+    refusal = "WEIGHT GIVES A VOLUME OF DISTRIBUTION OF ZERO";
+  } else if (uncorrectedClearance < 0) {
+    // A correction that is below zero too must not turn it positive again.
+    refusal = clinical::kClearanceBelowZero;
+  } else if (v.creatinineClearance < 0) {
+    refusal = "SERUM CREATININE VALUES GIVE A CREATININE CLEARANCE BELOW ZERO";
+  } else if (v.eliminationRate == 0) {
+    refusal = "CREATININE CLEARANCE TOO LOW: ELIMINATION RATE CONSTANT IS ZERO";
+  } else {
+    for (const float value : {lean, v.dosingWeight, v.distributionVolume, v.creatinineExcretion,
+                              v.body.bodySurfaceArea, v.creatinineClearance, v.eliminationRate,
+                              v.halfLife}) {
+      if (!std::isfinite(value)) {
+        refusal = "THESE VALUES ARE OUT OF RANGE FOR THE CALCULATION";
+        break;
+      }
+    }
+  }
+  if (refusal.empty() && p.initialDose) {
+    const Targets targets = DefaultTargets(p.drug);
+    refusal = InitialDoseProblem(
+        {v.eliminationRate, v.distributionVolume, p.infusionHours, targets.peak, targets.trough},
+        "THESE VALUES ARE OUT OF RANGE FOR THE CALCULATION");
+  }
+  return outcome;
 }
 
-std::string DerivedValuesProblem(const AminoglycosideConsultation& c) {
-  if (!(c.bodySurfaceArea > 0)) return dosing::kNoSurfaceArea;
-  if (!(c.leanBodyWeight > 0)) return dosing::kNoLeanBodyWeight;
-  if (c.distributionVolume == 0) return "WEIGHT GIVES A VOLUME OF DISTRIBUTION OF ZERO";
-  // The clearance before the corrections for chronic failure and a rising creatinine: below zero,
-  // the patient's age, height and weight are the cause (and a correction that is below zero too
-  // must not turn it positive again); above it, the creatinine values are.
-  AminoglycosideConsultation uncorrected = c;
-  uncorrected.renalFailureAnswer = "N";
-  uncorrected.risingAnswer = "N";
-  ComputeDerivedValues(uncorrected);
-  if (uncorrected.creatinineClearance < 0) return dosing::kClearanceBelowZero;
-  if (c.creatinineClearance < 0) {
-    return "SERUM CREATININE VALUES GIVE A CREATININE CLEARANCE BELOW ZERO";
+std::string InitialDoseProblem(const dosing::RegimenBasis& basis, const char* outOfRange) {
+  std::string problem = dosing::RegimenProblem(basis);
+  if (problem.empty() && !std::isfinite(LoadingDose(basis.targetPeak, basis.distributionVolume))) {
+    problem = outOfRange;
   }
-  if (c.eliminationRate == 0) {
-    return "CREATININE CLEARANCE TOO LOW: ELIMINATION RATE CONSTANT IS ZERO";
-  }
-  for (const float value : {c.leanBodyWeight, c.dosingWeight, c.distributionVolume,
-                            c.creatinineExcretion, c.bodySurfaceArea, c.creatinineClearance,
-                            c.eliminationRate, c.halfLife}) {
-    if (!std::isfinite(value)) return "THESE VALUES ARE OUT OF RANGE FOR THE CALCULATION";
-  }
-  return "";
+  return problem;
 }
-
 
 }  // namespace aminoglycoside

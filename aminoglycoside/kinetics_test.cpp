@@ -3,113 +3,106 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <utility>
 
-#include "core/dialogs.h"
 #include "core/numbers.h"
 #include "levels/steady_state.h"
 
 namespace aminoglycoside {
 namespace {
 
-AminoglycosideConsultation Patient(const char* sex, float pounds, float inches, float age,
-                                   float creatinine, float drug = 1, float hydration = 2) {
-  AminoglycosideConsultation c;
-  c.sexAnswer = sex;
-  c.maleFactor = dosing::IsMale(sex) ? 1.0f : 0.0f;
-  c.weightPounds = pounds;
-  c.weightKg = pounds * 0.45454545f;
-  c.heightInches = inches;
-  c.ageYears = age;
-  c.renalFailureAnswer = "N";
-  c.risingAnswer = "N";
-  c.recentCreatinine = creatinine;
-  c.hydrationChoice = hydration;
-  c.drugChoice = drug;
-  c.infusionHours = 0.5f;
-  return c;
+// A patient on gentamicin, normal hydration, 30-minute infusion, creatinine steady.
+Patient Of(bool male, float pounds, float inches, float age, float creatinine,
+           Drug drug = Drug::kGentamicin) {
+  Patient p;
+  p.male = male;
+  p.weightPounds = pounds;
+  p.heightInches = inches;
+  p.ageYears = age;
+  p.creatinine.recent = creatinine;
+  p.drug = drug;
+  p.infusionHours = 0.5f;
+  return p;
+}
+
+PopulationValues Values(const Patient& p) {
+  const auto estimated = EstimatePopulation(p);
+  EXPECT_EQ(estimated.refusal, "") << p.weightPounds << " lb";
+  return estimated.values;
 }
 
 TEST(AminoglycosidePopulationTest, GentamicinWorkedExample) {
-  auto c = Patient("M", 154, 70, 40, 1.0f);
-  ComputeDerivedValues(c);
-  EXPECT_FLOAT_EQ(c.leanBodyWeight, 70);  // 73 by height, capped at the actual weight
+  const PopulationValues c = Values(Of(true, 154, 70, 40, 1.0f));
+  EXPECT_FLOAT_EQ(c.body.leanBodyWeight, 70);  // 73 by height, capped at the actual weight
   EXPECT_FLOAT_EQ(c.dosingWeight, 70);
   EXPECT_FLOAT_EQ(c.distributionVolume, 17.5f);
   EXPECT_NEAR(c.creatinineExcretion, 1482.6f, 0.01f);
-  EXPECT_FLOAT_EQ(c.bodySurfaceArea, 1.87f);
+  EXPECT_FLOAT_EQ(c.body.bodySurfaceArea, 1.87f);
   EXPECT_FLOAT_EQ(c.creatinineClearance, 95.25f);
   EXPECT_FLOAT_EQ(c.eliminationRate, 0.27f);
   EXPECT_FLOAT_EQ(c.halfLife, 2.6f);
-  EXPECT_EQ(DerivedValuesProblem(c), "");
 }
 
 TEST(AminoglycosidePopulationTest, TobramycinWorkedExample) {
-  auto c = Patient("F", 132, 64, 70, 2.0f, 2);
-  ComputeDerivedValues(c);
+  const PopulationValues c = Values(Of(false, 132, 64, 70, 2.0f, Drug::kTobramycin));
   EXPECT_NEAR(c.weightKg, 60, 1e-4);
-  EXPECT_NEAR(c.leanBodyWeight, 54.7f, 1e-4);
+  EXPECT_NEAR(c.body.leanBodyWeight, 54.7f, 1e-4);
   EXPECT_NEAR(c.dosingWeight, 60, 1e-4);  // 54.7 x 1.3 = 71.11 is not below 60
   EXPECT_FLOAT_EQ(c.distributionVolume, 15);
   EXPECT_NEAR(c.creatinineExcretion, 713.83f, 0.01f);
-  EXPECT_FLOAT_EQ(c.bodySurfaceArea, 1.66f);
+  EXPECT_FLOAT_EQ(c.body.bodySurfaceArea, 1.66f);
   EXPECT_FLOAT_EQ(c.creatinineClearance, 25.83f);
   EXPECT_FLOAT_EQ(c.eliminationRate, 0.08f);
   EXPECT_FLOAT_EQ(c.halfLife, 8.7f);
-  SetDefaultTargets(c);
-  EXPECT_FLOAT_EQ(c.targetPeak * c.distributionVolume, 120);
+  EXPECT_FLOAT_EQ(LoadingDose(DefaultTargets(Drug::kTobramycin).peak, c.distributionVolume), 120);
 }
 
-TEST(AminoglycosidePopulationTest, LeanWeightRules) {
+TEST(AminoglycosidePopulationTest, LeanAndDosingWeightRules) {
   // Under 16 the actual weight is used even when the height formula gives less.
-  auto young = Patient("M", 110, 72, 15, 1.0f);
-  ComputeDerivedValues(young);
-  EXPECT_FLOAT_EQ(young.leanBodyWeight, young.weightKg);
-  auto sixteen = Patient("M", 110, 50, 16, 1.0f);
-  ComputeDerivedValues(sixteen);
-  EXPECT_NEAR(sixteen.leanBodyWeight, 27, 1e-4);  // 50 + 2.3 x (50 - 60)
+  const PopulationValues young = Values(Of(true, 110, 72, 15, 1.0f));
+  EXPECT_FLOAT_EQ(young.body.leanBodyWeight, young.weightKg);
+  EXPECT_NEAR(Values(Of(true, 110, 50, 16, 1.0f)).body.leanBodyWeight, 27, 1e-4);  // 50 + 2.3 x (50 - 60)
 
   // Exactly 1.3 x lean keeps the actual weight; above it, lean + 0.4 x excess.
-  auto atEdge = Patient("M", 0, 70, 40, 1.0f);
-  atEdge.weightKg = 73 * 1.3f;
-  ComputeDerivedValues(atEdge);
-  EXPECT_FLOAT_EQ(atEdge.dosingWeight, atEdge.weightKg);
-  auto heavy = Patient("M", 0, 70, 40, 1.0f);
-  heavy.weightKg = 120;
-  ComputeDerivedValues(heavy);
-  EXPECT_NEAR(heavy.dosingWeight, 73 + 0.4f * 47, 1e-3);
-
-  EXPECT_FLOAT_EQ(dosing::RoundWhole(72.5f), 73);
+  EXPECT_FLOAT_EQ(DosingWeight(73, 73 * 1.3f), 73 * 1.3f);
+  EXPECT_NEAR(DosingWeight(73, 120), 73 + 0.4f * 47, 1e-3);
+  // The hydration sets the litres per kg of the dosing weight.
+  Patient p = Of(true, 154, 70, 40, 1.0f);
+  for (const auto& [hydration, volume] : {std::pair{Hydration::kDehydrated, 14.0f},
+                                          std::pair{Hydration::kNormal, 17.5f},
+                                          std::pair{Hydration::kEdematous, 21.0f}}) {
+    p.hydration = hydration;
+    EXPECT_FLOAT_EQ(Values(p).distributionVolume, volume);
+  }
 }
 
 TEST(AminoglycosidePopulationTest, CreatinineCorrections) {
-  auto plain = Patient("M", 154, 70, 40, 5.0f);
-  ComputeDerivedValues(plain);
-  auto failure = plain;
-  failure.renalFailureAnswer = "y";
-  ComputeDerivedValues(failure);
-  EXPECT_NEAR(failure.creatinineExcretion, plain.creatinineExcretion * 0.8665f, 0.01f);
+  Patient p = Of(true, 154, 70, 40, 5.0f);
+  const float plain = Values(p).creatinineExcretion;
+  p.creatinine.chronicRenalFailure = true;
+  EXPECT_NEAR(Values(p).creatinineExcretion, plain * 0.8665f, 0.01f);
 
-  auto steady = Patient("M", 154, 70, 40, 2.0f);
-  ComputeDerivedValues(steady);
-  auto rising = steady;
-  rising.risingAnswer = "Y";
-  rising.earlierCreatinine = 1.0f;
-  rising.daysBetween = 2;
-  ComputeDerivedValues(rising);
-  EXPECT_NEAR(steady.creatinineExcretion - rising.creatinineExcretion, 140, 0.01f);
+  Patient steady = Of(true, 154, 70, 40, 2.0f);
+  Patient rising = steady;
+  rising.creatinine.rising = true;
+  rising.creatinine.earlier = 1.0f;
+  rising.creatinine.daysBetween = 2;
+  EXPECT_NEAR(Values(steady).creatinineExcretion - Values(rising).creatinineExcretion, 140, 0.01f);
+  // The earlier creatinine is not read while the creatinine is steady.
+  steady.creatinine.earlier = 1e30f;
+  EXPECT_EQ(Values(steady).creatinineExcretion, Values(Of(true, 154, 70, 40, 2.0f)).creatinineExcretion);
 }
 
 TEST(AminoglycosidePopulationTest, ClearanceCapAndEliminationByDrug) {
-  auto young = Patient("M", 154, 70, 20, 0.5f);
-  ComputeDerivedValues(young);
-  EXPECT_FLOAT_EQ(young.creatinineClearance, 100);
-  EXPECT_FLOAT_EQ(young.eliminationRate, 0.29f);  // 28.515 rounds to 29
-  young.drugChoice = 3;
-  ComputeDerivedValues(young);
-  EXPECT_FLOAT_EQ(young.eliminationRate, 0.33f);  // 32.6
-  SetDefaultTargets(young);
-  EXPECT_FLOAT_EQ(young.targetPeak, 25);
-  EXPECT_FLOAT_EQ(young.targetTrough, 4);
+  Patient young = Of(true, 154, 70, 20, 0.5f);
+  EXPECT_FLOAT_EQ(Values(young).creatinineClearance, 100);
+  EXPECT_FLOAT_EQ(Values(young).eliminationRate, 0.29f);  // 28.515 rounds to 29
+  young.drug = Drug::kAmikacin;
+  EXPECT_FLOAT_EQ(Values(young).eliminationRate, 0.33f);  // 32.6
+  EXPECT_FLOAT_EQ(DefaultTargets(Drug::kAmikacin).peak, 25);
+  EXPECT_FLOAT_EQ(DefaultTargets(Drug::kAmikacin).trough, 4);
+  EXPECT_FLOAT_EQ(DefaultTargets(Drug::kTobramycin).peak, 8);
+  EXPECT_FLOAT_EQ(DefaultTargets(Drug::kGentamicin).trough, 1.5f);
 }
 
 TEST(AminoglycosidePopulationTest, UnusablePatientsAreNamed) {
@@ -117,7 +110,9 @@ TEST(AminoglycosidePopulationTest, UnusablePatientsAreNamed) {
     float pounds, inches, creatinine;
     const char* problem;
     float age = 40;
-    const char* renalFailure = "N";
+    bool chronicFailure = false;
+    bool rising = false;
+    float earlier = 0;
   };
   const Case cases[] = {
       // Older than the excretion formula allows: a clearance, and so a k and half-life, below zero.
@@ -125,8 +120,12 @@ TEST(AminoglycosidePopulationTest, UnusablePatientsAreNamed) {
       {154, 30, 1.0f, "HEIGHT GIVES A LEAN BODY WEIGHT AT OR BELOW ZERO"},
       {154, 30, 1.0f, "HEIGHT GIVES A LEAN BODY WEIGHT AT OR BELOW ZERO", 200},
       // In chronic failure a creatinine above 30.7 takes the excretion below zero.
-      {154, 70, 40.0f, "SERUM CREATININE VALUES GIVE A CREATININE CLEARANCE BELOW ZERO", 40, "Y"},
-      {154, 70, 40.0f, "AGE, HEIGHT AND WEIGHT GIVE A CREATININE CLEARANCE BELOW ZERO", 200, "Y"},
+      {154, 70, 40.0f, "SERUM CREATININE VALUES GIVE A CREATININE CLEARANCE BELOW ZERO", 40, true},
+      // Both below zero: the correction, itself below zero, turns the excretion positive again.
+      {154, 70, 40.0f, "AGE, HEIGHT AND WEIGHT GIVE A CREATININE CLEARANCE BELOW ZERO", 200, true},
+      // A steep rise alone takes it below zero.
+      {154, 70, 8.0f, "SERUM CREATININE VALUES GIVE A CREATININE CLEARANCE BELOW ZERO", 40, false,
+       true, 1.0f},
       {154, 0, 1.0f, "HEIGHT AND WEIGHT MUST GIVE A BODY SURFACE AREA ABOVE ZERO"},
       {-154, 70, 1.0f, "HEIGHT AND WEIGHT MUST GIVE A BODY SURFACE AREA ABOVE ZERO"},
       {0.2f, 70, 1.0f, "WEIGHT GIVES A VOLUME OF DISTRIBUTION OF ZERO"},
@@ -134,11 +133,22 @@ TEST(AminoglycosidePopulationTest, UnusablePatientsAreNamed) {
       {3e38f, 70, 1.0f, "THESE VALUES ARE OUT OF RANGE FOR THE CALCULATION"},
   };
   for (const auto& k : cases) {
-    auto c = Patient("M", k.pounds, k.inches, k.age, k.creatinine);
-    c.renalFailureAnswer = k.renalFailure;
-    ComputeDerivedValues(c);
-    EXPECT_EQ(DerivedValuesProblem(c), k.problem) << k.pounds << " lb " << k.inches << " in";
+    Patient p = Of(true, k.pounds, k.inches, k.age, k.creatinine);
+    p.creatinine = {k.creatinine, k.chronicFailure, k.rising, k.earlier, 1};
+    EXPECT_EQ(EstimatePopulation(p).refusal, k.problem) << k.pounds << " lb " << k.inches << " in";
   }
+}
+
+TEST(AminoglycosidePopulationTest, AnInitialDoseNeedsTheStandardTargetsTable) {
+  // Only the initial dose shows the dosing table with the standard targets at the confirmed
+  // infusion time, so only it refuses an infusion time that gives none.
+  Patient p = Of(true, 154, 70, 40, 1.0f);
+  p.initialDose = true;
+  EXPECT_EQ(EstimatePopulation(p).refusal, "");
+  p.infusionHours = 0;
+  EXPECT_EQ(EstimatePopulation(p).refusal, "INFUSION TIME MUST NOT BE ZERO");
+  p.initialDose = false;
+  EXPECT_EQ(EstimatePopulation(p).refusal, "");
 }
 
 // The gentamicin patient: k .27, V 17.5 L, infusion 0.5 h, targets 8 and 1.5.

@@ -1,6 +1,5 @@
 #include "aminoglycoside/report.h"
 
-#include "core/dialogs.h"
 #include "core/numbers.h"
 #include "core/printer.h"
 #include "core/report.h"
@@ -12,7 +11,7 @@ namespace {
 using namespace dosing;
 
 void PatientBlock(dosing::Session& s, const AminoglycosideConsultation& c) {
-  PrintPatientLines(s, {c.ageYears, c.weightPounds, c.heightInches, IsYes(c.risingAnswer),
+  PrintPatientLines(s, {c.ageYears, c.weightPounds, c.heightInches, c.patient.creatinine.rising,
                         c.earlierCreatinine, c.recentCreatinine, c.leanBodyWeight,
                         c.bodySurfaceArea, c.creatinineClearance, " ML/MIN/1.73 M 2"});
   PrinterBlankLines(s, 2);

@@ -50,9 +50,16 @@ void Blank(dosing::Session& s, int row, int col, int count) {
   PrintLineAt(s, row, col, std::string(count, ' '));
 }
 
+// The drug menu's answer 1 to 3 as the drug it names.
+Drug DrugOf(float drugChoice) {
+  if (drugChoice == 1) return Drug::kGentamicin;
+  if (drugChoice == 2) return Drug::kTobramycin;
+  return Drug::kAmikacin;
+}
+
 void ChooseDrug(dosing::Session& s, Record& c, int row, int answerCol) {
   c.drugChoice = static_cast<float>(AskChoice(s, row, answerCol, "", true, 1, 3));
-  c.drugName = DrugName(c.drugChoice);
+  c.drugName = DrugName(DrugOf(c.drugChoice));
   c.drugTitle = c.drugName + " DOSING PROGRAM";
 }
 
@@ -73,7 +80,9 @@ void AskInfusion(dosing::Session& s, Record& c, int row) {
 // The target levels with the drug's defaults: 8 and 1.5, amikacin 25 and 4.
 void AskTargets(dosing::Session& s, Record& c, int col, int peakRow, int questionRow,
                 std::string_view peakLabel, const std::function<std::string()>& check = {}) {
-  SetDefaultTargets(c);
+  const Targets standard = DefaultTargets(DrugOf(c.drugChoice));
+  c.targetPeak = standard.peak;
+  c.targetTrough = standard.trough;
   AskTargetLevels(s, {col, peakRow, questionRow, peakLabel, c.targetPeak, c.targetTrough},
                   {c.targetPeak, c.targetTrough, c.targetAnswer, c.yesNoAnswer}, check);
 }
@@ -95,25 +104,35 @@ Next MainMenu(dosing::Session& s, Record& c) {
   return Next::kPatientEntry;
 }
 
-// Why the targets give no dosing table or no loading dose with the population k and V, or an empty
-// text; outOfRange names what is to blame when a value would not be finite.
-std::string InitialDoseProblem(const Record& c, const char* outOfRange) {
-  std::string problem = RegimenProblem(BasisOf(c));
-  if (problem.empty() && !std::isfinite(c.targetPeak * c.distributionVolume)) problem = outOfRange;
-  return problem;
+// The patient screen's answers as the formulas read them.
+Patient ConfirmedPatient(const Record& c) {
+  Patient p;
+  p.male = c.maleFactor != 0;
+  p.weightPounds = c.weightPounds;
+  p.heightInches = c.heightInches;
+  p.ageYears = c.ageYears;
+  p.creatinine = {c.recentCreatinine, IsYes(c.renalFailureAnswer), IsYes(c.risingAnswer),
+                  c.earlierCreatinine, c.daysBetween};
+  p.hydration = c.hydrationChoice == 1   ? Hydration::kDehydrated
+                : c.hydrationChoice == 3 ? Hydration::kEdematous
+                                         : Hydration::kNormal;
+  p.drug = DrugOf(c.drugChoice);
+  p.infusionHours = c.infusionHours;
+  p.initialDose = c.menuChoice == 1;
+  return p;
 }
 
-// Why the confirmed patient cannot be dosed, or an empty text. The population values and, for an
-// initial dose, the table with the default targets must all be computable.
-std::string PatientProblem(const Record& entered) {
-  Record c = entered;
-  ComputeDerivedValues(c);
-  std::string problem = DerivedValuesProblem(c);
-  if (problem.empty() && c.menuChoice == 1) {
-    SetDefaultTargets(c);
-    problem = InitialDoseProblem(c, "THESE VALUES ARE OUT OF RANGE FOR THE CALCULATION");
-  }
-  return problem;
+void StorePopulationValues(Record& c, const PopulationValues& v) {
+  c.weightKg = v.weightKg;
+  StoreBodyMeasures(c, v.body);
+  c.dosingWeight = v.dosingWeight;
+  c.distributionFactor = v.distributionFactor;
+  c.distributionVolume = v.distributionVolume;
+  c.clearanceWeight = v.clearanceWeight;
+  c.creatinineExcretion = v.creatinineExcretion;
+  c.creatinineClearance = v.creatinineClearance;
+  c.eliminationRate = v.eliminationRate;
+  c.halfLife = v.halfLife;
 }
 
 Next PatientEntry(dosing::Session& s, Record& c) {
@@ -158,8 +177,17 @@ Next PatientEntry(dosing::Session& s, Record& c) {
 
     Locate(s, 23, 5);
     c.yesNoAnswer = InputText(s, "IS ABOVE CORRECT (Y OR N)", true);
-    const std::string problem = IsNo(c.yesNoAnswer) ? "" : PatientProblem(c);
-    if (!IsNo(c.yesNoAnswer) && problem.empty()) break;
+    std::string problem;
+    if (!IsNo(c.yesNoAnswer)) {
+      const Patient patient = ConfirmedPatient(c);
+      const Outcome<PopulationValues> estimated = EstimatePopulation(patient);
+      problem = estimated.refusal;
+      if (!estimated.Refused()) {
+        c.patient = patient;
+        StorePopulationValues(c, estimated.values);
+        break;
+      }
+    }
     Title(s, c.programTitle);
     // A patient these values cannot dose is asked again, with the reason under the questions.
     if (!problem.empty()) ShowRefusal(s, problem);
@@ -169,7 +197,6 @@ Next PatientEntry(dosing::Session& s, Record& c) {
 }
 
 Next DerivedValues(dosing::Session& s, Record& c) {
-  ComputeDerivedValues(c);
   PrintValueAt(s, 2, 5, "LEAN BODY WEIGHT= ", RoundWhole(c.leanBodyWeight), " KG");
   PrintValueAt(s, 4, 5, "VOLUME OF DISTRIBUTION= ", c.distributionVolume, " L");
   PrintValueAt(s, 6, 5, "BODY SURFACE AREA= ", c.bodySurfaceArea, " M2");
@@ -177,9 +204,9 @@ Next DerivedValues(dosing::Session& s, Record& c) {
   if (c.menuChoice == 1) {
     // The population k and V are known here, so the targets must also give a whole table.
     AskTargets(s, c, 5, 10, 13, "TARGET PEAK LEVEL IS SET AT ", [&c] {
-      return InitialDoseProblem(c, "TARGET LEVELS ARE OUT OF RANGE FOR THE CALCULATION");
+      return InitialDoseProblem(BasisOf(c), "TARGET LEVELS ARE OUT OF RANGE FOR THE CALCULATION");
     });
-    c.loadingDose = c.targetPeak * c.distributionVolume;
+    c.loadingDose = LoadingDose(c.targetPeak, c.distributionVolume);
     PrintValueAt(s, 15, 5, "IDEAL LOADING DOSE= ", RoundWhole(c.loadingDose), " MG");
     c.loadingDose = AskNumber(s, 16, 5, "ENTER ACTUAL LOADING DOSE (MG) = ", false,
                               MustNotBeNegative("LOADING DOSE"));

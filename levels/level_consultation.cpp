@@ -1,6 +1,5 @@
 #include "levels/level_consultation.h"
 
-#include "core/body_measures.h"
 #include "core/console.h"
 #include "core/dialogs.h"
 
@@ -10,7 +9,6 @@ void AskSexWeightHeightAge(Session& s, LevelConsultation& c) {
   c.sexAnswer = AskSex(s, 5, 10);
   c.maleFactor = IsMale(c.sexAnswer) ? 1.0f : 0.0f;
   c.weightPounds = AskNumber(s, 6, 10, "WEIGHT IN POUNDS ", false, MustNotBeNegative("WEIGHT"));
-  c.weightKg = WeightKg(c.weightPounds);
   c.heightInches = AskNumber(s, 7, 10, "HEIGHT IN INCHES ", false, MustNotBeNegative("HEIGHT"));
   c.ageYears = AskNumber(s, 8, 10, "AGE IN YEARS ", false, MustNotBeNegative("AGE"));
 }
@@ -28,8 +26,7 @@ MeasuredLevels LevelsOf(const LevelConsultation& c) {
   return m;
 }
 
-void StoreLevelKinetics(LevelConsultation& c) {
-  const LevelKinetics k = KineticsFromLevels(LevelsOf(c));
+void StoreLevelKinetics(LevelConsultation& c, const LevelKinetics& k) {
   c.eliminationRate = k.eliminationRate;
   c.halfLife = k.halfLife;
   c.truePeak = k.truePeak;
@@ -41,18 +38,13 @@ RegimenBasis BasisOf(const LevelConsultation& c) {
   return {c.eliminationRate, c.distributionVolume, c.infusionHours, c.targetPeak, c.targetTrough};
 }
 
-std::string LevelsSetProblem(const LevelConsultation& entered) {
-  std::string problem = LevelsProblem(LevelsOf(entered));
-  if (!problem.empty()) return problem;
-  LevelConsultation c = entered;
-  StoreLevelKinetics(c);
-  return RegimenProblem(BasisOf(c));
-}
-
-bool InfusionTimeIsTheProblem(const LevelConsultation& entered, float standardInfusionHours) {
-  LevelConsultation c = entered;
-  c.infusionHours = standardInfusionHours;
-  return !LevelsSetProblem(entered).empty() && LevelsSetProblem(c).empty();
+void StoreBodyMeasures(LevelConsultation& c, const clinical::BodyMeasures& b) {
+  c.heightTerm = b.heightTerm;
+  c.leanBodyWeight = b.leanBodyWeight;
+  c.heightCm = b.heightCm;
+  c.heightPower = b.heightPower;
+  c.weightPower = b.weightPower;
+  c.bodySurfaceArea = b.bodySurfaceArea;
 }
 
 }  // namespace dosing

@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "clinical/body_measures.h"
 #include "core/report.h"
 #include "core/session.h"
 #include "levels/regimen_screen.h"
@@ -69,21 +70,15 @@ struct LevelConsultation {
 // all from column 10.
 void AskSexWeightHeightAge(Session& s, LevelConsultation& c);
 
+// The measured levels as the formulas read them, and the patient's own kinetics from them into the
+// record.
 MeasuredLevels LevelsOf(const LevelConsultation& c);
-// The patient's own kinetics from the measured levels, into the record.
-void StoreLevelKinetics(LevelConsultation& c);
+void StoreLevelKinetics(LevelConsultation& c, const LevelKinetics& k);
+// What the regimen screens compute from: k, V, the infusion time and the targets in the record.
 RegimenBasis BasisOf(const LevelConsultation& c);
+// The body measures into the record's fields of the same names.
+void StoreBodyMeasures(LevelConsultation& c, const clinical::BodyMeasures& b);
 
-// Why the measured levels give no kinetics or no regimen table, or an empty text.
-std::string LevelsSetProblem(const LevelConsultation& entered);
-
-// True when these levels fail only because of the infusion time: with the standard infusion they
-// would pass, so no levels can ever pass with this one and the infusion time must be typed again.
-bool InfusionTimeIsTheProblem(const LevelConsultation& entered, float standardInfusionHours);
-
-// Age, height and weight that put the estimated creatinine clearance below zero.
-inline constexpr const char* kClearanceBelowZero =
-    "AGE, HEIGHT AND WEIGHT GIVE A CREATININE CLEARANCE BELOW ZERO";
 inline constexpr const char* kInfusionTimeUnusable = "INFUSION TIME IS OUT OF RANGE FOR THESE LEVELS";
 
 }  // namespace dosing

@@ -69,18 +69,28 @@ bool AskSampleLevels(Session& s, LevelConsultation& c, const SampleLevelsScreen&
                MustNotBeNegative("TIME BETWEEN PEAK AND TROUGH SAMPLES")}));
     confirmation = AskTextAt(s, 15, 5, "IS ABOVE CORRECT (Y OR N) ", true);
     c.yesNoAnswer = confirmation.text;
-    problem = IsNo(c.yesNoAnswer) ? "" : LevelsSetProblem(c);
-    if (!IsNo(c.yesNoAnswer) && problem.empty()) break;
+    problem.clear();
+    if (IsNo(c.yesNoAnswer)) continue;
+    const MeasuredLevels levels = LevelsOf(c);
+    const Outcome<LevelKinetics> assessed =
+        AssessMeasuredLevels(levels, c.targetPeak, c.targetTrough);
+    problem = assessed.refusal;
+    if (!assessed.Refused()) {
+      StoreLevelKinetics(c, assessed.values);
+      break;
+    }
     // Levels that a standard infusion could use fail on the infusion time: no levels would do, so
     // the settings are asked again rather than the levels.
-    if (!problem.empty() && InfusionTimeIsTheProblem(c, screen.standardInfusionHours)) return false;
+    if (StandardInfusionWouldPass(levels, c.targetPeak, c.targetTrough,
+                                  screen.standardInfusionHours)) {
+      return false;
+    }
   }
   ClearRefusal(s);
   Locate(s, 15, 5);
   PrintSpaces(s, kConfirmationBlank);
   // A long answer reaches past the blanked width; the kinetics are written where it stood.
   BlankAnswer(s, confirmation);
-  StoreLevelKinetics(c);
   PrintValueAt(s, screen.truePeakRow, 5, "TRUE PEAK= ", c.truePeak, "");
   PrintValueAt(s, screen.trueTroughRow, 5, "TRUE TROUGH= ", c.trueTrough, "");
   PrintValueAt(s, screen.eliminationRateRow, 5, "ELIMINATION RATE CONSTANT= ", c.eliminationRate,

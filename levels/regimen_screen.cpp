@@ -11,20 +11,7 @@ namespace {
 // Each target row is blanked with this many spaces before the targets are typed.
 constexpr int kTargetRowBlank = 47;
 
-bool LevelsComputable(const RegimenBasis& b, float dose, float interval) {
-  const float peak =
-      SteadyStatePeak(dose, b.eliminationRate, b.distributionVolume, b.infusionHours, interval);
-  const float trough = SteadyStateTrough(peak, b.eliminationRate, b.infusionHours, interval);
-  return std::isfinite(peak) && std::isfinite(trough);
-}
-
 }  // namespace
-
-float TableInterval(int rowIndex) {
-  if (rowIndex == 1) return 6;
-  if (rowIndex == 5) return 24;
-  return static_cast<float>(rowIndex * 4);
-}
 
 void ShowDosingTable(Session& s, const RegimenBasis& b, DoseRounding roundDose) {
   PrintTab(s, 15);
@@ -120,33 +107,6 @@ void AskTargetLevels(Session& s, const TargetLayout& layout, const TargetAnswers
     ShowRefusal(s, problem);
   }
   ClearRefusal(s);
-}
-
-std::string TargetsProblem(float targetPeak, float targetTrough) {
-  if (targetTrough == 0) return "TARGET TROUGH LEVEL MUST NOT BE ZERO";
-  const float ratio = targetPeak / targetTrough;
-  if (!(ratio > 0)) return "TARGET PEAK / TARGET TROUGH MUST BE GREATER THAN ZERO";
-  // A trough at or above the peak gives an interval of no time or less.
-  if (!(targetTrough < targetPeak)) return "TARGET TROUGH LEVEL MUST BE BELOW THE TARGET PEAK LEVEL";
-  if (!std::isfinite(std::log(ratio))) return "TARGET LEVELS ARE OUT OF RANGE FOR THE CALCULATION";
-  return "";
-}
-
-std::string RegimenProblem(const RegimenBasis& b) {
-  const std::string targets = TargetsProblem(b.targetPeak, b.targetTrough);
-  if (!targets.empty()) return targets;
-  if (b.eliminationRate == 0) return "ELIMINATION RATE CONSTANT IS ZERO: NO REGIMEN CAN BE CALCULATED";
-  if (b.infusionHours == 0) return "INFUSION TIME MUST NOT BE ZERO";
-  if (b.distributionVolume == 0) return "VOLUME OF DISTRIBUTION IS ZERO: NO REGIMEN CAN BE CALCULATED";
-  bool finite = std::isfinite(
-      IdealInterval(b.targetPeak, b.targetTrough, b.eliminationRate, b.infusionHours));
-  for (int rowIndex = 1; rowIndex <= 5 && finite; ++rowIndex) {
-    const float interval = TableInterval(rowIndex);
-    const float dose = DoseForTargetPeak(b.targetPeak, b.eliminationRate, b.distributionVolume,
-                                         b.infusionHours, interval);
-    finite = std::isfinite(dose) && LevelsComputable(b, dose, interval);
-  }
-  return finite ? "" : "THESE VALUES ARE OUT OF RANGE FOR THE CALCULATION";
 }
 
 NumberCheck IntervalCheck(const RegimenBasis& basis) {

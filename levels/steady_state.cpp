@@ -49,12 +49,14 @@ LevelKinetics KineticsFromLevels(const MeasuredLevels& m) {
   return r;
 }
 
-std::string LevelsProblem(const MeasuredLevels& m) {
+namespace {
+
+// The checks on the levels, with the kinetics they give.
+std::string LevelsProblemOf(const MeasuredLevels& m, const LevelKinetics& r) {
   if (!(m.troughAfter > 0)) return "TROUGH AFTER THE DOSE MUST BE GREATER THAN ZERO";
   if (m.peakTroughHours == 0) return "TIME BETWEEN PEAK AND TROUGH SAMPLES MUST NOT BE ZERO";
   if (m.infusionHours == 0) return "INFUSION TIME MUST NOT BE ZERO";
   if (!(m.measuredPeak > m.troughAfter)) return "PEAK LEVEL MUST BE ABOVE THE TROUGH AFTER THE DOSE";
-  const LevelKinetics r = KineticsFromLevels(m);
   const float e = std::exp(-r.eliminationRate * m.infusionHours);
   if ((r.truePeak - e * r.trueTrough) * r.eliminationRate * m.infusionHours == 0) {
     return "TRUE PEAK AND TRUE TROUGH GIVE NO VOLUME OF DISTRIBUTION";
@@ -68,6 +70,71 @@ std::string LevelsProblem(const MeasuredLevels& m) {
     return "THESE LEVELS ARE OUT OF RANGE FOR THE CALCULATION";
   }
   return "";
+}
+
+}  // namespace
+
+std::string LevelsProblem(const MeasuredLevels& m) {
+  return LevelsProblemOf(m, KineticsFromLevels(m));
+}
+
+float TableInterval(int rowIndex) {
+  if (rowIndex == 1) return 6;
+  if (rowIndex == 5) return 24;
+  return static_cast<float>(rowIndex * 4);
+}
+
+bool LevelsComputable(const RegimenBasis& b, float dose, float interval) {
+  const float peak =
+      SteadyStatePeak(dose, b.eliminationRate, b.distributionVolume, b.infusionHours, interval);
+  const float trough = SteadyStateTrough(peak, b.eliminationRate, b.infusionHours, interval);
+  return std::isfinite(peak) && std::isfinite(trough);
+}
+
+std::string TargetsProblem(float targetPeak, float targetTrough) {
+  if (targetTrough == 0) return "TARGET TROUGH LEVEL MUST NOT BE ZERO";
+  const float ratio = targetPeak / targetTrough;
+  if (!(ratio > 0)) return "TARGET PEAK / TARGET TROUGH MUST BE GREATER THAN ZERO";
+  // A trough at or above the peak gives an interval of no time or less.
+  if (!(targetTrough < targetPeak)) return "TARGET TROUGH LEVEL MUST BE BELOW THE TARGET PEAK LEVEL";
+  if (!std::isfinite(std::log(ratio))) return "TARGET LEVELS ARE OUT OF RANGE FOR THE CALCULATION";
+  return "";
+}
+
+std::string RegimenProblem(const RegimenBasis& b) {
+  const std::string targets = TargetsProblem(b.targetPeak, b.targetTrough);
+  if (!targets.empty()) return targets;
+  if (b.eliminationRate == 0) return "ELIMINATION RATE CONSTANT IS ZERO: NO REGIMEN CAN BE CALCULATED";
+  if (b.infusionHours == 0) return "INFUSION TIME MUST NOT BE ZERO";
+  if (b.distributionVolume == 0) return "VOLUME OF DISTRIBUTION IS ZERO: NO REGIMEN CAN BE CALCULATED";
+  bool finite = std::isfinite(
+      IdealInterval(b.targetPeak, b.targetTrough, b.eliminationRate, b.infusionHours));
+  for (int rowIndex = 1; rowIndex <= 5 && finite; ++rowIndex) {
+    const float interval = TableInterval(rowIndex);
+    const float dose = DoseForTargetPeak(b.targetPeak, b.eliminationRate, b.distributionVolume,
+                                         b.infusionHours, interval);
+    finite = std::isfinite(dose) && LevelsComputable(b, dose, interval);
+  }
+  return finite ? "" : "THESE VALUES ARE OUT OF RANGE FOR THE CALCULATION";
+}
+
+Outcome<LevelKinetics> AssessMeasuredLevels(const MeasuredLevels& m, float targetPeak,
+                                            float targetTrough) {
+  Outcome<LevelKinetics> outcome;
+  const LevelKinetics& k = outcome.values = KineticsFromLevels(m);
+  outcome.refusal = LevelsProblemOf(m, k);
+  if (outcome.refusal.empty()) {
+    outcome.refusal = RegimenProblem(
+        {k.eliminationRate, k.distributionVolume, m.infusionHours, targetPeak, targetTrough});
+  }
+  return outcome;
+}
+
+bool StandardInfusionWouldPass(const MeasuredLevels& levels, float targetPeak, float targetTrough,
+                               float standardInfusionHours) {
+  MeasuredLevels standard = levels;
+  standard.infusionHours = standardInfusionHours;
+  return !AssessMeasuredLevels(standard, targetPeak, targetTrough).Refused();
 }
 
 }  // namespace dosing

@@ -5,6 +5,8 @@
 
 #include <string>
 
+#include "core/outcome.h"
+
 namespace dosing {
 
 // Steady-state peak at the end of the infusion of dose D every tau: A / (((B k) V) t) D,
@@ -40,9 +42,38 @@ struct LevelKinetics {
   float distributionVolume = 0;  // not rounded
 };
 
+LevelKinetics KineticsFromLevels(const MeasuredLevels& levels);
 // Why these levels cannot give kinetics (log of a non-positive ratio, zero divisors, results out of
 // float range), or an empty text when they can.
 std::string LevelsProblem(const MeasuredLevels& levels);
-LevelKinetics KineticsFromLevels(const MeasuredLevels& levels);
+
+// What a regimen is computed from.
+struct RegimenBasis {
+  float eliminationRate = 0;     // k, 1/h
+  float distributionVolume = 0;  // L
+  float infusionHours = 0;
+  float targetPeak = 0;
+  float targetTrough = 0;
+};
+
+// The standard intervals of the dosing table: 6, 8, 12, 16 and 24 hours for rows 1 to 5.
+float TableInterval(int rowIndex);
+
+// Why these target levels give no ideal interval (a zero trough, a ratio that is not above zero, a
+// trough not below the peak), or an empty text.
+std::string TargetsProblem(float targetPeak, float targetTrough);
+// Why the table and the ideal interval cannot be computed from this basis, or an empty text.
+std::string RegimenProblem(const RegimenBasis& basis);
+// Whether the steady-state peak and trough of this dose at this interval are numbers.
+bool LevelsComputable(const RegimenBasis& basis, float dose, float intervalHours);
+
+// The patient's own kinetics from the measured levels, or why the levels give none or give no
+// regimen table for these targets.
+Outcome<LevelKinetics> AssessMeasuredLevels(const MeasuredLevels& levels, float targetPeak,
+                                            float targetTrough);
+// Levels refused with the infusion time typed that the standard infusion time would accept: no
+// levels can pass with that infusion time, so it is the infusion time that must be typed again.
+bool StandardInfusionWouldPass(const MeasuredLevels& levels, float targetPeak, float targetTrough,
+                               float standardInfusionHours);
 
 }  // namespace dosing

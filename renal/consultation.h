@@ -5,6 +5,7 @@
 #include <string>
 
 #include "core/report.h"
+#include "renal/kinetics.h"
 
 namespace renal {
 
@@ -31,6 +32,8 @@ struct RenalConsultation {
   float creatinineEarlier = 0;
   float daysBetween = 0;
   std::string confirmAnswer;
+  // The parameters as the formulas read them, once they are confirmed.
+  Patient patient;
 
   // Derived values
   float heightTerm = 0;

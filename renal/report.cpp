@@ -40,7 +40,7 @@ TabLine CreatinineItems(std::string_view label, float creatinine) {
 // second on a line of its own.
 void HeightAndCreatinineLines(dosing::Session& s, const RenalConsultation& c) {
   TabLine line = {TabText(5, "HEIGHT: "), Number(c.heightInches), Text(" INCHES")};
-  const bool rising = IsYes(c.risingAnswer);
+  const bool rising = c.patient.creatinine.rising;
   const TabLine first = rising ? CreatinineItems("SERUM CREATININE #1: ", c.creatinineEarlier)
                                : CreatinineItems("SERUM CREATININE: ", c.creatinineRecent);
   line.insert(line.end(), first.begin(), first.end());

@@ -6,12 +6,11 @@
 #include <string>
 
 #include "core/console.h"
-#include "core/body_measures.h"
 #include "core/dialogs.h"
 #include "core/menu.h"
 #include "core/program.h"
 #include "renal/catalogue.h"
-#include "renal/clearance.h"
+#include "renal/kinetics.h"
 #include "renal/consultation.h"
 #include "renal/flow.h"
 #include "renal/monograph.h"
@@ -77,6 +76,32 @@ NumberCheck DaysCheck() {
   };
 }
 
+// The answers of the patient screen as the formulas read them.
+Patient ConfirmedPatient(const Record& c) {
+  Patient p;
+  p.male = c.maleFlag != 0;
+  p.weightPounds = c.weightPounds;
+  p.heightInches = c.heightInches;
+  p.ageYears = c.ageYears;
+  p.creatinine = {c.creatinineRecent, IsYes(c.chronicFailureAnswer), IsYes(c.risingAnswer),
+                  c.creatinineEarlier, c.daysBetween};
+  return p;
+}
+
+void StoreClearances(Record& c, const Clearances& v) {
+  c.weightKg = v.weightKg;
+  c.heightTerm = v.heightTerm;
+  c.leanBodyWeight = v.leanBodyWeight;
+  c.clearanceWeight = v.clearanceWeight;
+  c.creatinineProduction = v.creatinineProduction;
+  c.heightCm = v.heightCm;
+  c.heightPower = v.heightPower;
+  c.weightPower = v.weightPower;
+  c.bodySurfaceArea = v.bodySurfaceArea;
+  c.jelliffeClearance = v.jelliffeClearance;
+  c.cockroftClearance = v.cockroftClearance;
+}
+
 Next PatientEntry(dosing::Session& s, Record& c) {
   std::string refusal;
   for (;;) {
@@ -87,7 +112,6 @@ Next PatientEntry(dosing::Session& s, Record& c) {
     c.sexAnswer = AskTextUntil(s, 5, 10, "SEX (M OR F) ", false, {"M", "F", "m", "f"});
     c.maleFlag = IsMale(c.sexAnswer) ? 1.0f : 0.0f;
     c.weightPounds = AskNumber(s, 6, 10, "WEIGHT IN POUNDS ", false, MustNotBeNegative("WEIGHT"));
-    c.weightKg = dosing::WeightKgOver2_2(c.weightPounds);
     c.heightInches = AskNumber(s, 7, 10, "HEIGHT IN INCHES ", false, MustNotBeNegative("HEIGHT"));
     c.ageYears = AskNumber(s, 8, 10, "AGE IN YEARS ", false, MustNotBeNegative("AGE"));
     c.chronicFailureAnswer = AskTextUntil(
@@ -108,15 +132,20 @@ Next PatientEntry(dosing::Session& s, Record& c) {
       refusal.clear();
       continue;
     }
-    refusal = ClearanceProblem(c);
-    if (refusal.empty()) break;
+    const Patient patient = ConfirmedPatient(c);
+    const Outcome<Clearances> clearances = EstimateClearances(patient);
+    refusal = clearances.refusal;
+    if (!clearances.Refused()) {
+      c.patient = patient;
+      StoreClearances(c, clearances.values);
+      break;
+    }
   }
   ClearRefusal(s);
   return Next::kCalculatedData;
 }
 
 Next CalculatedData(dosing::Session& s, Record& c) {
-  ComputeClearances(c);
   ShowTitle(s, c);
   Locate(s, 4, 5);
   PrintText(s, "LEAN BODY WEIGHT= ");

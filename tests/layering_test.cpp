@@ -1,6 +1,9 @@
-// The dependencies point one way: a program folder uses levels/ and core/, levels/ uses core/, and
-// core/ uses nothing else of ours. Checked on the include lines of the product code (unit tests
-// beside it may use the shared test helpers in tests/).
+// The dependencies point one way: a program folder uses levels/, clinical/ and core/, levels/ uses
+// clinical/ and core/, and clinical/ and core/ use nothing else of ours. The formulas (each
+// program's kinetics and the levels' steady-state kinetics) reach no screen, keyboard or printer:
+// of ours they include, directly or through the headers they include, only the clinical formulas,
+// numbers, outcomes and the steady-state kinetics. Checked on the include lines of the product code
+// (unit tests beside it may use the shared test helpers in tests/).
 
 #include <gtest/gtest.h>
 
@@ -17,22 +20,75 @@ namespace {
 
 namespace fs = std::filesystem;
 
+const fs::path kSource = DOSING_SOURCE_DIR;
+
+// The paths a file names in its #include "..." lines.
+std::vector<std::string> IncludesOf(const fs::path& file) {
+  std::vector<std::string> found;
+  std::ifstream in(file);
+  for (std::string line; std::getline(in, line);) {
+    if (!line.starts_with("#include \"")) continue;
+    const size_t end = line.find('"', 10);
+    found.push_back(line.substr(10, end == std::string::npos ? std::string::npos : end - 10));
+  }
+  return found;
+}
+
 // Every folder of ours that a file in `folder` includes from, other than those allowed, as
 // "file: include line".
 std::string ForeignIncludes(const std::string& folder, const std::set<std::string>& allowed) {
   std::string found;
-  for (const auto& entry : fs::directory_iterator(fs::path(DOSING_SOURCE_DIR) / folder)) {
+  for (const auto& entry : fs::directory_iterator(kSource / folder)) {
     const std::string name = entry.path().filename().string();
     if (name.ends_with("_test.cpp")) continue;
     if (!name.ends_with(".cpp") && !name.ends_with(".h")) continue;
-    std::ifstream in(entry.path());
-    for (std::string line; std::getline(in, line);) {
-      if (!line.starts_with("#include \"")) continue;
-      const std::string path = line.substr(10);
+    for (const std::string& path : IncludesOf(entry.path())) {
       const std::string top = path.substr(0, path.find('/'));
       if (path.find('/') == std::string::npos || !allowed.count(top)) {
-        found += folder + "/" + name + ": " + line + "\n";
+        found += folder + "/" + name + ": #include \"" + path + "\"\n";
       }
+    }
+  }
+  return found;
+}
+
+// What of ours the formulas may include.
+bool FormulaMayInclude(const std::string& path) {
+  return path.starts_with("clinical/") || path == "core/numbers.h" || path == "core/outcome.h" ||
+         path == "levels/steady_state.h" || path.ends_with("/kinetics.h");
+}
+
+// The formula files of the tree: every folder's kinetics.h and kinetics.cpp, and the steady-state
+// kinetics of the level-based programs.
+std::vector<std::string> FormulaFiles() {
+  std::vector<std::string> files = {"levels/steady_state.h", "levels/steady_state.cpp"};
+  for (const auto& folder : fs::directory_iterator(kSource)) {
+    for (const char* name : {"kinetics.h", "kinetics.cpp"}) {
+      if (fs::exists(folder.path() / name)) {
+        files.push_back(folder.path().filename().string() + "/" + name);
+      }
+    }
+  }
+  return files;
+}
+
+// Each include a formula file reaches, directly or through another header of ours, that it may not,
+// as "file: path (through header)".
+std::string ScreenIncludesOfFormulas() {
+  std::string found;
+  for (const std::string& file : FormulaFiles()) {
+    std::vector<std::pair<std::string, std::string>> pending;  // path, the header naming it
+    for (const std::string& path : IncludesOf(kSource / file)) pending.push_back({path, file});
+    std::set<std::string> seen;
+    while (!pending.empty()) {
+      const auto [path, from] = pending.back();
+      pending.pop_back();
+      if (!seen.insert(path).second || !fs::exists(kSource / path)) continue;  // a system header
+      if (!FormulaMayInclude(path)) {
+        found += file + ": " + path + (from == file ? "" : " (through " + from + ")") + "\n";
+        continue;
+      }
+      for (const std::string& next : IncludesOf(kSource / path)) pending.push_back({next, path});
     }
   }
   return found;
@@ -40,8 +96,23 @@ std::string ForeignIncludes(const std::string& folder, const std::set<std::strin
 
 TEST(LayeringTest, CoreIncludesOnlyCore) { EXPECT_EQ(ForeignIncludes("core", {"core"}), ""); }
 
-TEST(LayeringTest, LevelsIncludeOnlyLevelsAndCore) {
-  EXPECT_EQ(ForeignIncludes("levels", {"core", "levels"}), "");
+TEST(LayeringTest, ClinicalIncludesOnlyClinical) {
+  EXPECT_EQ(ForeignIncludes("clinical", {"clinical"}), "");
+}
+
+TEST(LayeringTest, LevelsIncludeOnlyLevelsClinicalAndCore) {
+  EXPECT_EQ(ForeignIncludes("levels", {"core", "clinical", "levels"}), "");
+}
+
+TEST(LayeringTest, FormulasReachNoScreenKeyboardOrPrinter) {
+  // Every program's formulas are found, so the check cannot pass on an empty list.
+  const std::vector<std::string> files = FormulaFiles();
+  for (const char* folder : {"renal", "theophylline", "aminoglycoside", "vancomycin"}) {
+    EXPECT_NE(std::find(files.begin(), files.end(), std::string(folder) + "/kinetics.cpp"),
+              files.end())
+        << folder;
+  }
+  EXPECT_EQ(ScreenIncludesOfFormulas(), "");
 }
 
 // Which files of core/ each one uses, a header and its .cpp counted as one ("console" for

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "core/body_measures.h"
+#include "clinical/body_measures.h"
 #include "core/dialogs.h"
 #include "core/program.h"
 #include "renal/catalogue.h"
@@ -566,7 +566,7 @@ TEST_F(RenaldoseSessionTest, ParametersWithNoSurfaceAreaAreAskedAgainAtTheConfir
   EXPECT_EQ(RowAt(again, 3), Row("    ENTER THE FOLLOWING PATIENT PARAMETERS"));
   EXPECT_EQ(RowAt(again, 5), Row("         SEX (M OR F) "));
   EXPECT_EQ(RowAt(again, 6), Blank());
-  EXPECT_EQ(RowAt(again, 24), Row(dosing::kNoSurfaceArea));
+  EXPECT_EQ(RowAt(again, 24), Row(clinical::kNoSurfaceArea));
   // Age 150: no clearance at all.
   const auto old = Renal("2\n12\nm\n154\n70\n150\nn\nn\n1\ny\n");
   EXPECT_EQ(RowAt(old.Last(), 24), Row("AGE GIVES A CREATININE CLEARANCE AT OR BELOW ZERO"));

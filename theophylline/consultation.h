@@ -5,6 +5,7 @@
 #include <string>
 
 #include "core/report.h"
+#include "theophylline/kinetics.h"
 
 namespace theophylline {
 
@@ -23,6 +24,8 @@ struct TheophyllineConsultation {
   std::string heartLiverAnswer;
   std::string priorTherapyAnswer;
   std::string confirmAnswer;
+  // The patient screen's answers as the formulas read them, once they are confirmed.
+  Patient patient;
   float heightExcess = 0;
   float leanBodyWeight = 0;
   float resultsChoice = 0;
@@ -45,6 +48,8 @@ struct TheophyllineConsultation {
   float secondLevel = 0;
   float hoursBetweenLevels = 0;
   float serumLevel = 0;
+  // The rate or dose and levels as the formulas read them, once they are confirmed.
+  Levels levels;
   float eliminationRate = 0;
   std::string pauseAnswer;
   float targetLevel = 0;

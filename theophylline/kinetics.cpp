@@ -3,15 +3,12 @@
 #include <cmath>
 #include <initializer_list>
 
-#include "core/body_measures.h"
-#include "core/dialogs.h"
+#include "clinical/body_measures.h"
 
 namespace theophylline {
 
-using dosing::IsYes;
-
-bool UsesTwoLevels(float calculationChoice, float methodChoice) {
-  return calculationChoice != kOralAdjustment && methodChoice != kLinearMethod;
+bool UsesTwoLevels(Calculation calculation, Method method) {
+  return calculation != Calculation::kOralAdjustment && method != Method::kLinear;
 }
 
 float LoadingFactor(bool priorTherapy, float ageYears) {
@@ -33,6 +30,10 @@ float MaintenanceFactor(bool smoker, bool heartOrLiver, float ageYears) {
 float PopulationClearance(float idealRate) { return static_cast<float>(0.79 * idealRate / 10); }
 float EliminationRate(float clearance, float volume) { return clearance / volume; }
 float HalfLife(float eliminationRate) { return static_cast<float>(0.693 / eliminationRate); }
+float VolumeOfDistribution(float leanBodyWeight, bool twoLevels) {
+  return (twoLevels ? 0.5f : 0.45f) * leanBodyWeight;
+}
+float PerKgOfLeanWeight(float dose, float leanBodyWeight) { return dose / leanBodyWeight; }
 
 float ChiouClearance(float rate, float firstLevel, float secondLevel, float hoursBetween,
                      float volume, float saltFactor) {
@@ -53,9 +54,9 @@ float OralClearance(float dailyDose, float level) {
   return static_cast<float>(dailyDose / 24.0 / level);
 }
 
-float SaltFactor(float calculationChoice, float methodChoice) {
-  if (calculationChoice != kOralConversion) return 1;
-  return methodChoice == kLinearMethod ? 0.79f : 0.78f;
+float SaltFactor(Calculation calculation, Method method) {
+  if (calculation != Calculation::kOralConversion) return 1;
+  return method == Method::kLinear ? 0.79f : 0.78f;
 }
 
 float InfusionRateFor(float clearance, float targetLevel) {
@@ -66,42 +67,15 @@ float TheoDurDoseFor(float targetLevel, float clearance, float intervalHours) {
   return static_cast<float>(static_cast<double>(targetLevel) * clearance * intervalHours);
 }
 
+float PrintedInfusionRateFor(float volume, float targetLevel, float eliminationRate) {
+  return static_cast<float>(static_cast<double>(volume) * targetLevel * eliminationRate);
+}
+
+float RateIncrease(float recommendedRatePerKg, float currentRatePerKg) {
+  return recommendedRatePerKg - currentRatePerKg;
+}
+
 bool ExceedsRecommendedIncrease(float rateIncrease) { return rateIncrease > 0.3f; }
-
-void ComputeLeanBodyWeight(TheophyllineConsultation& c) {
-  c.weightKg = dosing::WeightKgOver2_2(c.weightPounds);
-  const dosing::BodyMeasures body =
-      dosing::MeasureBody(c.maleFactor, c.heightInches, c.weightKg, c.ageYears);
-  c.heightExcess = body.heightTerm;
-  c.leanBodyWeight = body.leanBodyWeight;
-}
-
-void ComputeInitialDose(TheophyllineConsultation& c) {
-  c.loadingDosePerKg = LoadingFactor(IsYes(c.priorTherapyAnswer), c.ageYears);
-  c.loadingDose = c.loadingDosePerKg * c.leanBodyWeight;
-  c.maintenanceRatePerKg =
-      MaintenanceFactor(IsYes(c.smokerAnswer), IsYes(c.heartLiverAnswer), c.ageYears);
-  c.maintenanceRate = c.leanBodyWeight * c.maintenanceRatePerKg;
-  c.clearance = PopulationClearance(c.maintenanceRate);
-  c.volumeOfDistribution = 0.45f * c.leanBodyWeight;
-  c.halfLife = HalfLife(EliminationRate(c.clearance, c.volumeOfDistribution));
-  c.timeToSteadyState = 4 * c.halfLife;
-}
-
-void ComputeLevelKinetics(TheophyllineConsultation& c) {
-  if (c.calculationChoice == kOralAdjustment) {
-    c.clearance = OralClearance(c.currentDose, c.serumLevel);
-  } else if (!UsesTwoLevels(c.calculationChoice, c.methodChoice)) {
-    c.clearance =
-        LinearClearance(c.currentDose, c.serumLevel, SaltFactor(c.calculationChoice, c.methodChoice));
-  } else {
-    c.clearance = ChiouClearance(c.currentDose, c.firstLevel, c.secondLevel, c.hoursBetweenLevels,
-                                 c.volumeOfDistribution,
-                                 SaltFactor(c.calculationChoice, c.methodChoice));
-  }
-  c.eliminationRate = EliminationRate(c.clearance, c.volumeOfDistribution);
-  c.halfLife = HalfLife(c.eliminationRate);
-}
 
 namespace {
 
@@ -119,47 +93,93 @@ bool AllFinite(std::initializer_list<float> values) {
   return true;
 }
 
-}  // namespace
-
-std::string PatientProblem(const TheophyllineConsultation& entered) {
-  TheophyllineConsultation c = entered;
-  ComputeLeanBodyWeight(c);
-  if (!std::isfinite(c.leanBodyWeight)) return kOutOfRange;
-  if (!(c.leanBodyWeight > 0)) return "HEIGHT AND WEIGHT GIVE A LEAN BODY WEIGHT AT OR BELOW ZERO";
-  // Too small a weight for a volume or a dose per kg to be a number: no entry of the later screens
-  // could be used, so the patient is asked again here.
-  if (!(0.45f * c.leanBodyWeight > 0) || !std::isfinite(1 / c.leanBodyWeight)) return kOutOfRange;
-  if (c.calculationChoice == kInitialDose) {
-    ComputeInitialDose(c);
-    if (!AllPositiveAndFinite({c.loadingDose, c.maintenanceRate, c.clearance,
-                               c.volumeOfDistribution, c.halfLife, c.timeToSteadyState})) {
-      return kOutOfRange;
-    }
-  }
-  return "";
+InitialDoseValues IdealInitialDose(const Patient& p, float leanBodyWeight) {
+  InitialDoseValues d;
+  d.loadingDosePerKg = LoadingFactor(p.priorTherapy, p.ageYears);
+  d.loadingDose = d.loadingDosePerKg * leanBodyWeight;
+  d.maintenanceRatePerKg = MaintenanceFactor(p.smoker, p.heartOrLiver, p.ageYears);
+  d.maintenanceRate = leanBodyWeight * d.maintenanceRatePerKg;
+  d.clearance = PopulationClearance(d.maintenanceRate);
+  d.volumeOfDistribution = VolumeOfDistribution(leanBodyWeight, false);
+  d.halfLife = HalfLife(EliminationRate(d.clearance, d.volumeOfDistribution));
+  d.timeToSteadyState = 4 * d.halfLife;
+  return d;
 }
 
-std::string LevelsProblem(const TheophyllineConsultation& entered) {
-  const bool twoLevels = UsesTwoLevels(entered.calculationChoice, entered.methodChoice);
-  if (twoLevels && entered.firstLevel + entered.secondLevel == 0) {
-    return "FIRST AND SECOND LEVELS MUST NOT BOTH BE ZERO";
+}  // namespace
+
+dosing::Outcome<PatientValues> AssessPatient(const Patient& p) {
+  dosing::Outcome<PatientValues> outcome;
+  PatientValues& v = outcome.values;
+  v.weightKg = clinical::KgFromPoundsOver2_2(p.weightPounds);
+  const clinical::BodyMeasures body =
+      clinical::MeasureBody(p.male, p.heightInches, v.weightKg, p.ageYears);
+  v.heightExcess = body.heightTerm;
+  v.leanBodyWeight = body.leanBodyWeight;
+  if (p.calculation == Calculation::kInitialDose) {
+    v.initialDose = IdealInitialDose(p, v.leanBodyWeight);
   }
-  TheophyllineConsultation c = entered;
-  ComputeLevelKinetics(c);
-  if (!std::isfinite(c.clearance)) return kOutOfRange;
-  if (!(c.clearance > 0)) {
-    return twoLevels ? "RATE AND LEVELS GIVE A CLEARANCE AT OR BELOW ZERO"
-                     : "DOSE AND LEVEL GIVE A CLEARANCE AT OR BELOW ZERO";
+
+  const float lean = v.leanBodyWeight;
+  if (!std::isfinite(lean)) {
+    outcome.refusal = kOutOfRange;
+  } else if (!(lean > 0)) {
+    outcome.refusal = "HEIGHT AND WEIGHT GIVE A LEAN BODY WEIGHT AT OR BELOW ZERO";
+  } else if (!(VolumeOfDistribution(lean, false) > 0) || !std::isfinite(1 / lean)) {
+    // Too small a weight for a volume or a dose per kg to be a number: no entry of the later
+    // screens could be used, so the patient is asked again here.
+    outcome.refusal = kOutOfRange;
+  } else if (p.calculation == Calculation::kInitialDose) {
+    const InitialDoseValues& d = v.initialDose;
+    if (!AllPositiveAndFinite({d.loadingDose, d.maintenanceRate, d.clearance,
+                               d.volumeOfDistribution, d.halfLife, d.timeToSteadyState})) {
+      outcome.refusal = kOutOfRange;
+    }
   }
-  // The largest cell of the table that follows must be a number too.
-  const float largestCell = c.calculationChoice == kInfusionAdjustment
-                                ? InfusionRateFor(c.clearance, 19)
-                                : TheoDurDoseFor(19, c.clearance, 12);
-  if (!AllPositiveAndFinite({c.volumeOfDistribution, c.eliminationRate, c.halfLife}) ||
-      !AllFinite({c.currentRatePerKg, largestCell})) {
-    return kOutOfRange;
+  return outcome;
+}
+
+dosing::Outcome<LevelValues> AssessLevels(Calculation calculation, float leanBodyWeight,
+                                          const Levels& l) {
+  dosing::Outcome<LevelValues> outcome;
+  LevelValues& v = outcome.values;
+  const bool twoLevels = UsesTwoLevels(calculation, l.method);
+  v.volumeOfDistribution = VolumeOfDistribution(leanBodyWeight, twoLevels);
+  if (calculation != Calculation::kOralAdjustment) {
+    v.currentRatePerKg = PerKgOfLeanWeight(l.currentDose, leanBodyWeight);
   }
-  return "";
+  if (twoLevels && l.firstLevel + l.secondLevel == 0) {
+    outcome.refusal = "FIRST AND SECOND LEVELS MUST NOT BOTH BE ZERO";
+    return outcome;
+  }
+  const float saltFactor = SaltFactor(calculation, l.method);
+  if (calculation == Calculation::kOralAdjustment) {
+    v.clearance = OralClearance(l.currentDose, l.serumLevel);
+  } else if (!twoLevels) {
+    v.clearance = LinearClearance(l.currentDose, l.serumLevel, saltFactor);
+  } else {
+    v.clearance = ChiouClearance(l.currentDose, l.firstLevel, l.secondLevel, l.hoursBetweenLevels,
+                                 v.volumeOfDistribution, saltFactor);
+  }
+  v.eliminationRate = EliminationRate(v.clearance, v.volumeOfDistribution);
+  v.halfLife = HalfLife(v.eliminationRate);
+
+  if (!std::isfinite(v.clearance)) {
+    outcome.refusal = kOutOfRange;
+  } else if (!(v.clearance > 0)) {
+    outcome.refusal = twoLevels ? "RATE AND LEVELS GIVE A CLEARANCE AT OR BELOW ZERO"
+                                : "DOSE AND LEVEL GIVE A CLEARANCE AT OR BELOW ZERO";
+  } else {
+    // The largest cell of the table that follows must be a number too.
+    const float largestCell = calculation == Calculation::kInfusionAdjustment
+                                  ? InfusionRateFor(v.clearance, 19)
+                                  : TheoDurDoseFor(19, v.clearance, 12);
+    if (!AllPositiveAndFinite({v.volumeOfDistribution, v.eliminationRate, v.halfLife}) ||
+        !AllFinite({v.currentRatePerKg, largestCell})) {
+      outcome.refusal = kOutOfRange;
+    }
+  }
+  return outcome;
 }
 
 }  // namespace theophylline

@@ -12,15 +12,18 @@ namespace {
 
 using dosing::PictureNumber;
 
-TheophyllineConsultation Patient(float maleFactor, float pounds, float inches, float age) {
-  TheophyllineConsultation c;
-  c.maleFactor = maleFactor;
-  c.weightPounds = pounds;
-  c.heightInches = inches;
-  c.ageYears = age;
-  ComputeLeanBodyWeight(c);
-  return c;
+Patient Of(float male, float pounds, float inches, float age,
+           Calculation calculation = Calculation::kInfusionAdjustment) {
+  Patient p;
+  p.calculation = calculation;
+  p.male = male != 0;
+  p.weightPounds = pounds;
+  p.heightInches = inches;
+  p.ageYears = age;
+  return p;
 }
+
+PatientValues Values(const Patient& p) { return AssessPatient(p).values; }
 
 TEST(TheophyllineLeanBodyWeightTest, Cases) {
   struct Case {
@@ -34,20 +37,18 @@ TEST(TheophyllineLeanBodyWeightTest, Cases) {
       {1, 200, 72, 16, 90.90909f, 77.6f},
   };
   for (const auto& k : cases) {
-    const auto c = Patient(k.male, k.pounds, k.inches, k.age);
+    const auto c = Values(Of(k.male, k.pounds, k.inches, k.age));
     EXPECT_NEAR(c.weightKg, k.weightKg, 1e-4) << k.pounds;
     EXPECT_NEAR(c.leanBodyWeight, k.lean, 1e-4) << k.inches << " " << k.age;
   }
-  EXPECT_NEAR(Patient(1, 200, 72, 40).heightExcess, 27.6f, 1e-5);
+  EXPECT_NEAR(Values(Of(1, 200, 72, 40)).heightExcess, 27.6f, 1e-5);
 }
 
 TEST(TheophyllineInitialDoseTest, WorkedExamples) {
-  auto c = Patient(1, 200, 72, 40);
-  c.calculationChoice = kInitialDose;
-  c.smokerAnswer = "n";
-  c.heartLiverAnswer = "N";
-  c.priorTherapyAnswer = "n";
-  ComputeInitialDose(c);
+  Patient p = Of(1, 200, 72, 40, Calculation::kInitialDose);
+  auto assessed = AssessPatient(p);
+  EXPECT_EQ(assessed.refusal, "");
+  InitialDoseValues c = assessed.values.initialDose;
   EXPECT_FLOAT_EQ(c.loadingDosePerKg, 6);
   EXPECT_NEAR(c.loadingDose, 465.6f, 1e-3);
   EXPECT_EQ(PictureNumber("####", c.loadingDose), " 466");
@@ -60,8 +61,8 @@ TEST(TheophyllineInitialDoseTest, WorkedExamples) {
   EXPECT_NEAR(c.timeToSteadyState, 31.58f, 1e-2);
   EXPECT_EQ(PictureNumber("###.#", c.timeToSteadyState), " 31.6");
 
-  c.smokerAnswer = "Y";
-  ComputeInitialDose(c);
+  p.smoker = true;
+  c = Values(p).initialDose;
   EXPECT_FLOAT_EQ(c.maintenanceRatePerKg, 0.8f);
   EXPECT_NEAR(c.maintenanceRate, 62.08f, 1e-4);
   EXPECT_NEAR(c.clearance, 4.9043f, 1e-4);
@@ -88,28 +89,19 @@ TEST(TheophyllineInitialDoseTest, LoadingAndMaintenanceFactors) {
         << k.smoker << k.heartOrLiver << " " << k.age;
   }
   // The half-life follows the factor alone.
-  auto c = Patient(0, 132, 64, 40);
-  c.smokerAnswer = "N";
-  ComputeInitialDose(c);
+  const InitialDoseValues c = Values(Of(0, 132, 64, 40, Calculation::kInitialDose)).initialDose;
   EXPECT_NEAR(c.halfLife, 0.693 * 0.45 * 10 / (0.79 * 0.5), 1e-4);
 }
 
-// The dose-and-level entry as the screens leave it: rate or daily dose, levels, the volume set for
-// the method.
-TheophyllineConsultation Levels(float calculation, float method, float dose, float first,
-                                float second, float hours, float level) {
-  TheophyllineConsultation c;
-  c.leanBodyWeight = 70;
-  c.calculationChoice = calculation;
-  c.methodChoice = method;
-  c.currentDose = dose;
-  c.currentRatePerKg = dose / 70;
-  c.firstLevel = first;
-  c.secondLevel = second;
-  c.hoursBetweenLevels = hours;
-  c.serumLevel = level;
-  c.volumeOfDistribution = (UsesTwoLevels(calculation, method) ? 0.5f : 0.45f) * c.leanBodyWeight;
-  return c;
+// The calculation by its menu number, the method by its (1 Chiou, 2 linear), the rate or daily
+// dose and the levels, for a patient of 70 kg lean weight.
+dosing::Outcome<LevelValues> Assessed(float calculation, float method, float dose, float first,
+                                      float second, float hours, float level) {
+  const Calculation calculations[] = {Calculation::kInitialDose, Calculation::kInfusionAdjustment,
+                                      Calculation::kOralConversion, Calculation::kOralAdjustment};
+  const Levels levels = {method == 2 ? Method::kLinear : Method::kChiou, dose, first, second,
+                         hours, level};
+  return AssessLevels(calculations[static_cast<int>(calculation) - 1], 70, levels);
 }
 
 TEST(TheophyllineLevelsTest, WorkedExamples) {
@@ -131,9 +123,9 @@ TEST(TheophyllineLevelsTest, WorkedExamples) {
       {2, 1, 40, 8, 8, 6, 0, 35, 5.0f, 0.142857f, 4.851f, "0.143", " 4.9"},
   };
   for (const auto& k : cases) {
-    auto c = Levels(k.calculation, k.method, k.dose, k.first, k.second, k.hours, k.level);
-    ASSERT_EQ(LevelsProblem(c), "") << k.calculation << " " << k.method;
-    ComputeLevelKinetics(c);
+    const auto assessed = Assessed(k.calculation, k.method, k.dose, k.first, k.second, k.hours, k.level);
+    ASSERT_EQ(assessed.refusal, "") << k.calculation << " " << k.method;
+    const LevelValues& c = assessed.values;
     EXPECT_FLOAT_EQ(c.volumeOfDistribution, k.volume);
     EXPECT_NEAR(c.clearance, k.clearance, 1e-4) << k.calculation << " " << k.method;
     EXPECT_NEAR(c.eliminationRate, k.rate, 1e-4) << k.calculation << " " << k.method;
@@ -144,11 +136,11 @@ TEST(TheophyllineLevelsTest, WorkedExamples) {
 }
 
 TEST(TheophyllineLevelsTest, SaltFactorOnlyOnTheRateTerm) {
-  EXPECT_FLOAT_EQ(SaltFactor(2, 1), 1);
-  EXPECT_FLOAT_EQ(SaltFactor(2, 2), 1);
-  EXPECT_FLOAT_EQ(SaltFactor(3, 1), 0.78f);
-  EXPECT_FLOAT_EQ(SaltFactor(3, 2), 0.79f);
-  EXPECT_FLOAT_EQ(SaltFactor(4, 0), 1);
+  EXPECT_FLOAT_EQ(SaltFactor(Calculation::kInfusionAdjustment, Method::kChiou), 1);
+  EXPECT_FLOAT_EQ(SaltFactor(Calculation::kInfusionAdjustment, Method::kLinear), 1);
+  EXPECT_FLOAT_EQ(SaltFactor(Calculation::kOralConversion, Method::kChiou), 0.78f);
+  EXPECT_FLOAT_EQ(SaltFactor(Calculation::kOralConversion, Method::kLinear), 0.79f);
+  EXPECT_FLOAT_EQ(SaltFactor(Calculation::kOralAdjustment, Method::kChiou), 1);
   // 0.78 x 80/18 - 1.2963: the volume term is not converted.
   EXPECT_NEAR(ChiouClearance(40, 8, 10, 6, 35, 0.78f), 0.78 * 80 / 18 - 140.0 / 108, 1e-5);
 }
@@ -204,10 +196,10 @@ TEST(TheophyllineProblemsTest, PatientsThatCannotBeDosed) {
       {2, 1, 5e-39f, 72, 10, kOutOfRange},  // 1 mg/h would be no number per kg
   };
   for (const auto& k : cases) {
-    auto c = Patient(k.male, k.pounds, k.inches, k.age);
-    c.calculationChoice = k.calculation;
-    c.smokerAnswer = "N";
-    EXPECT_EQ(PatientProblem(c), k.problem) << k.pounds << " " << k.inches << " " << k.age;
+    const Calculation calculation = k.calculation == 1   ? Calculation::kInitialDose
+                                    : k.calculation == 2 ? Calculation::kInfusionAdjustment
+                                                         : Calculation::kOralAdjustment;
+    EXPECT_EQ(AssessPatient(Of(k.male, k.pounds, k.inches, k.age, calculation)).refusal, k.problem) << k.pounds << " " << k.inches << " " << k.age;
   }
 }
 
@@ -229,8 +221,8 @@ TEST(TheophyllineProblemsTest, LevelsThatGiveNoClearance) {
       {2, 2, 40, 0, 0, 0, 1e-37f, kOutOfRange},  // a clearance beyond a float
   };
   for (const auto& k : cases) {
-    const auto c = Levels(k.calculation, k.method, k.dose, k.first, k.second, k.hours, k.level);
-    EXPECT_EQ(LevelsProblem(c), k.problem)
+    EXPECT_EQ(Assessed(k.calculation, k.method, k.dose, k.first, k.second, k.hours, k.level).refusal,
+              k.problem)
         << k.calculation << " " << k.method << " " << k.dose << " " << k.first << " " << k.level;
   }
 }

@@ -31,11 +31,11 @@ void PatientData(dosing::Session& s, const Record& c) {
   PrinterTabLine(s, {TabText(5, "AGE: "), Number(c.ageYears), Text(" YEARS"),
                      TabText(45, "WEIGHT: "), Number(c.weightPounds), Text(" LBS")});
   PrinterTabLine(s, {TabText(5, "HEIGHT: "), Number(c.heightInches), Text(" INCHES")});
-  if (c.calculationChoice == kInitialDose) {
+  if (c.patient.calculation == Calculation::kInitialDose) {
     Line(s, 5, "CONCURRENT CONDITIONS:");
-    const bool smoker = IsYes(c.smokerAnswer);
-    const bool heartOrLiver = IsYes(c.heartLiverAnswer);
-    const bool priorTherapy = IsYes(c.priorTherapyAnswer);
+    const bool smoker = c.patient.smoker;
+    const bool heartOrLiver = c.patient.heartOrLiver;
+    const bool priorTherapy = c.patient.priorTherapy;
     if (smoker) Line(s, 10, "SMOKER");
     if (heartOrLiver) Line(s, 10, "CHF OR LIVER DYSFUNCTION");
     if (priorTherapy) Line(s, 10, "PRIOR THEOPHYLLINE THERAPY");
@@ -53,15 +53,16 @@ void CalculatedData(dosing::Session& s, const Record& c) {
   PrinterTabLine(s, {TabText(5, "CALCULATED LEAN BODY WEIGHT: "),
                      Picture("###.#", c.leanBodyWeight), Text(" KG")});
   PrinterBlankLines(s, 1);
-  if (c.calculationChoice != kInitialDose) {
-    if (!UsesTwoLevels(c.calculationChoice, c.methodChoice)) {
+  const Calculation calculation = c.patient.calculation;
+  if (calculation != Calculation::kInitialDose) {
+    if (!UsesTwoLevels(calculation, c.levels.method)) {
       LevelLine(s, "THEOPHYLLINE SERUM LEVEL: ", c.serumLevel, " MCG/ML");
     } else {
       LevelLine(s, "THEOPHYLLINE SERUM LEVEL #1: ", c.firstLevel, " MCG/ML");
       LevelLine(s, "THEOPHYLLINE SERUM LEVEL #2: ", c.secondLevel, " MCG/ML");
       LevelLine(s, "TIME BETWEEN LEVELS: ", c.hoursBetweenLevels, " HOURS");
     }
-    if (c.calculationChoice == kOralAdjustment) {
+    if (calculation == Calculation::kOralAdjustment) {
       LevelLine(s, "BASED ON THEO-DUR DOSE OF: ", c.currentDose, " MG/DAY");
     } else {
       LevelLine(s, "BASED ON AMINOPHYLLINE INFUSION RATE OF: ", c.currentDose, " MG/HR");
@@ -106,9 +107,7 @@ void InfusionBody(dosing::Session& s, const Record& c) {
   PrinterBlankLines(s, 1);
   for (int step = 1; step <= 10; ++step) {
     const float targetLevel = static_cast<float>(9 + step);
-    // The volume times the rate constant: the clearance, rebuilt from the two shown on the report.
-    const float rate = static_cast<float>(static_cast<double>(c.volumeOfDistribution) *
-                                          targetLevel * c.eliminationRate);
+    const float rate = PrintedInfusionRateFor(c.volumeOfDistribution, targetLevel, c.eliminationRate);
     PrinterTabLine(s, {TabNumber(13, targetLevel), Text(" MCG/ML"), TabPicture(43, "###", rate),
                        Text(" MG/HR")});
   }
@@ -153,9 +152,9 @@ void PrintReport(dosing::Session& s, const Record& c) {
   PrinterBlankLines(s, 2);
   PatientData(s, c);
   CalculatedData(s, c);
-  if (c.calculationChoice == kInitialDose) {
+  if (c.patient.calculation == Calculation::kInitialDose) {
     InitialDoseBody(s, c);
-  } else if (c.calculationChoice == kInfusionAdjustment) {
+  } else if (c.patient.calculation == Calculation::kInfusionAdjustment) {
     InfusionBody(s, c);
   } else {
     TheoDurBody(s, c);

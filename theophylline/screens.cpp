@@ -5,12 +5,10 @@
 #include <string>
 #include <string_view>
 
-#include "core/body_measures.h"
 #include "core/console.h"
 #include "core/dialogs.h"
 #include "core/menu.h"
 #include "core/program.h"
-#include "core/dialogs.h"
 #include "core/report.h"
 #include "core/tab_line.h"
 #include "theophylline/consultation.h"
@@ -39,6 +37,20 @@ enum class Next {
 
 constexpr int kTitleColumn = 22;
 
+// The main menu's last entry, and the method menu's answers: anything but the linear method is
+// Chiou.
+constexpr float kLeaveProgram = 5;
+constexpr float kLinearMethod = 2;
+constexpr float kReturnToMenu = 3;
+
+// The main menu's answer 1 to 4 as the calculation it names.
+Calculation CalculationOf(float calculationChoice) {
+  if (calculationChoice == 1) return Calculation::kInitialDose;
+  if (calculationChoice == 2) return Calculation::kInfusionAdjustment;
+  if (calculationChoice == 3) return Calculation::kOralConversion;
+  return Calculation::kOralAdjustment;
+}
+
 void Title(dosing::Session& s, const Record& c) { ShowTitle(s, kTitleColumn, c.programTitle); }
 
 void LineAt(dosing::Session& s, int row, int col, const TabLine& line) {
@@ -53,7 +65,7 @@ NumberCheck DoseCheck(std::string_view what, float leanBodyWeight) {
   std::string outOfRange = std::string(what) + " IS OUT OF RANGE FOR THE CALCULATION";
   return [notNegative, outOfRange, leanBodyWeight](float dose) {
     std::string why = notNegative(dose);
-    if (why.empty() && !std::isfinite(dose / leanBodyWeight)) why = outOfRange;
+    if (why.empty() && !std::isfinite(PerKgOfLeanWeight(dose, leanBodyWeight))) why = outOfRange;
     return why;
   };
 }
@@ -85,8 +97,35 @@ std::string AskYesNo(dosing::Session& s, int row, std::string_view prompt) {
   return AskTextUntil(s, row, 10, prompt, true, {"Y", "y", "N", "n"});
 }
 
+// The patient screen's answers as the formulas read them.
+Patient ConfirmedPatient(const Record& c) {
+  Patient p;
+  p.calculation = CalculationOf(c.calculationChoice);
+  p.male = c.maleFactor != 0;
+  p.weightPounds = c.weightPounds;
+  p.heightInches = c.heightInches;
+  p.ageYears = c.ageYears;
+  p.smoker = IsYes(c.smokerAnswer);
+  p.heartOrLiver = IsYes(c.heartLiverAnswer);
+  p.priorTherapy = IsYes(c.priorTherapyAnswer);
+  return p;
+}
+
+// The ideal doses and the population kinetics of the ideal rate.
+void StoreInitialDose(Record& c, const InitialDoseValues& d) {
+  c.loadingDosePerKg = d.loadingDosePerKg;
+  c.loadingDose = d.loadingDose;
+  c.maintenanceRatePerKg = d.maintenanceRatePerKg;
+  c.maintenanceRate = d.maintenanceRate;
+  c.clearance = d.clearance;
+  c.volumeOfDistribution = d.volumeOfDistribution;
+  c.halfLife = d.halfLife;
+  c.timeToSteadyState = d.timeToSteadyState;
+}
+
 // The smoking, heart or liver and prior-therapy questions belong to the initial dose alone.
 Next PatientEntry(dosing::Session& s, Record& c) {
+  const Calculation calculation = CalculationOf(c.calculationChoice);
   std::string problem;
   for (;;) {
     Title(s, c);
@@ -96,23 +135,31 @@ Next PatientEntry(dosing::Session& s, Record& c) {
     c.sexAnswer = AskTextUntil(s, 6, 10, "SEX (M OR F) ", false, {"M", "m", "F", "f"});
     c.maleFactor = IsMale(c.sexAnswer) ? 1.0f : 0.0f;
     c.weightPounds = AskNumber(s, 7, 10, "WEIGHT IN POUNDS ", false, MustBeAboveZero("WEIGHT"));
-    c.weightKg = WeightKgOver2_2(c.weightPounds);
     c.heightInches = AskNumber(s, 8, 10, "HEIGHT IN INCHES ", false, MustNotBeNegative("HEIGHT"));
     c.ageYears = AskNumber(s, 9, 10, "AGE IN YEARS ", false, MustNotBeNegative("AGE"));
-    if (c.calculationChoice == kInitialDose) {
+    if (calculation == Calculation::kInitialDose) {
       c.smokerAnswer = AskYesNo(s, 10, "SMOKER (Y OR N) ");
       c.heartLiverAnswer = AskYesNo(s, 11, "ACTIVE CHF OR LIVER DYSFUNCTION (Y OR N) ");
       c.priorTherapyAnswer = AskYesNo(s, 12, "PRIOR THEOPHYLLINE THERAPY (Y OR N) ");
     }
     Locate(s, 14, 5);
     c.confirmAnswer = InputText(s, "IS ABOVE CORRECT (Y OR N) ", true);
-    problem = IsNo(c.confirmAnswer) ? "" : PatientProblem(c);
-    if (!IsNo(c.confirmAnswer) && problem.empty()) break;
+    problem.clear();
+    if (IsNo(c.confirmAnswer)) continue;
+    const Patient patient = ConfirmedPatient(c);
+    const Outcome<PatientValues> assessed = AssessPatient(patient);
+    problem = assessed.refusal;
+    if (!assessed.Refused()) {
+      c.patient = patient;
+      c.weightKg = assessed.values.weightKg;
+      c.heightExcess = assessed.values.heightExcess;
+      c.leanBodyWeight = assessed.values.leanBodyWeight;
+      break;
+    }
   }
   ClearRefusal(s);
-  ComputeLeanBodyWeight(c);
-  if (c.calculationChoice == kInitialDose) return Next::kInitialDose;
-  if (c.calculationChoice == kOralAdjustment) return Next::kLevelsEntry;
+  if (calculation == Calculation::kInitialDose) return Next::kInitialDose;
+  if (calculation == Calculation::kOralAdjustment) return Next::kLevelsEntry;
   return Next::kMethodMenu;
 }
 
@@ -120,23 +167,22 @@ Next PatientEntry(dosing::Session& s, Record& c) {
 // those of the ideal rate, whatever rate is typed.
 Next InitialDose(dosing::Session& s, Record& c) {
   Title(s, c);
-  ComputeLeanBodyWeight(c);
   LineAt(s, 3, 5, {Text("LEAN BODY WEIGHT= "), Picture("###.#", c.leanBodyWeight), Text(" KG")});
-  ComputeInitialDose(c);
+  // The ideal doses on every visit: the doses typed below take their place in the record.
+  StoreInitialDose(c, AssessPatient(c.patient).values.initialDose);
   LineAt(s, 5, 5,
          {Text("IDEAL LOADING DOSE= "), Picture("####", c.loadingDose), Text(c.doseUnitText),
           Text(" ("), Number(c.loadingDosePerKg), Text(" MG/KG)")});
   c.loadingDose = AskNumber(s, 7, 5, "ENTER ACTUAL LOADING DOSE (MG)= ", false,
                             DoseCheck("LOADING DOSE", c.leanBodyWeight));
-  c.loadingDosePerKg = c.loadingDose / c.leanBodyWeight;
+  c.loadingDosePerKg = PerKgOfLeanWeight(c.loadingDose, c.leanBodyWeight);
   LineAt(s, 9, 5,
          {Text("IDEAL MAINTENANCE DOSE= "), Picture("###", c.maintenanceRate), Text(c.doseUnitText),
           Text(" PER HOUR")});
   LineAt(s, 10, 10, {Text("("), Picture("#.#", c.maintenanceRatePerKg), Text(" MG/KG/HOUR)")});
   c.maintenanceRate = AskNumber(s, 12, 5, "ENTER ACTUAL MAINTENANCE DOSE (MG/HOUR)= ", true,
                                 DoseCheck("MAINTENANCE DOSE", c.leanBodyWeight));
-  c.maintenanceRatePerKg = c.maintenanceRate / c.leanBodyWeight;
-  c.timeToSteadyState = 4 * c.halfLife;
+  c.maintenanceRatePerKg = PerKgOfLeanWeight(c.maintenanceRate, c.leanBodyWeight);
   LineAt(s, 14, 5,
          {Text("TIME TO REACH STEADY STATE= "), Picture("###.#", c.timeToSteadyState),
           Text(" HOURS")});
@@ -166,14 +212,15 @@ Next MethodMenu(dosing::Session& s, Record& c) {
 
 // The current rate or daily dose and the levels, then the patient's own kinetics over the entries.
 Next LevelsEntry(dosing::Session& s, Record& c) {
-  const bool oral = c.calculationChoice == kOralAdjustment;
-  const bool twoLevels = UsesTwoLevels(c.calculationChoice, c.methodChoice);
+  const Calculation calculation = c.patient.calculation;
+  const bool oral = calculation == Calculation::kOralAdjustment;
+  const Method method = c.methodChoice == kLinearMethod ? Method::kLinear : Method::kChiou;
+  const bool twoLevels = UsesTwoLevels(calculation, method);
   std::string problem;
   PlacedAnswer confirmation;
   for (;;) {
     Title(s, c);
     if (!problem.empty()) ShowRefusal(s, problem);
-    c.volumeOfDistribution = 0.45f * c.leanBodyWeight;
     if (oral) {
       c.currentDose = AskNumber(s, 3, 5, "ENTER TOTAL DAILY THEO-DUR DOSE (MG)= ", false,
                                 MustBeAboveZero("DAILY DOSE"));
@@ -182,10 +229,8 @@ Next LevelsEntry(dosing::Session& s, Record& c) {
       c.currentDose = AskNumber(
           s, 3, 5, "ENTER AMINOPHYLLINE INFUSION RATE (MG/HR)= ", false,
           twoLevels ? MustNotBeNegative("INFUSION RATE") : MustBeAboveZero("INFUSION RATE"));
-      c.currentRatePerKg = c.currentDose / c.leanBodyWeight;
     }
     if (twoLevels) {
-      c.volumeOfDistribution = 0.5f * c.leanBodyWeight;
       c.firstLevel = AskNumber(s, 4, 5, "ENTER FIRST SERUM THEOPHYLLINE LEVEL (MCG/ML )= ", false,
                                MustNotBeNegative("FIRST LEVEL"));
       c.secondLevel = AskNumber(s, 5, 5, "ENTER SECOND SERUM THEOPHYLLINE LEVEL (MCG/ML )= ", false,
@@ -198,13 +243,25 @@ Next LevelsEntry(dosing::Session& s, Record& c) {
     }
     confirmation = AskTextAt(s, 8, 5, "IS ABOVE CORRECT (Y OR N) ", true);
     c.confirmAnswer = confirmation.text;
-    problem = IsNo(c.confirmAnswer) ? "" : LevelsProblem(c);
-    if (!IsNo(c.confirmAnswer) && problem.empty()) break;
+    problem.clear();
+    if (IsNo(c.confirmAnswer)) continue;
+    const Levels levels = {method, c.currentDose, c.firstLevel, c.secondLevel,
+                           c.hoursBetweenLevels, c.serumLevel};
+    const Outcome<LevelValues> assessed = AssessLevels(calculation, c.leanBodyWeight, levels);
+    problem = assessed.refusal;
+    if (!assessed.Refused()) {
+      c.levels = levels;
+      c.volumeOfDistribution = assessed.values.volumeOfDistribution;
+      c.currentRatePerKg = assessed.values.currentRatePerKg;
+      c.clearance = assessed.values.clearance;
+      c.eliminationRate = assessed.values.eliminationRate;
+      c.halfLife = assessed.values.halfLife;
+      break;
+    }
   }
   ClearRefusal(s);
   // The parameters take the confirmation's place; nothing of a long answer is left beside them.
   BlankAnswer(s, confirmation);
-  ComputeLevelKinetics(c);
   LineAt(
       s, 8, 5,
       {Text("VOLUME OF DISTRIBUTION= "), Picture("##.#", c.volumeOfDistribution), Text(" LITERS")});
@@ -215,7 +272,7 @@ Next LevelsEntry(dosing::Session& s, Record& c) {
   // The pause takes a line; what is typed there is not used.
   Locate(s, 17, 27);
   c.pauseAnswer = InputText(s, "Press any key to continue. . . . . .", false);
-  return c.calculationChoice == kInfusionAdjustment ? Next::kInfusionTable : Next::kTheoDurTable;
+  return calculation == Calculation::kInfusionAdjustment ? Next::kInfusionTable : Next::kTheoDurTable;
 }
 
 // The rate for each target level, the rate the pharmacist chooses, and a warning (only) when it
@@ -232,8 +289,8 @@ Next InfusionTable(dosing::Session& s, Record& c) {
   }
   c.recommendedRate = AskNumber(s, 17, 5, "ENTER A RECOMMENDED INFUSION RATE ", false,
                                 MustNotBeNegative("INFUSION RATE"));
-  c.recommendedRatePerKg = c.recommendedRate / c.leanBodyWeight;
-  c.rateIncrease = c.recommendedRatePerKg - c.currentRatePerKg;
+  c.recommendedRatePerKg = PerKgOfLeanWeight(c.recommendedRate, c.leanBodyWeight);
+  c.rateIncrease = RateIncrease(c.recommendedRatePerKg, c.currentRatePerKg);
   if (ExceedsRecommendedIncrease(c.rateIncrease)) {
     PrintNewLine(s);
     PrintTab(s, 5);
@@ -288,8 +345,8 @@ Next ResultsMenu(dosing::Session& s, Record& c) {
   }
   if (c.resultsChoice == 1) {
     // The same patient and the same clearance; nothing is asked again before the table.
-    if (c.calculationChoice == kInitialDose) return Next::kInitialDose;
-    if (c.calculationChoice == kInfusionAdjustment) return Next::kInfusionTable;
+    if (c.patient.calculation == Calculation::kInitialDose) return Next::kInitialDose;
+    if (c.patient.calculation == Calculation::kInfusionAdjustment) return Next::kInfusionTable;
     return Next::kTheoDurTable;
   }
   if (c.resultsChoice == 3) return Next::kRestart;

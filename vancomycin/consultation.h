@@ -5,10 +5,14 @@
 // clearance, the one the report carries.
 
 #include "levels/level_consultation.h"
+#include "vancomycin/kinetics.h"
 
 namespace vancomycin {
 
 struct VancomycinConsultation : dosing::LevelConsultation {
+  // The patient screen's answers as the formulas read them, once they are confirmed.
+  Patient patient;
+
   // Initial dose
   float creatinineFloor = 0;
   float petersonLakeClearance = 0;

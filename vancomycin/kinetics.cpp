@@ -3,8 +3,7 @@
 #include <cmath>
 #include <limits>
 
-#include "core/body_measures.h"
-#include "core/creatinine_clearance.h"
+#include "clinical/creatinine_clearance.h"
 #include "core/numbers.h"
 
 namespace vancomycin {
@@ -14,9 +13,10 @@ using dosing::RoundHundredths;
 using dosing::RoundWhole;
 
 // Cockroft and Gault on the lean weight, in hundredths.
-float Clearance(float ageYears, float creatinine, float leanBodyWeight, float maleFactor) {
-  return RoundHundredths(
-      dosing::CockroftGaultClearance<float>(leanBodyWeight, ageYears, creatinine, maleFactor != 0));
+float Clearance(float ageYears, float creatinine, float leanBodyWeight, bool male) {
+  float clearance = clinical::CockroftGaultClearance<float>(leanBodyWeight, ageYears, creatinine);
+  if (!male) clearance = clinical::WomansCockroftGault(clearance);
+  return RoundHundredths(clearance);
 }
 
 }  // namespace
@@ -25,9 +25,8 @@ float CreatinineFloor(float recentCreatinine) {
   return recentCreatinine < 1 ? 1.0f : recentCreatinine;
 }
 
-float PetersonLakeClearance(float ageYears, float creatinineFloor, float leanBodyWeight,
-                            float maleFactor) {
-  const float clearance = Clearance(ageYears, creatinineFloor, leanBodyWeight, maleFactor);
+float PetersonLakeClearance(float ageYears, float creatinineFloor, float leanBodyWeight, bool male) {
+  const float clearance = Clearance(ageYears, creatinineFloor, leanBodyWeight, male);
   return clearance > 100 ? 100.0f : clearance;
 }
 
@@ -43,9 +42,8 @@ float PetersonLakeInterval(float petersonLakeClearance) {
   return 24;
 }
 
-float MatzkeClearance(float ageYears, float recentCreatinine, float leanBodyWeight,
-                      float maleFactor) {
-  const float clearance = Clearance(ageYears, recentCreatinine, leanBodyWeight, maleFactor);
+float MatzkeClearance(float ageYears, float recentCreatinine, float leanBodyWeight, bool male) {
+  const float clearance = Clearance(ageYears, recentCreatinine, leanBodyWeight, male);
   return clearance > 120 ? 120.0f : clearance;
 }
 
@@ -71,39 +69,43 @@ float DosesPerDay(float intervalHours) { return 24.0f / intervalHours; }
 float DailyDose(float dosesPerDay, float maintenanceDose) { return dosesPerDay * maintenanceDose; }
 bool ExceedsDailyMaximum(float dailyDose) { return dailyDose > 2000; }
 
-void ComputeBodyMeasures(VancomycinConsultation& c) {
-  dosing::StoreBodyMeasures(c,
-                            dosing::MeasureBody(c.maleFactor, c.heightInches, c.weightKg, c.ageYears));
-}
+dosing::Outcome<InitialDoseValues> AssessPatient(const Patient& p) {
+  dosing::Outcome<InitialDoseValues> outcome;
+  InitialDoseValues& v = outcome.values;
+  v.weightKg = clinical::KgFromPounds(p.weightPounds);
+  v.body = clinical::MeasureBody(p.male, p.heightInches, v.weightKg, p.ageYears);
+  v.body.bodySurfaceArea = RoundHundredths(v.body.bodySurfaceArea);
+  const float lean = v.body.leanBodyWeight;
 
-void ComputeInitialDose(VancomycinConsultation& c) {
-  c.creatinineFloor = CreatinineFloor(c.recentCreatinine);
-  c.petersonLakeClearance =
-      PetersonLakeClearance(c.ageYears, c.creatinineFloor, c.leanBodyWeight, c.maleFactor);
-  if (HasPetersonLakeRegimen(c.petersonLakeClearance)) {
-    c.maintenanceDose = PetersonLakeDose(c.leanBodyWeight);
-    c.intervalHours = PetersonLakeInterval(c.petersonLakeClearance);
+  v.creatinineFloor = CreatinineFloor(p.recentCreatinine);
+  v.petersonLakeClearance = PetersonLakeClearance(p.ageYears, v.creatinineFloor, lean, p.male);
+  v.hasPetersonLakeRegimen = HasPetersonLakeRegimen(v.petersonLakeClearance);
+  if (v.hasPetersonLakeRegimen) {
+    v.petersonLakeDose = PetersonLakeDose(lean);
+    v.petersonLakeInterval = PetersonLakeInterval(v.petersonLakeClearance);
   }
-  c.creatinineClearance =
-      MatzkeClearance(c.ageYears, c.recentCreatinine, c.leanBodyWeight, c.maleFactor);
-  c.loadingDose = MatzkeLoadingDose(c.weightKg);
-  c.matzkeMaintenanceDose = MatzkeMaintenanceDose(c.weightKg);
-  c.matzkeInterval = MatzkeInterval(c.creatinineClearance);
-}
+  v.matzkeClearance = MatzkeClearance(p.ageYears, p.recentCreatinine, lean, p.male);
+  v.matzkeLoadingDose = MatzkeLoadingDose(v.weightKg);
+  v.matzkeMaintenanceDose = MatzkeMaintenanceDose(v.weightKg);
+  v.matzkeInterval = MatzkeInterval(v.matzkeClearance);
 
-std::string PatientProblem(const VancomycinConsultation& entered) {
-  VancomycinConsultation c = entered;
-  ComputeBodyMeasures(c);
-  ComputeInitialDose(c);
-  if (!(c.bodySurfaceArea > 0)) return dosing::kNoSurfaceArea;
-  if (!(c.leanBodyWeight > 0)) return dosing::kNoLeanBodyWeight;
-  if (c.creatinineClearance < 0) return dosing::kClearanceBelowZero;
-  for (const float value : {c.leanBodyWeight, c.bodySurfaceArea, c.petersonLakeClearance,
-                            PetersonLakeDose(c.leanBodyWeight), c.creatinineClearance,
-                            c.loadingDose, c.matzkeMaintenanceDose, c.matzkeInterval}) {
-    if (!std::isfinite(value)) return "THESE VALUES ARE OUT OF RANGE FOR THE CALCULATION";
+  if (!(v.body.bodySurfaceArea > 0)) {
+    outcome.refusal = clinical::kNoSurfaceArea;
+  } else if (!(lean > 0)) {
+    outcome.refusal = clinical::kNoLeanBodyWeight;
+  } else if (v.matzkeClearance < 0) {
+    outcome.refusal = clinical::kClearanceBelowZero;
+  } else {
+    for (const float value : {lean, v.body.bodySurfaceArea, v.petersonLakeClearance,
+                              PetersonLakeDose(lean), v.matzkeClearance, v.matzkeLoadingDose,
+                              v.matzkeMaintenanceDose, v.matzkeInterval}) {
+      if (!std::isfinite(value)) {
+        outcome.refusal = "THESE VALUES ARE OUT OF RANGE FOR THE CALCULATION";
+        break;
+      }
+    }
   }
-  return "";
+  return outcome;
 }
 
 }  // namespace vancomycin

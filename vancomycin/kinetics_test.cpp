@@ -1,9 +1,5 @@
 #include "vancomycin/kinetics.h"
 
-#include "core/body_measures.h"
-#include "levels/level_consultation.h"
-#include "levels/regimen_screen.h"
-
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -14,22 +10,24 @@
 namespace vancomycin {
 namespace {
 
-VancomycinConsultation Patient(float maleFactor, float pounds, float inches, float age,
-                               float creatinine) {
-  VancomycinConsultation c;
-  c.maleFactor = maleFactor;
-  c.weightPounds = pounds;
-  c.weightKg = dosing::WeightKg(pounds);
-  c.heightInches = inches;
-  c.ageYears = age;
-  c.recentCreatinine = creatinine;
-  ComputeBodyMeasures(c);
-  ComputeInitialDose(c);
-  return c;
+// The record's fields as the initial dose screen fills them.
+struct Shown {
+  float weightKg, heightTerm, leanBodyWeight, bodySurfaceArea, creatinineFloor,
+      petersonLakeClearance, creatinineClearance, maintenanceDose, intervalHours, loadingDose,
+      matzkeMaintenanceDose, matzkeInterval;
+};
+
+Shown ShownFor(float male, float pounds, float inches, float age, float creatinine) {
+  const auto assessed = AssessPatient({male != 0, pounds, inches, age, creatinine});
+  EXPECT_EQ(assessed.refusal, "") << pounds << " lb";
+  const InitialDoseValues& v = assessed.values;
+  return {v.weightKg, v.body.heightTerm, v.body.leanBodyWeight, v.body.bodySurfaceArea,
+          v.creatinineFloor, v.petersonLakeClearance, v.matzkeClearance, v.petersonLakeDose,
+          v.petersonLakeInterval, v.matzkeLoadingDose, v.matzkeMaintenanceDose, v.matzkeInterval};
 }
 
 TEST(VancomycinInitialDoseTest, MaleWorkedExample) {
-  const auto c = Patient(1, 154, 70, 40, 1.0f);
+  const auto c = ShownFor(1, 154, 70, 40, 1.0f);
   EXPECT_FLOAT_EQ(c.weightKg, 70);
   EXPECT_FLOAT_EQ(c.heightTerm, 23);
   EXPECT_FLOAT_EQ(c.leanBodyWeight, 70);  // 73 by height, capped at the actual weight
@@ -41,11 +39,10 @@ TEST(VancomycinInitialDoseTest, MaleWorkedExample) {
   EXPECT_FLOAT_EQ(c.loadingDose, 1750);
   EXPECT_FLOAT_EQ(c.matzkeMaintenanceDose, 1330);
   EXPECT_EQ(dosing::FreeFormNumber(c.matzkeInterval), " 16.278 ");
-  EXPECT_EQ(PatientProblem(c), "");
 }
 
 TEST(VancomycinInitialDoseTest, FemaleWorkedExample) {
-  const auto c = Patient(0, 132, 64, 70, 2.0f);
+  const auto c = ShownFor(0, 132, 64, 70, 2.0f);
   EXPECT_NEAR(c.weightKg, 60, 1e-5);
   EXPECT_NEAR(c.leanBodyWeight, 54.7f, 1e-4);  // kept unrounded
   EXPECT_EQ(dosing::RoundWhole(c.leanBodyWeight), 55);
@@ -60,41 +57,27 @@ TEST(VancomycinInitialDoseTest, FemaleWorkedExample) {
   EXPECT_EQ(dosing::FreeFormNumber(c.matzkeInterval), " 55.92 ");
 }
 
-TEST(VancomycinInitialDoseTest, LeanWeightOfChildrenIsTheActualWeight) {
-  EXPECT_FLOAT_EQ(dosing::MeasureBody(1, 50, 40, 15).leanBodyWeight, 40);   // short: height gives less
-  EXPECT_FLOAT_EQ(dosing::MeasureBody(0, 72, 30, 15).leanBodyWeight, 30);   // tall: height gives more
-  EXPECT_FLOAT_EQ(dosing::MeasureBody(0, 72, 300, 16).leanBodyWeight, 73.1f);
-}
-
 TEST(VancomycinInitialDoseTest, ClearancesFloorsAndCaps) {
   // A creatinine below 1 is raised to 1 for Peterson and Lake only: the two differ by 1 / 0.8.
-  auto c = Patient(1, 154, 70, 100, 0.8f);
+  auto c = ShownFor(1, 154, 70, 100, 0.8f);
   EXPECT_FLOAT_EQ(c.creatinineFloor, 1);
   EXPECT_FLOAT_EQ(c.petersonLakeClearance, 38.89f);
   EXPECT_FLOAT_EQ(c.creatinineClearance, 48.61f);
   // Young and a low creatinine: each clearance stops at its cap.
-  c = Patient(1, 154, 70, 20, 0.5f);
+  c = ShownFor(1, 154, 70, 20, 0.5f);
   EXPECT_FLOAT_EQ(c.petersonLakeClearance, 100);
   EXPECT_FLOAT_EQ(c.intervalHours, 6);
   EXPECT_FLOAT_EQ(c.creatinineClearance, 120);
   EXPECT_FLOAT_EQ(c.matzkeInterval, 12);
 }
 
-TEST(VancomycinInitialDoseTest, LowClearanceLeavesThePetersonLakeFieldsAlone) {
-  VancomycinConsultation c;
-  c.maleFactor = 1;
-  c.weightKg = 70;
-  c.heightInches = 70;
-  c.ageYears = 40;
-  c.recentCreatinine = 7;  // clearance 13.89
-  c.maintenanceDose = 1000;
-  c.intervalHours = 12;
-  ComputeBodyMeasures(c);
-  ComputeInitialDose(c);
-  EXPECT_FALSE(HasPetersonLakeRegimen(c.petersonLakeClearance));
-  EXPECT_FLOAT_EQ(c.maintenanceDose, 1000);
-  EXPECT_FLOAT_EQ(c.intervalHours, 12);
-  EXPECT_FLOAT_EQ(c.creatinineClearance, 13.89f);
+TEST(VancomycinInitialDoseTest, LowClearanceHasNoPetersonLakeRegimen) {
+  // A clearance of 13.89: only Matzke recommends.
+  const auto assessed = AssessPatient({true, 154, 70, 40, 7});
+  EXPECT_EQ(assessed.refusal, "");
+  EXPECT_FALSE(assessed.values.hasPetersonLakeRegimen);
+  EXPECT_FLOAT_EQ(assessed.values.matzkeClearance, 13.89f);
+  EXPECT_TRUE(AssessPatient({true, 154, 70, 40, 6}).values.hasPetersonLakeRegimen);  // 16.2
 }
 
 TEST(VancomycinInitialDoseTest, PetersonLakeBandsIncludeTheirLowerEdges) {
@@ -148,7 +131,7 @@ TEST(VancomycinInitialDoseTest, PatientsThatCannotBeDosed) {
       {1, 154, 70, 140, ""},  // a clearance of 0: 288 hours
   };
   for (const auto& k : cases) {
-    EXPECT_EQ(PatientProblem(Patient(k.male, k.pounds, k.inches, k.age, 1)), k.problem)
+    EXPECT_EQ(AssessPatient({k.male != 0, k.pounds, k.inches, k.age, 1}).refusal, k.problem)
         << k.pounds << " " << k.inches << " " << k.age;
   }
 }
@@ -162,25 +145,23 @@ TEST(VancomycinInitialDoseTest, TargetsThatGiveNoIdealInterval) {
 
 // Infusion 1 h, targets 30 and 5; trough before 8 drawn 30 minutes before the start; 1000 mg;
 // peak 30 drawn 60 minutes after the end; trough after 10, 10 hours after the peak.
-VancomycinConsultation LevelsExample() {
-  VancomycinConsultation c;
-  c.infusionHours = 1;
-  c.targetPeak = 30;
-  c.targetTrough = 5;
-  c.troughBefore = 8;
-  c.troughLeadHours = 30 / 60.0f;
-  c.sampleDose = 1000;
-  c.measuredPeak = 30;
-  c.peakDelayHours = 60 / 60.0f;
-  c.troughAfter = 10;
-  c.peakTroughHours = 10;
-  return c;
+dosing::MeasuredLevels LevelsExample() {
+  dosing::MeasuredLevels m;
+  m.infusionHours = 1;
+  m.troughBefore = 8;
+  m.troughLeadHours = 30 / 60.0f;
+  m.sampleDose = 1000;
+  m.measuredPeak = 30;
+  m.peakDelayHours = 60 / 60.0f;
+  m.troughAfter = 10;
+  m.peakTroughHours = 10;
+  return m;
 }
 
 TEST(VancomycinLevelsTest, WorkedExample) {
-  auto c = LevelsExample();
-  EXPECT_EQ(dosing::LevelsSetProblem(c), "");
-  dosing::StoreLevelKinetics(c);
+  const auto assessed = dosing::AssessMeasuredLevels(LevelsExample(), 30, 5);
+  EXPECT_EQ(assessed.refusal, "");
+  const dosing::LevelKinetics& c = assessed.values;
   EXPECT_EQ(dosing::FreeFormNumber(c.eliminationRate), " .1098612 ");
   EXPECT_FLOAT_EQ(c.halfLife, 6);
   EXPECT_NEAR(c.truePeak, 33.4837f, 1e-4);
@@ -207,22 +188,27 @@ TEST(VancomycinLevelsTest, WorkedExample) {
 }
 
 TEST(VancomycinLevelsTest, NoTroughBeforeAndNoPeakDelay) {
-  auto c = LevelsExample();
-  c.troughBefore = 0;
-  c.troughLeadHours = 0;
-  c.peakDelayHours = 0;
-  dosing::StoreLevelKinetics(c);
+  auto m = LevelsExample();
+  m.troughBefore = 0;
+  m.troughLeadHours = 0;
+  m.peakDelayHours = 0;
+  const dosing::LevelKinetics c = dosing::KineticsFromLevels(m);
   EXPECT_EQ(c.trueTrough, 0);
   EXPECT_EQ(c.truePeak, 30);
 }
 
 TEST(VancomycinLevelsTest, LevelsThatGiveNoRegimen) {
-  auto c = LevelsExample();
-  c.measuredPeak = 10;  // not above the trough after the dose
-  EXPECT_EQ(dosing::LevelsSetProblem(c), "PEAK LEVEL MUST BE ABOVE THE TROUGH AFTER THE DOSE");
-  c = LevelsExample();
-  c.sampleDose = 0;  // a volume of 0
-  EXPECT_EQ(dosing::LevelsSetProblem(c), "VOLUME OF DISTRIBUTION IS ZERO: NO REGIMEN CAN BE CALCULATED");
+  auto m = LevelsExample();
+  m.measuredPeak = 10;  // not above the trough after the dose
+  EXPECT_EQ(dosing::AssessMeasuredLevels(m, 30, 5).refusal,
+            "PEAK LEVEL MUST BE ABOVE THE TROUGH AFTER THE DOSE");
+  m = LevelsExample();
+  m.sampleDose = 0;  // a volume of 0
+  EXPECT_EQ(dosing::AssessMeasuredLevels(m, 30, 5).refusal,
+            "VOLUME OF DISTRIBUTION IS ZERO: NO REGIMEN CAN BE CALCULATED");
+  // Targets the levels cannot reach are the levels' refusal too.
+  EXPECT_EQ(dosing::AssessMeasuredLevels(LevelsExample(), 5, 30).refusal,
+            "TARGET TROUGH LEVEL MUST BE BELOW THE TARGET PEAK LEVEL");
 }
 
 }  // namespace

@@ -5,7 +5,6 @@
 #include <string>
 #include <string_view>
 
-#include "core/body_measures.h"
 #include "core/console.h"
 #include "core/dialogs.h"
 #include "core/numbers.h"
@@ -58,6 +57,26 @@ Next MainMenu(dosing::Session& s, Record& c) {
   return c.menuChoice == 2 ? Next::kLevelsAdjustment : Next::kPatientEntry;
 }
 
+// The patient screen's answers as the formulas read them.
+Patient ConfirmedPatient(const Record& c) {
+  return {c.maleFactor != 0, c.weightPounds, c.heightInches, c.ageYears, c.recentCreatinine};
+}
+
+// Both methods' recommendations; the Peterson and Lake dose and interval only when that method
+// gives one, the fields keeping what they held otherwise.
+void StoreInitialDose(Record& c, const InitialDoseValues& v) {
+  c.creatinineFloor = v.creatinineFloor;
+  c.petersonLakeClearance = v.petersonLakeClearance;
+  if (v.hasPetersonLakeRegimen) {
+    c.maintenanceDose = v.petersonLakeDose;
+    c.intervalHours = v.petersonLakeInterval;
+  }
+  c.creatinineClearance = v.matzkeClearance;
+  c.loadingDose = v.matzkeLoadingDose;
+  c.matzkeMaintenanceDose = v.matzkeMaintenanceDose;
+  c.matzkeInterval = v.matzkeInterval;
+}
+
 Next EnterPatientParameters(dosing::Session& s, Record& c) {
   std::string problem;
   PlacedAnswer confirmation;
@@ -71,8 +90,17 @@ Next EnterPatientParameters(dosing::Session& s, Record& c) {
                                    MustBeAboveZero("SERUM CREATININE"));
     confirmation = AskTextAt(s, 11, 5, "IS ABOVE CORRECT (Y OR N)", true);
     c.yesNoAnswer = confirmation.text;
-    problem = IsNo(c.yesNoAnswer) ? "" : PatientProblem(c);
-    if (!IsNo(c.yesNoAnswer) && problem.empty()) break;
+    problem.clear();
+    if (IsNo(c.yesNoAnswer)) continue;
+    const Patient patient = ConfirmedPatient(c);
+    const Outcome<InitialDoseValues> assessed = AssessPatient(patient);
+    problem = assessed.refusal;
+    if (!assessed.Refused()) {
+      c.patient = patient;
+      c.weightKg = assessed.values.weightKg;
+      StoreBodyMeasures(c, assessed.values.body);
+      break;
+    }
   }
   ClearRefusal(s);
   // The body measures are written over the confirmation: nothing of a long answer may stay.
@@ -82,7 +110,6 @@ Next EnterPatientParameters(dosing::Session& s, Record& c) {
 
 // Drawn under the patient entries, over the confirmation line.
 Next ShowBodyMeasures(dosing::Session& s, Record& c) {
-  ComputeBodyMeasures(c);
   Locate(s, 11, 5);
   PrintSpaces(s, kConfirmationBlank);
   // Only the display is rounded; the calculations use the weight as computed.
@@ -107,7 +134,8 @@ NumberCheck ActualIntervalCheck() {
 
 Next InitialDoseScreen(dosing::Session& s, Record& c) {
   Title(s, c);
-  ComputeInitialDose(c);
+  // The ideal regimens on every visit: the doses typed below take their place in the record.
+  StoreInitialDose(c, AssessPatient(c.patient).values);
   // Below a clearance of 16 the method has no recommendation, and its rows stay empty.
   if (HasPetersonLakeRegimen(c.petersonLakeClearance)) {
     PrintLineAt(s, 4, 5, "FROM THE METHOD OF PETERSON AND LAKE:");
