@@ -183,7 +183,8 @@ void ChildProcess::Stop() {
   }
 }
 
-ChildOutcome ChildProcess::Wait(std::optional<std::chrono::milliseconds> timeLimit) {
+ChildOutcome ChildProcess::Wait(std::optional<std::chrono::milliseconds> timeLimit,
+                                size_t outputLimit) {
   ChildOutcome outcome;
   if (pid_ <= 0) {
     outcome.kind = ChildOutcome::Kind::kCouldNotStart;
@@ -195,6 +196,10 @@ ChildOutcome ChildProcess::Wait(std::optional<std::chrono::milliseconds> timeLim
   // A child that ends early must not take this program with it through SIGPIPE.
   const SigpipeIgnored whileFeeding;
 
+  const auto keep = [&outcome, outputLimit](const char* bytes, ssize_t n) {
+    const size_t room = outputLimit - std::min(outputLimit, outcome.output.size());
+    outcome.output.append(bytes, std::min(room, static_cast<size_t>(n)));
+  };
   size_t fed = 0;
   int status = 0;
   bool timedOut = false;
@@ -223,7 +228,7 @@ ChildOutcome ChildProcess::Wait(std::optional<std::chrono::milliseconds> timeLim
         char buffer[4096];
         const ssize_t n = read(output_.Get(), buffer, sizeof buffer);
         if (n > 0) {
-          outcome.output.append(buffer, static_cast<size_t>(n));
+          keep(buffer, n);
         } else if (n == 0 || errno != EINTR) {
           output_.Reset();
         }
@@ -243,14 +248,17 @@ ChildOutcome ChildProcess::Wait(std::optional<std::chrono::milliseconds> timeLim
     }
   }
   if (reaped_ && output_.IsOpen()) {
-    // What the child wrote before it ended is still in the pipe.
+    // What the child wrote before it ended is still in the pipe: at most what a pipe holds. Past
+    // that, it is something the child left running that writes on; it is not waited for.
     fcntl(output_.Get(), F_SETFL, fcntl(output_.Get(), F_GETFL) | O_NONBLOCK);
+    const int pipeSize = fcntl(output_.Get(), F_GETPIPE_SZ);
     char buffer[4096];
-    for (;;) {
+    for (size_t drained = 0; drained <= static_cast<size_t>(pipeSize > 0 ? pipeSize : 1 << 20);) {
       const ssize_t n = read(output_.Get(), buffer, sizeof buffer);
       if (n < 0 && errno == EINTR) continue;
       if (n <= 0) break;
-      outcome.output.append(buffer, static_cast<size_t>(n));
+      keep(buffer, n);
+      drained += static_cast<size_t>(n);
     }
   }
   input_.Reset();

@@ -14,6 +14,9 @@
 
 namespace dosing {
 
+// As much of a child's output as a one-line message needs, and a good deal more.
+inline constexpr size_t kMessageOutputLimit = 4096;
+
 struct ChildOutcome {
   enum class Kind {
     kExited,         // ran to its end; status holds the exit status
@@ -69,8 +72,11 @@ class ChildProcess {
 
   // Feeds the input, collects the output and waits for the child to end. With a time limit, a child
   // still running when it passes is sent SIGTERM, then SIGKILL after a short grace, both to its
-  // whole process group, and the outcome is kTimedOut. Call once.
-  ChildOutcome Wait(std::optional<std::chrono::milliseconds> timeLimit = std::nullopt);
+  // whole process group, and the outcome is kTimedOut. Of the output, the first `outputLimit` bytes
+  // are kept; the rest is read and dropped, so a child that writes without end neither blocks nor
+  // fills this program's memory. Call once.
+  ChildOutcome Wait(std::optional<std::chrono::milliseconds> timeLimit = std::nullopt,
+                    size_t outputLimit = std::string::npos);
 
  private:
   void Stop();

@@ -27,6 +27,31 @@ namespace fs = std::filesystem;
 using Kind = ChildOutcome::Kind;
 using std::chrono::milliseconds;
 
+// An lp that writes without end (exec yes), or far more than a message needs: only the first
+// kilobytes are kept, the rest is read and dropped, and how the child ended is still known.
+TEST(ChildProcessTest, OutputBeyondTheLimitIsReadAndDropped) {
+  const struct {
+    const char* name;
+    std::vector<std::string> argv;
+    Kind kind;
+    int status;
+    char fill;
+  } cases[] = {
+      {"endless", {"yes"}, Kind::kTimedOut, 0, 'y'},
+      {"40 MB, then a failure",
+       {"sh", "-c", "head -c 40000000 /dev/zero | tr '\\0' x; exit 3"}, Kind::kExited, 3, 'x'},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    ChildProcess child(c.argv, "");
+    const ChildOutcome outcome = child.Wait(milliseconds(1500), kMessageOutputLimit);
+    EXPECT_EQ(outcome.kind, c.kind);
+    EXPECT_EQ(outcome.status, c.status);
+    ASSERT_EQ(outcome.output.size(), kMessageOutputLimit);
+    EXPECT_EQ(outcome.output[0], c.fill);
+  }
+}
+
 TEST(ChildProcessTest, HowAChildEndedIsReported) {
   const struct {
     const char* name;

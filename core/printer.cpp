@@ -246,7 +246,7 @@ std::string DeliverToQueue(Session& s, const std::string& queue, const std::stri
   ShowWaiting(s, queue.empty() ? "PRINTING TO THE DEFAULT PRINTER QUEUE"
                             : "PRINTING TO PRINTER QUEUE " + queue);
   ChildProcess lp(args, report);
-  const ChildOutcome outcome = lp.Wait(s.settings.printerTimeLimit);
+  const ChildOutcome outcome = lp.Wait(s.settings.printerTimeLimit, kMessageOutputLimit);
   if (outcome.Succeeded()) return "";
   // lp says why in its first line; failing that, how it ended.
   std::string complaint = outcome.output.substr(0, outcome.output.find('\n'));
@@ -263,15 +263,27 @@ std::string DeliverToQueue(Session& s, const std::string& queue, const std::stri
 // The PDF copy of the report in the folder of DOSING_PDF_DIR, when it is set: an empty text, or the
 // line saying why there is none. The helper dosing-pdf of the suite folder draws and writes it,
 // so the programs need not load the PDF library; it answers with the file's path, or with what
-// failed and why on two lines.
+// failed and why on two lines. A copy written without its curve (values no plot can show) is said
+// too, since the record then lacks it; a report the helper refuses (too long) is said in its words.
 std::string WritePdf(Session& s, const std::string& report, const std::vector<ReportPlot>& plots) {
   const std::string& folder = s.settings.pdfFolder;
   if (folder.empty()) return "";
   constexpr const char* kNotWritten = "PDF NOT WRITTEN: ";
   const std::string helper = (s.settings.suiteDir / "dosing-pdf").string();
   ChildProcess child({helper, folder}, EncodePdfRequest({report, std::time(nullptr), plots}));
-  const ChildOutcome outcome = child.Wait(s.settings.printerTimeLimit);
-  if (outcome.Succeeded()) return "";
+  const ChildOutcome outcome = child.Wait(s.settings.printerTimeLimit, kMessageOutputLimit);
+  const size_t firstEnd = outcome.output.find('\n');
+  const std::string secondLine =
+      firstEnd == std::string::npos
+          ? ""
+          : outcome.output.substr(firstEnd + 1, outcome.output.find('\n', firstEnd + 1) - firstEnd - 1);
+  if (outcome.Succeeded()) {
+    return secondLine.empty() ? "" : OneLine("PDF WRITTEN " + secondLine);
+  }
+  if (outcome.kind == ChildOutcome::Kind::kExited && outcome.status == 2 && firstEnd != 0 &&
+      firstEnd != std::string::npos) {
+    return OneLine(kNotWritten + outcome.output.substr(0, firstEnd));
+  }
   if (outcome.kind == ChildOutcome::Kind::kExited && outcome.status == 1) {
     const size_t end = outcome.output.find('\n');
     const size_t second = end == std::string::npos ? end : outcome.output.find('\n', end + 1);

@@ -64,7 +64,9 @@ void PrinterAttachPlot(Session& s, const ReportPlot& plot);
 // line for the screen saying what went wrong; either way the channel is ready for the next report.
 // The PDF copy is written whatever became of the paper; when the paper went but the copy could not
 // be written, the line says so ("PDF NOT WRITTEN: ...") and PrinterDeliveredText still says where
-// the paper went. A paper failure is the line said when both failed.
+// the paper went. A copy written without a plot's curve, whose values no plot can show, is said
+// the same way ("PDF WRITTEN WITHOUT ITS CURVE: ..."). A paper failure is the line said when both
+// failed.
 std::string PrinterEndReport(Session& s);
 // Where the last delivered report went, one line for the screen: "REPORT SENT TO PRINTER QUEUE
 // LASER2", "REPORT SENT TO THE DEFAULT PRINTER QUEUE", "REPORT WRITTEN TO reports.prn".

@@ -127,6 +127,7 @@ std::string PdfFileName(std::string_view report, std::time_t when) {
     for (size_t i = at + kLabel.size(); i < report.size() && report[i] != '\r' && report[i] != '\n';
          ++i) {
       const char c = report[i];
+      if (number.size() == kPdfNameNumberLength) break;
       if ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-') {
         number += c;
       }
@@ -134,6 +135,17 @@ std::string PdfFileName(std::string_view report, std::time_t when) {
     if (!number.empty()) name += "-" + number;
   }
   return name + ".pdf";
+}
+
+bool PlotIsDrawable(const ReportPlot& plot) {
+  const auto sane = [](float value) { return value >= 0 && value <= kPlotValueLimit; };
+  for (const auto& point : plot.curve) {
+    if (!sane(point.x) || !sane(point.y)) return false;
+  }
+  for (const auto& mark : plot.marks) {
+    if (!sane(mark.at.x) || !sane(mark.at.y)) return false;
+  }
+  return sane(plot.bandLow) && sane(plot.bandHigh);
 }
 
 std::vector<PlotPlacement> PlotPlacements(std::string_view report,

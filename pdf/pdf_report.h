@@ -10,6 +10,7 @@
 // helper dosing-pdf lays out and draws it (pdf/pdf_writer.h); the programs hand it the report and
 // its plots (core/pdf_request.h) and load no PDF library.
 
+#include <cstddef>
 #include <ctime>
 #include <string>
 #include <string_view>
@@ -40,10 +41,22 @@ inline constexpr int kPdfLinesPerPage = 66;
 // below 32 take no place. Empty pages at the end (after the last form feed) are dropped.
 std::vector<PdfPage> ReportPages(std::string_view report);
 
+// A report's PDF copy has at most this many pages; a longer one is refused whole. The reports run to
+// a few pages: a request for more comes from a fault.
+inline constexpr size_t kPdfPageLimit = 100;
+
 // The file name of a report's PDF copy: "YYYYMMDD-HHMMSS-<admitting number>.pdf" in local time, the
 // admitting number (the text after "ADMITTING NUMBER: " on its line) reduced to ASCII letters,
-// digits and '-'; without a number left, "YYYYMMDD-HHMMSS.pdf".
+// digits and '-' and to its first kPdfNameNumberLength of them, so that the name stays well within
+// what a file system takes; without a number left, "YYYYMMDD-HHMMSS.pdf".
+inline constexpr size_t kPdfNameNumberLength = 64;
 std::string PdfFileName(std::string_view report, std::time_t when);
+
+// Whether a plot can be drawn: every value of its curve, marks and band a number from 0 to
+// kPlotValueLimit. A curve from anything else (not a number, infinite, a level of 1E+38) would
+// say nothing true, so the copy is written without it.
+inline constexpr float kPlotValueLimit = 1e6f;
+bool PlotIsDrawable(const ReportPlot& plot);
 
 // Where a plot's point lands on its page, in PDF points from the bottom left (for tests that look
 // at a rendered page).

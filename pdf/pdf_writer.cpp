@@ -30,7 +30,8 @@ std::string WinAnsi(const std::string& utf8) {
   return "?";
 }
 
-// A step of 1, 2 or 5 times a power of ten that cuts the range into about `parts` parts.
+// A step of 1, 2 or 5 times a power of ten that cuts the range (above zero, at most
+// kPlotValueLimit) into about `parts` parts.
 float TickStep(float range, int parts) {
   const float rough = range / static_cast<float>(parts);
   const float power = std::pow(10.0f, std::floor(std::log10(rough)));
@@ -38,6 +39,12 @@ float TickStep(float range, int parts) {
     if (m * power >= rough) return m * power;
   }
   return 10 * power;
+}
+
+// How many steps from 0 reach the top of the axis; a handful, whatever the numbers.
+int Ticks(float top, float step) {
+  const double count = std::floor(static_cast<double>(top) / static_cast<double>(step) * 1.0001);
+  return count >= 0 && count <= 20 ? static_cast<int>(count) : 0;
 }
 
 std::string TickText(float value, float step) {
@@ -120,8 +127,10 @@ void DrawPlot(HPDF_Page page, HPDF_Font font, const ReportPlot& plot, const Plot
   HPDF_Page_LineTo(page, p.left, p.bottom);
   HPDF_Page_LineTo(page, p.left + p.width, p.bottom);
   HPDF_Page_Stroke(page);
+  // The ticks are counted, not stepped to the end, so no range can keep the loop going.
   const float xStep = TickStep(p.xMax, 8);
-  for (float x = 0; x <= p.xMax * 1.0001f; x += xStep) {
+  for (int i = 0; i <= Ticks(p.xMax, xStep); ++i) {
+    const float x = static_cast<float>(i) * xStep;
     HPDF_Page_MoveTo(page, X(x), p.bottom);
     HPDF_Page_LineTo(page, X(x), p.bottom - 3);
     HPDF_Page_Stroke(page);
@@ -129,7 +138,8 @@ void DrawPlot(HPDF_Page page, HPDF_Font font, const ReportPlot& plot, const Plot
     Text(page, font, 7, X(x) - 2.1f * static_cast<float>(t.size()), p.bottom - 11, t);
   }
   const float yStep = TickStep(p.yMax, 5);
-  for (float y = 0; y <= p.yMax * 1.0001f; y += yStep) {
+  for (int i = 0; i <= Ticks(p.yMax, yStep); ++i) {
+    const float y = static_cast<float>(i) * yStep;
     HPDF_Page_MoveTo(page, p.left, Y(y));
     HPDF_Page_LineTo(page, p.left - 3, Y(y));
     HPDF_Page_Stroke(page);
@@ -184,50 +194,68 @@ std::string Reason(int error) { return std::string(": ") + std::strerror(error);
 }  // namespace
 
 std::string PdfOfReport(std::string_view report, const std::vector<ReportPlot>& plots,
-                        std::string* problem) {
-  const Layout layout = LayOut(report, plots);
-  Document document;
-  HPDF_Doc pdf = document.get();
-  if (pdf == nullptr) {
-    *problem = "OUT OF MEMORY";
+                        std::string* problem, size_t* plotsLeftOut) {
+  std::vector<ReportPlot> drawn;
+  for (const auto& plot : plots) {
+    if (PlotIsDrawable(plot)) drawn.push_back(plot);
+  }
+  if (plotsLeftOut != nullptr) *plotsLeftOut = plots.size() - drawn.size();
+  const Layout layout = LayOut(report, drawn);
+  if (layout.pages.size() > kPdfPageLimit) {
+    *problem = "MORE THAN " + std::to_string(kPdfPageLimit) + " PAGES";
     return "";
   }
-  HPDF_SetCompressionMode(pdf, HPDF_COMP_ALL);
-  HPDF_Font font = HPDF_GetFont(pdf, "Courier", "WinAnsiEncoding");
-  std::vector<HPDF_Page> pages;
-  for (const auto& lines : layout.pages) {
-    HPDF_Page page = HPDF_AddPage(pdf);
-    HPDF_Page_SetWidth(page, kPdfPageWidth);
-    HPDF_Page_SetHeight(page, kPdfPageHeight);
-    DrawLines(page, font, lines);
-    pages.push_back(page);
-  }
-  for (size_t i = 0; i < plots.size(); ++i) {
-    DrawPlot(pages[static_cast<size_t>(layout.plots[i].page)], font, plots[i], layout.plots[i],
-             layout.plotTops[i]);
-  }
-  if (document.error() == 0) HPDF_SaveToStream(pdf);
-  std::string bytes(document.error() == 0 ? HPDF_GetStreamSize(pdf) : 0, '\0');
-  if (!bytes.empty()) {
-    HPDF_UINT32 size = static_cast<HPDF_UINT32>(bytes.size());
-    HPDF_ReadFromStream(pdf, reinterpret_cast<HPDF_BYTE*>(bytes.data()), &size);
-    bytes.resize(size);
-  }
-  if (document.error() != 0 || bytes.empty()) {
+  Document document;
+  HPDF_Doc pdf = document.get();
+  const auto failed = [&document, problem] {
     char code[32];
     std::snprintf(code, sizeof code, "PDF LIBRARY ERROR %#lx",
                   static_cast<unsigned long>(document.error()));
     *problem = code;
+    return std::string();
+  };
+  if (pdf == nullptr) {
+    *problem = "OUT OF MEMORY";
     return "";
   }
+  // Every call of the library reports its failure to OnError, which keeps the first; what it
+  // hands back is used only while none has come.
+  HPDF_SetCompressionMode(pdf, HPDF_COMP_ALL);
+  HPDF_Font font = HPDF_GetFont(pdf, "Courier", "WinAnsiEncoding");
+  if (font == nullptr || document.error() != 0) return failed();
+  std::vector<HPDF_Page> pages;
+  for (const auto& lines : layout.pages) {
+    HPDF_Page page = HPDF_AddPage(pdf);
+    if (page == nullptr || document.error() != 0) return failed();
+    HPDF_Page_SetWidth(page, kPdfPageWidth);
+    HPDF_Page_SetHeight(page, kPdfPageHeight);
+    DrawLines(page, font, lines);
+    if (document.error() != 0) return failed();
+    pages.push_back(page);
+  }
+  for (size_t i = 0; i < drawn.size(); ++i) {
+    DrawPlot(pages[static_cast<size_t>(layout.plots[i].page)], font, drawn[i], layout.plots[i],
+             layout.plotTops[i]);
+    if (document.error() != 0) return failed();
+  }
+  if (HPDF_SaveToStream(pdf) != HPDF_OK || document.error() != 0) return failed();
+  std::string bytes(HPDF_GetStreamSize(pdf), '\0');
+  HPDF_UINT32 size = static_cast<HPDF_UINT32>(bytes.size());
+  const HPDF_STATUS read =
+      HPDF_ReadFromStream(pdf, reinterpret_cast<HPDF_BYTE*>(bytes.data()), &size);
+  // The whole stream in one read ends it: that is the library's success here.
+  if ((read != HPDF_OK && read != HPDF_STREAM_EOF) || size == 0 || size > bytes.size()) {
+    return failed();
+  }
+  bytes.resize(size);
   return bytes;
 }
 
 bool WritePdfCopy(const std::string& folder, std::string_view report,
                   const std::vector<ReportPlot>& plots, std::time_t when, std::string* written,
-                  PdfWriteFailure* failure) {
+                  PdfWriteFailure* failure, size_t* plotsLeftOut) {
   std::string problem;
-  const std::string pdf = PdfOfReport(report, plots, &problem);
+  const std::string pdf = PdfOfReport(report, plots, &problem, plotsLeftOut);
   if (pdf.empty()) {
     *failure = {"PDF NOT MADE FOR ", ": " + problem};
     return false;

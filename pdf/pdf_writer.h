@@ -2,6 +2,7 @@
 // The PDF copy of a report drawn and written with libharu. Only the helper program dosing-pdf
 // links this, so the programs load no PDF library: they hand it the report (core/pdf_request.h).
 
+#include <cstddef>
 #include <ctime>
 #include <string>
 #include <string_view>
@@ -11,10 +12,11 @@
 
 namespace dosing {
 
-// The PDF document of the report, with the plots under its text. Empty when the PDF library
-// failed; then *problem says how.
+// The PDF document of the report, with the plots under its text; a plot that cannot be drawn
+// (PlotIsDrawable) is left out, and *plotsLeftOut counts those. Empty when the report is longer than
+// kPdfPageLimit pages or the PDF library failed; then *problem says which.
 std::string PdfOfReport(std::string_view report, const std::vector<ReportPlot>& plots,
-                        std::string* problem);
+                        std::string* problem, size_t* plotsLeftOut = nullptr);
 
 // Writes the PDF copy into the folder as a new file (never over an existing one: a second report in
 // the same second gets "-2", "-3", ... before ".pdf"). True with the file's path in *written;
@@ -26,6 +28,6 @@ struct PdfWriteFailure {
 };
 bool WritePdfCopy(const std::string& folder, std::string_view report,
                   const std::vector<ReportPlot>& plots, std::time_t when, std::string* written,
-                  PdfWriteFailure* failure);
+                  PdfWriteFailure* failure, size_t* plotsLeftOut = nullptr);
 
 }  // namespace dosing

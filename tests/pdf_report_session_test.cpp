@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -182,6 +183,26 @@ TEST_F(PdfReportSessionTest, APaperReportThatFailedIsSaidFirstAndTheCopyIsStillW
   const auto reprint = FindScreen(r, 16, "DO YOU WANT TO REPRINT (Y OR N)? ");
   ASSERT_FALSE(reprint.empty());
   EXPECT_EQ(RowAt(reprint, 24).substr(0, 20), "REPORT NOT PRINTED: ");
+  EXPECT_EQ(std::distance(fs::directory_iterator(folder.path()), fs::directory_iterator()), 1);
+}
+
+// A dose of 4.6E+36 mg projects a peak of 3.1E+38: the report prints it, and its copy is written
+// at once with the text but without a curve no axis can hold, which row 24 says.
+TEST_F(PdfReportSessionTest, ALevelNoPlotCanHoldLeavesTheCurveOutAndSaysSo) {
+  SavedSetting saved("DOSING_PDF_DIR");
+  TempFolder folder;
+  setenv("DOSING_PDF_DIR", folder.path().c_str(), 1);
+  const auto start = std::chrono::steady_clock::now();
+  const SessionResult r = RunSession(
+      aminoglycoside::Run,
+      "2\nm\n1\n70\n40\nn\nn\n1.0\n2\n1\nn\ny\n 8\n4600000000000000000000000000000000000\n2\n" +
+          kIdentity + " n\n");
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(10));
+  EXPECT_NE(r.printed.find("E+38"), std::string::npos) << "the level is on the paper";
+  const auto reprint = FindScreen(r, 16, "DO YOU WANT TO REPRINT (Y OR N)? ");
+  ASSERT_FALSE(reprint.empty());
+  EXPECT_EQ(RowAt(reprint, 24),
+            Pad("PDF WRITTEN WITHOUT ITS CURVE: THE VALUES ARE OUT OF RANGE", 81));
   EXPECT_EQ(std::distance(fs::directory_iterator(folder.path()), fs::directory_iterator()), 1);
 }
 
