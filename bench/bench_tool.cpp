@@ -7,7 +7,9 @@
 // KEYS is a file; "socket:FILE" gives the program FILE's keys through a socket instead, which the
 // scripted backend cannot read ahead in and reads one byte at a time, as it once read every input.
 //   bench_tool bytes [-v] PROGRAM...    what the real terminal sends for a whole consultation
-//                                       (TERM as set) against the least; -v: screen by screen
+//                                       (TERM as set) against what ncurses sends for the same
+//                                       screens: SCREENS OURS NCURSES WORST_SCREEN ITS_RATIO;
+//                                       -v: screen by screen first
 // Timings are noisy on a shared machine: each pair runs back to back, the order alternates from one
 // pair to the next, and the median of the ratios is what counts.
 
@@ -162,23 +164,24 @@ int Bytes(bool screens, int count, char** programs) {
       std::fprintf(stderr, "bench_tool: %s did not end by its own way out: %s\n", name, result.ended.c_str());
       status = 1;
     }
+    const auto ncurses = dosing::bench::DrawnByNcurses(result);
     // Screen by screen: the updates up to each wait for an answer.
-    std::size_t sent = 0, least = 0, screen = 0, worstScreen = 0;
+    std::size_t sent = 0, theirs = 0, screen = 0, worstScreen = 0;
     double worst = 0;
-    for (const auto& update : result.updates) {
-      sent += update.bytes.size();
-      least += update.least;
-      if (!update.awaitingInput) continue;
+    for (std::size_t u = 0; u < result.updates.size(); ++u) {
+      sent += result.updates[u].bytes.size();
+      theirs += ncurses.updates[u];
+      if (!result.updates[u].awaitingInput) continue;
       ++screen;
-      const double ratio = least ? double(sent) / double(least) : 1.0;
-      if (screens) std::printf("%s screen %zu: %zu bytes, least %zu\n", name, screen, sent, least);
+      const double ratio = theirs ? double(sent) / double(theirs) : 1.0;
+      if (screens) std::printf("%s screen %zu: %zu bytes, ncurses %zu\n", name, screen, sent, theirs);
       if (ratio > worst) {
         worst = ratio;
         worstScreen = screen;
       }
-      sent = least = 0;
+      sent = theirs = 0;
     }
-    std::printf("%s %zu %zu %zu %zu %.3f\n", name, screen, result.Sent(), result.Least(), worstScreen, worst);
+    std::printf("%s %zu %zu %zu %zu %.3f\n", name, screen, result.Sent(), ncurses.Sent(), worstScreen, worst);
   }
   return status;
 }

@@ -3,12 +3,12 @@
 #include <poll.h>
 #include <pty.h>
 #include <sys/ioctl.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <condition_variable>
 #include <cstring>
-#include <limits>
 #include <memory>
 #include <mutex>
 #include <stdexcept>
@@ -21,75 +21,6 @@
 
 namespace dosing::bench {
 namespace {
-
-using Grid = std::vector<std::u32string>;
-
-std::size_t Utf8Bytes(char32_t c) { return c < 0x80 ? 1 : c < 0x800 ? 2 : c < 0x10000 ? 3 : 4; }
-
-Grid Filled(char32_t c) { return Grid(Screen::kRows, std::u32string(Screen::kCols, c)); }
-
-// The least for one row, from the cursor at penRow/penCol, which is left where that way ends. Each
-// way writes the changed cells in runs (a run may take unchanged cells between two changes along)
-// with the cheapest move before each run, and may end with an erase of the blank end of the row.
-std::size_t LeastRow(const TerminalStrings& strings, int row, const std::u32string& have,
-                     const std::u32string& want, int* penRow, int* penCol) {
-  std::vector<int> changed;
-  for (int col = 0; col < Screen::kCols; ++col) {
-    if (have[col] != want[col]) changed.push_back(col);
-  }
-  if (changed.empty()) return 0;
-  int blankFrom = Screen::kCols;
-  while (blankFrom > 0 && want[blankFrom - 1] == U' ') --blankFrom;
-  const std::size_t n = changed.size();
-  constexpr std::size_t kNone = std::numeric_limits<std::size_t>::max();
-  // cost[k]: the first k changed cells sent, the cursor just after the k-th.
-  std::vector<std::size_t> cost(n + 1, kNone);
-  cost[0] = 0;
-  std::size_t best = kNone;
-  int bestCol = 0;
-  for (std::size_t j = 0; j < n; ++j) {
-    if (cost[j] == kNone) continue;
-    const int fromRow = j == 0 ? *penRow : row;
-    const int fromCol = j == 0 ? *penCol : changed[j - 1] + 1;
-    const std::size_t move = strings.CheapestMove(fromRow, fromCol, row, changed[j]).size();
-    std::size_t run = 0;
-    for (std::size_t k = j; k < n; ++k) {
-      for (int col = k == j ? changed[j] : changed[k - 1] + 1; col <= changed[k]; ++col) {
-        run += Utf8Bytes(want[col]);
-      }
-      cost[k + 1] = std::min(cost[k + 1], cost[j] + move + run);
-    }
-    if (strings.eraseLine.empty() || changed[j] < blankFrom) continue;
-    // Every change left is a blank of the row's end: one erase from here, or from where the cursor
-    // already stands when that is in the blank end too.
-    const std::size_t erase = strings.eraseLine.size();
-    if (cost[j] + move + erase < best) {
-      best = cost[j] + move + erase;
-      bestCol = changed[j];
-    }
-    if (fromRow == row && fromCol >= blankFrom && fromCol <= changed[j] && cost[j] + erase < best) {
-      best = cost[j] + erase;
-      bestCol = fromCol;
-    }
-  }
-  if (cost[n] <= best) {
-    best = cost[n];
-    bestCol = changed[n - 1] + 1;
-  }
-  *penRow = row;
-  *penCol = bestCol;
-  return best;
-}
-
-std::size_t LeastRows(const TerminalStrings& strings, const Grid& from, int penRow, int penCol,
-                      const Grid& to, int toRow, int toCol) {
-  std::size_t total = 0;
-  for (int row = 0; row < Screen::kRows; ++row) {
-    total += LeastRow(strings, row, from[static_cast<std::size_t>(row)],
-                      to[static_cast<std::size_t>(row)], &penRow, &penCol);
-  }
-  return total + strings.CheapestMove(penRow, penCol, toRow, toCol).size();
-}
 
 // A pseudo-terminal whose master side is read all the time, so the program never waits on it.
 class Pty {
@@ -147,14 +78,11 @@ class Pty {
 };
 
 // Passes everything on to the real terminal and notes, for each update, the bytes it sent and the
-// least that would have done.
+// grid it showed.
 class Recorder final : public Terminal {
  public:
-  Recorder(Terminal& real, Pty& pty, const TerminalStrings& strings, std::string_view keys,
-           Consultation& result)
-      : real_(real), pty_(pty), strings_(strings), keysLeft_(keys.size()), result_(result) {
-    shown_ = Filled(strings.clear.empty() ? U'\0' : U' ');
-  }
+  Recorder(Terminal& real, Pty& pty, std::string_view keys, Consultation& result)
+      : real_(real), pty_(pty), keysLeft_(keys.size()), result_(result) {}
 
   void Show(const Screen& screen) override {
     real_.Show(screen);
@@ -180,81 +108,112 @@ class Recorder final : public Terminal {
   void Suspend() override { real_.Suspend(); }
   void Resume(const Screen& screen) override {
     // The command may have written anything: the terminal is redrawn in full.
-    known_ = false;
     real_.Resume(screen);
     Record(screen, false);
+    result_.updates.back().redrawn = true;
   }
 
  private:
   void Record(const Screen& screen, bool awaiting) {
     Update update;
     update.bytes = pty_.Drain();
-    Grid grid = Filled(U' ');
-    for (int row = 1; row <= Screen::kRows; ++row) {
-      for (int col = 1; col <= Screen::kCols; ++col) {
-        grid[static_cast<std::size_t>(row - 1)][static_cast<std::size_t>(col - 1)] = screen.CellAt(row, col);
-      }
-      update.rows.push_back(screen.RowText(row));
-    }
+    for (int row = 1; row <= Screen::kRows; ++row) update.rows.push_back(screen.RowText(row));
     update.cursorRow = screen.Row();
     update.cursorCol = screen.Col();
     update.awaitingInput = awaiting;
-    update.least = LeastBytes(strings_, known_ ? shown_ : Grid{}, row_, col_, grid, screen.Row() - 1,
-                              screen.Col() - 1);
-    known_ = true;
-    shown_ = std::move(grid);
-    row_ = screen.Row() - 1;
-    col_ = screen.Col() - 1;
     result_.updates.push_back(std::move(update));
   }
 
   Terminal& real_;
   Pty& pty_;
-  const TerminalStrings& strings_;
   std::size_t keysLeft_;
   Consultation& result_;
-  Grid shown_;  // what the terminal shows once the last update is sent
-  bool known_ = true;
-  int row_ = 0;
-  int col_ = 0;
 };
 
 }  // namespace
 
 std::size_t Consultation::Sent() const {
-  std::size_t total = 0;
+  std::size_t total = start.size();
   for (const Update& update : updates) total += update.bytes.size();
   return total;
 }
 
-std::size_t Consultation::Least() const {
-  std::size_t total = 0;
-  for (const Update& update : updates) total += update.least;
+std::size_t NcursesBytes::Sent() const {
+  std::size_t total = start;
+  for (std::size_t bytes : updates) total += bytes;
   return total;
 }
 
-std::size_t LeastBytes(const TerminalStrings& strings, const std::vector<std::u32string>& from, int fromRow,
-                       int fromCol, const std::vector<std::u32string>& to, int toRow, int toCol) {
-  const bool canClear = !strings.clear.empty();
-  const std::size_t afterClear =
-      strings.clear.size() + LeastRows(strings, Filled(canClear ? U' ' : U'\0'), canClear ? 0 : -1, 0, to,
-                                       toRow, toCol);
-  if (from.empty()) return strings.plain.size() + afterClear;
-  const std::size_t changes = LeastRows(strings, from, fromRow, fromCol, to, toRow, toCol);
-  return canClear ? std::min(changes, afterClear) : changes;
+NcursesBytes DrawnByNcurses(const Consultation& consultation) {
+  char screens[] = "/tmp/dosing-ncurses-screens-XXXXXX";
+  const int fd = mkstemp(screens);
+  if (fd < 0) throw std::runtime_error("no file for the screens");
+  std::string text;
+  for (const Update& update : consultation.updates) {
+    text += std::to_string(update.cursorRow) + " " + std::to_string(update.cursorCol) +
+            (update.redrawn ? " redrawn\n" : "\n");
+    for (const std::string& row : update.rows) text += row + "\n";
+  }
+  const bool written = write(fd, text.data(), text.size()) == static_cast<ssize_t>(text.size());
+  close(fd);
+  if (!written) throw std::runtime_error("the screens could not be written");
+  int master = -1, slave = -1;
+  winsize size{Screen::kRows, Screen::kCols, 0, 0};
+  if (openpty(&master, &slave, nullptr, nullptr, &size) != 0) throw std::runtime_error("no pseudo-terminal");
+  const pid_t child = fork();
+  if (child == 0) {
+    setsid();
+    dup2(slave, 0);
+    dup2(slave, 1);
+    close(master);
+    close(slave);
+    execl(DOSING_NCURSES_SCREENS, DOSING_NCURSES_SCREENS, screens, static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  close(slave);
+  std::string got;
+  char chunk[4096];
+  for (;;) {
+    const ssize_t n = read(master, chunk, sizeof chunk);
+    if (n > 0) {
+      got.append(chunk, static_cast<std::size_t>(n));
+    } else if (n < 0 && errno == EINTR) {
+      continue;
+    } else {
+      break;  // the drawer ended and the terminal closed with it
+    }
+  }
+  close(master);
+  int status = 0;
+  waitpid(child, &status, 0);
+  unlink(screens);
+  if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) throw std::runtime_error("ncurses_screens failed");
+  NcursesBytes result;
+  static constexpr std::string_view kMarker = "\x01\x02\x03";
+  std::size_t from = 0;
+  for (std::size_t at; (at = got.find(kMarker, from)) != std::string::npos; from = at + kMarker.size()) {
+    if (from == 0) {
+      result.start = at;
+    } else {
+      result.updates.push_back(at - from);
+    }
+  }
+  if (result.updates.size() != consultation.updates.size()) {
+    throw std::runtime_error("ncurses_screens drew " + std::to_string(result.updates.size()) + " of " +
+                             std::to_string(consultation.updates.size()) + " screens");
+  }
+  return result;
 }
 
 Consultation MeasureConsultation(void (*flow)(Session&), std::string_view keys) {
   Consultation result;
   Pty pty;
-  TerminalStrings strings;
   std::string why;
-  if (!LookUpTerminal(std::getenv("TERM"), pty.slave(), &strings, &why)) throw std::runtime_error(why);
   std::unique_ptr<Terminal> real = MakeRealTerminal(pty.slave(), pty.slave(), &why);
   if (!real) throw std::runtime_error(why);
-  pty.Drain();  // taking the terminal: the alternate screen, cleared
+  result.start = pty.Drain();  // taking the terminal: the alternate screen, cleared
   pty.Type(keys);
-  Recorder recorder(*real, pty, strings, keys, result);
+  Recorder recorder(*real, pty, keys, result);
   Session session(&recorder);
   try {
     flow(session);

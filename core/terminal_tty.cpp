@@ -24,6 +24,7 @@
 
 #include "core/child_process.h"
 #include "core/terminal.h"
+#include "core/terminal_render.h"
 #include "core/terminfo.h"
 
 namespace dosing {
@@ -132,74 +133,6 @@ bool LocaleIsUtf8() {
   return codeset == "UTF-8";
 }
 
-using Grid = std::array<std::array<char32_t, Screen::kCols>, Screen::kRows>;
-
-// Where the terminal's cursor stands; a row below 0 when not known, a column of kCols when it waits
-// to wrap after the last column.
-struct Pen {
-  int row = -1;
-  int col = -1;
-};
-
-std::size_t Utf8Bytes(char32_t c) { return c < 0x80 ? 1 : c < 0x800 ? 2 : c < 0x10000 ? 3 : 4; }
-
-// The bytes that take the terminal from `have` to `want` (have follows), with pen on its cursor.
-// Row by row: the changed cells in runs, a stretch of unchanged cells between two changes sent again
-// when that is shorter than the move over it, and a row that ends in blanks it did not have erased
-// to its end when that is shorter than writing the blanks.
-void RenderChanges(const TerminalStrings& strings, Grid& have, const Grid& want, Pen& pen,
-                   std::string& out) {
-  for (int row = 0; row < Screen::kRows; ++row) {
-    const auto& w = want[row];
-    auto& h = have[row];
-    int first = 0;
-    while (first < Screen::kCols && w[first] == h[first]) ++first;
-    if (first == Screen::kCols) continue;
-    int last = Screen::kCols - 1;
-    while (w[last] == h[last]) --last;
-    int blankFrom = Screen::kCols;
-    while (blankFrom > 0 && w[blankFrom - 1] == U' ') --blankFrom;
-    int eraseAt = Screen::kCols;
-    if (!strings.eraseLine.empty() && last >= blankFrom) {
-      int at = std::max(first, blankFrom);
-      while (w[at] == h[at]) ++at;
-      if (strings.eraseLine.size() < static_cast<std::size_t>(last - at + 1)) eraseAt = at;
-    }
-    int col = first;
-    while (col < eraseAt) {
-      if (w[col] == h[col]) {
-        ++col;
-        continue;
-      }
-      int end = col;
-      while (end < eraseAt) {
-        if (w[end] != h[end]) {
-          ++end;
-          continue;
-        }
-        int next = end;
-        std::size_t gap = 0;
-        while (next < eraseAt && w[next] == h[next]) gap += Utf8Bytes(w[next++]);
-        if (next == eraseAt || gap > strings.CheapestMove(row, end, row, next).size()) break;
-        end = next;
-      }
-      out += strings.CheapestMove(pen.row, pen.col, row, col);
-      for (int c = col; c < end; ++c) {
-        AppendUtf8(out, w[c]);
-        h[c] = w[c];
-      }
-      pen = {row, end};
-      col = end;
-    }
-    if (eraseAt < Screen::kCols) {
-      out += strings.CheapestMove(pen.row, pen.col, row, eraseAt);
-      out += strings.eraseLine;
-      for (int c = eraseAt; c < Screen::kCols; ++c) h[c] = U' ';
-      pen = {row, eraseAt};
-    }
-  }
-}
-
 class RealTerminal final : public Terminal {
  public:
   RealTerminal(int inFd, int outFd) : in_(inFd), out_(outFd) {
@@ -299,10 +232,10 @@ class RealTerminal final : public Terminal {
   bool linuxConsole_ = false;
   bool utf8_ = false;
   bool bellChanged_ = false;
-  Grid wanted_{};  // the grid the program last showed
+  TerminalGrid wanted_{};  // the grid the program last showed
   int cursorRow_ = 0;
   int cursorCol_ = 0;
-  Grid sent_{};  // what the terminal holds, valid only when sentValid_
+  TerminalGrid sent_{};  // what the terminal holds, valid only when sentValid_
   bool sentValid_ = false;
   Pen pen_;  // where the terminal's cursor stands
   int sizeRows_ = -1;
@@ -343,6 +276,9 @@ bool RealTerminal::Take(std::string* why) {
   // Keys one at a time, not echoed, exactly as typed; Ctrl-C and Ctrl-Z keep their meaning.
   raw.c_lflag &= ~static_cast<tcflag_t>(ICANON | ECHO | IEXTEN);
   raw.c_iflag &= ~static_cast<tcflag_t>(IXON | ICRNL | INLCR | IGNCR | ISTRIP);
+  // What is sent arrives as it is: a line feed moves down one row in its column and a tab to the
+  // next stop, without a carriage return added or spaces written in its place.
+  raw.c_oflag &= ~static_cast<tcflag_t>(ONLCR | OCRNL | TABDLY);
   raw.c_cc[VMIN] = 1;
   raw.c_cc[VTIME] = 0;
 
@@ -378,13 +314,16 @@ bool RealTerminal::Take(std::string* why) {
   // Nothing else is handled while a handler runs.
   sigfillset(&action.sa_mask);
   auto install = [&](int sig, void (*handler)(int), bool keepIgnored) {
-    sigaction(sig, nullptr, &oldActions_[sig]);
-    // A signal the program was started with ignored (nohup, no job control) stays ignored.
-    if (keepIgnored && oldActions_[sig].sa_handler == SIG_IGN) return;
     action.sa_handler = handler;
     action.sa_flags = 0;  // no SA_RESTART: a waiting read returns so a resize is drawn at once
+    sigaction(sig, &action, &oldActions_[sig]);
+    // A signal the program was started with ignored (nohup, no job control) stays ignored; none
+    // is delivered meanwhile, all being blocked.
+    if (keepIgnored && oldActions_[sig].sa_handler == SIG_IGN) {
+      sigaction(sig, &oldActions_[sig], nullptr);
+      return;
+    }
     if (sig == SIGTSTP) gStopAction = action;
-    sigaction(sig, &action, nullptr);
     handled_[sig] = true;
   };
   for (int sig = 1; sig < NSIG; ++sig) {
@@ -491,27 +430,11 @@ void RealTerminal::Draw() {
     return;
   }
 
-  const bool redraw = !sentValid_;
-  if (redraw) {
+  if (!sentValid_) {
     out = strings_.plain + strings_.clear;
     AssumeCleared();
   }
-  Grid changed = sent_;
-  Pen pen = pen_;
-  RenderChanges(strings_, changed, wanted_, pen, out);
-  out += strings_.CheapestMove(pen.row, pen.col, cursorRow_, cursorCol_);
-  // A screen that was cleared and filled anew is often sent in fewer bytes from a blank one.
-  if (!redraw && !strings_.clear.empty()) {
-    Grid blank;
-    for (auto& row : blank) row.fill(U' ');
-    Pen home{0, 0};
-    std::string fresh = strings_.clear;
-    RenderChanges(strings_, blank, wanted_, home, fresh);
-    fresh += strings_.CheapestMove(home.row, home.col, cursorRow_, cursorCol_);
-    if (fresh.size() < out.size()) out = std::move(fresh);
-  }
-  sent_ = wanted_;
-  pen_ = {cursorRow_, cursorCol_};
+  Render(strings_, rows, sent_, pen_, wanted_, cursorRow_, cursorCol_, out);
   WriteAll(out_, out.data(), out.size());
 }
 
@@ -562,7 +485,7 @@ void RealTerminal::SkipKeySequence(int first) {
   std::size_t whole = 0;  // the longest of the terminal's keys that what was seen starts with
   for (;;) {
     bool longer = false;
-    for (const std::string& key : strings_.keys) {
+    for (const std::string& key : strings_.Keys()) {
       if (key == seen) whole = seen.size();
       if (key.size() > seen.size() && key.compare(0, seen.size(), seen) == 0) longer = true;
     }

@@ -2,6 +2,7 @@
 
 #include <term.h>  // last of the system headers: it defines many short macros
 
+#include <cstring>
 #include <string>
 
 #include "core/screen.h"
@@ -16,28 +17,36 @@ int PutToString(int c) {
   return c;
 }
 
-// The capability's text with its padding worked out, or empty when the terminal has none.
-std::string Expand(const char* text) {
+bool Present(const char* text) { return text != nullptr && text != reinterpret_cast<const char*>(-1); }
+
+// The end of a padding ("$<5>", "$<2*/>") that starts at `at`, or null when none starts there.
+const char* PaddingEnd(const char* at) {
+  if (at[0] != '$' || at[1] != '<') return nullptr;
+  const char* end = std::strchr(at, '>');
+  return end;
+}
+
+// The capability's text with its padding worked out (the entry is the current one), or empty when
+// the terminal has none. A terminal with flow control of its own (xon) takes no padding: it says
+// when to wait.
+std::string Expand(const char* text, bool flowControl) {
   std::string out;
-  if (text == nullptr || text == reinterpret_cast<const char*>(-1)) return out;
+  if (!Present(text)) return out;
+  if (flowControl) {
+    for (const char* at = text; *at != '\0'; ++at) {
+      const char* padding = PaddingEnd(at);
+      if (padding != nullptr) {
+        at = padding;
+      } else {
+        out.push_back(*at);
+      }
+    }
+    return out;
+  }
   g_out = &out;
   tputs(text, 1, PutToString);
   g_out = nullptr;
   return out;
-}
-
-std::string Capability(const char* name) { return Expand(tigetstr(name)); }
-
-bool Present(const char* text) { return text != nullptr && text != reinterpret_cast<const char*>(-1); }
-
-// The capability with each argument 0..size-1, or nothing when the terminal has none. A count of 0
-// is no move (many terminals take it as 1), so for counts index 0 stays empty.
-std::vector<std::string> Each(const char* name, int size, bool counts) {
-  std::vector<std::string> all;
-  char* text = tigetstr(name);
-  if (!Present(text)) return all;
-  for (int n = 0; n < size; ++n) all.push_back(counts && n == 0 ? "" : Expand(tiparm(text, n)));
-  return all;
 }
 
 void KeepShorter(std::string* best, const std::string& candidate) {
@@ -45,11 +54,8 @@ void KeepShorter(std::string* best, const std::string& candidate) {
 }
 
 // `one` said n times, or the counted form; empty when neither is there.
-std::string Repeat(const std::string& one, const std::vector<std::string>& counted, int n) {
-  std::string best;
-  if (n < static_cast<int>(counted.size()) && !counted[static_cast<std::size_t>(n)].empty()) {
-    best = counted[static_cast<std::size_t>(n)];
-  }
+std::string Steps(const std::string& one, const std::string& counted, int n) {
+  std::string best = counted;
   if (!one.empty() && n <= 8) {
     std::string repeated;
     for (int i = 0; i < n; ++i) repeated += one;
@@ -58,39 +64,146 @@ std::string Repeat(const std::string& one, const std::vector<std::string>& count
   return best;
 }
 
+// The common forms of a sequence that takes numbers, worked out here without the general
+// machinery: plain characters, %p1 %p2, %d, %c, %i, %{n}, %+, %-, %%, and padding where the
+// terminal takes none. Gives false, with `out` left as it may be, for any other, which terminfo
+// itself works out.
+bool QuickForm(const char* form, int p1, int p2, bool flowControl, std::string* out) {
+  int stack[4];
+  int depth = 0;
+  for (const char* at = form; *at != '\0'; ++at) {
+    if (const char* padding = PaddingEnd(at)) {
+      if (!flowControl) return false;
+      at = padding;
+      continue;
+    }
+    if (*at != '%') {
+      out->push_back(*at);
+      continue;
+    }
+    switch (*++at) {
+      case '%':
+        out->push_back('%');
+        break;
+      case 'i':
+        ++p1;
+        ++p2;
+        break;
+      case 'p':
+        if ((at[1] != '1' && at[1] != '2') || depth == 4) return false;
+        stack[depth++] = *++at == '1' ? p1 : p2;
+        break;
+      case '{': {
+        int n = 0;
+        while (*++at >= '0' && *at <= '9') n = n * 10 + (*at - '0');
+        if (*at != '}' || depth == 4) return false;
+        stack[depth++] = n;
+        break;
+      }
+      case '+':
+      case '-':
+        if (depth < 2) return false;
+        --depth;
+        stack[depth - 1] = *at == '+' ? stack[depth - 1] + stack[depth] : stack[depth - 1] - stack[depth];
+        break;
+      case 'd':
+        if (depth < 1) return false;
+        out->append(std::to_string(stack[--depth]));
+        break;
+      case 'c':
+        if (depth < 1) return false;
+        out->push_back(static_cast<char>(stack[--depth]));
+        break;
+      default:
+        return false;
+    }
+  }
+  return true;
+}
+
 }  // namespace
 
+std::string TerminalStrings::Worked(Counted kind, int a, int b) const {
+  std::string text;
+  const char* form = counted_[kind];
+  // A count of 0 moves many terminals by one: it stands for no sequence.
+  const bool counts = kind != kMove && kind != kColumn && kind != kRow && kind != kRegion;
+  if (form == nullptr || (counts && a == 0)) return text;
+  if (quick_[kind] && QuickForm(form, a, b, flowControl_, &text)) return text;
+  const std::uint32_t key = static_cast<std::uint32_t>(kind) << 24 | static_cast<std::uint32_t>(a) << 12 |
+                            static_cast<std::uint32_t>(b);
+  auto found = worked_.find(key);
+  if (found != worked_.end()) return found->second;
+  set_curterm(entry_.get());
+  text = Expand(tiparm(form, a, b), flowControl_);
+  worked_[key] = text;
+  return text;
+}
+
+std::string TerminalStrings::MoveTo(int row, int col) const { return Worked(kMove, row, col); }
+std::string TerminalStrings::Left(int n) const { return Worked(kLeft, n, 0); }
+std::string TerminalStrings::Right(int n) const { return Worked(kRight, n, 0); }
+std::string TerminalStrings::Up(int n) const { return Worked(kUp, n, 0); }
+std::string TerminalStrings::Down(int n) const { return Worked(kDown, n, 0); }
+std::string TerminalStrings::ToColumn(int col) const { return Worked(kColumn, col, 0); }
+std::string TerminalStrings::ToRow(int row) const { return Worked(kRow, row, 0); }
+std::string TerminalStrings::EraseCells(int n) const { return Worked(kErase, n, 0); }
+std::string TerminalStrings::ScrollRegion(int top, int bottom) const { return Worked(kRegion, top, bottom); }
+
+std::string TerminalStrings::Repeat(char c, int n) const { return n < 2 ? "" : Worked(kRepeat, c, n); }
+
+const std::vector<std::string>& TerminalStrings::Keys() const {
+  if (keysFound_ || entry_ == nullptr) return keys_;
+  keysFound_ = true;
+  set_curterm(entry_.get());
+  for (int i = 0; strnames[i] != nullptr; ++i) {
+    const char* name = strnames[i];
+    if (name[0] != 'k' || name[1] == '\0' || std::string_view(name) == "kbs") continue;
+    const char* key = tigetstr(name);
+    if (Present(key) && *key != '\0') keys_.emplace_back(key);
+  }
+  return keys_;
+}
+
 // The absolute move, or a move to the row (absolute or in steps) followed by one along it (to the
-// column absolutely, in steps, or back to column 0 and then right), whichever is shortest.
+// column absolutely, in steps or tabs, or back to column 0 and then right), whichever is shortest.
 std::string TerminalStrings::CheapestMove(int fromRow, int fromCol, int row, int col) const {
   if (fromRow == row && fromCol == col) return "";
   std::string best = MoveTo(row, col);
   if (fromRow < 0 || fromRow >= Screen::kRows || fromCol < 0 || fromCol >= Screen::kCols) return best;
+  // Rightwards from a column: in steps, or by tabs to the last stop before the column and steps
+  // from there.
+  auto forward = [&](int from) -> std::string {
+    std::string way = Steps(right1, Right(col - from), col - from);
+    if (!nextTab.empty() && col / 8 > from / 8) {
+      std::string tabs;
+      for (int stop = (from / 8 + 1) * 8; stop <= col; stop += 8) tabs += nextTab;
+      const int rest = col - col / 8 * 8;
+      const std::string after = rest == 0 ? "" : Steps(right1, Right(rest), rest);
+      if (rest == 0 || !after.empty()) KeepShorter(&way, tabs + after);
+    }
+    return way;
+  };
   auto along = [&](int from) -> std::string {
     if (from == col) return "";
-    std::string way;
-    if (!toColumn.empty()) way = toColumn[static_cast<std::size_t>(col)];
-    if (col > from) KeepShorter(&way, Repeat(right1, right, col - from));
-    if (col < from) KeepShorter(&way, Repeat(left1, left, from - col));
+    std::string way = ToColumn(col);
+    if (col > from) KeepShorter(&way, forward(from));
+    if (col < from) KeepShorter(&way, Steps(left1, Left(from - col), from - col));
     if (!carriageReturn.empty()) {
-      const std::string rest = col == 0 ? "" : Repeat(right1, right, col);
+      const std::string rest = col == 0 ? "" : forward(0);
       if (col == 0 || !rest.empty()) KeepShorter(&way, carriageReturn + rest);
     }
     return way.empty() ? MoveTo(row, col) : way;
   };
   std::string vertical;
   if (row != fromRow) {
-    if (!toRow.empty()) vertical = toRow[static_cast<std::size_t>(row)];
-    if (row > fromRow) KeepShorter(&vertical, Repeat(down1, down, row - fromRow));
-    if (row < fromRow) KeepShorter(&vertical, Repeat(up1, up, fromRow - row));
+    vertical = ToRow(row);
+    if (row > fromRow) KeepShorter(&vertical, Steps(down1, Down(row - fromRow), row - fromRow));
+    if (row < fromRow) KeepShorter(&vertical, Steps(up1, Up(fromRow - row), fromRow - row));
     if (vertical.empty()) return best;
   }
   KeepShorter(&best, vertical + along(fromCol));
   return best;
-}
-
-const std::string& TerminalStrings::MoveTo(int row, int col) const {
-  return moves[static_cast<std::size_t>(row * Screen::kCols + col)];
 }
 
 bool LookUpTerminal(const char* term, int fd, TerminalStrings* strings, std::string* why) {
@@ -102,17 +215,29 @@ bool LookUpTerminal(const char* term, int fd, TerminalStrings* strings, std::str
   std::string named = PrintableText(term);
   if (named.size() > 40) named = named.substr(0, 37) + "...";
   int error = 0;
+  // A new entry each time: one looked up before is left to whoever holds it.
+  set_curterm(nullptr);
   if (setupterm(term, fd, &error) != 0) {
     *why = "the terminal type TERM=" + named + " is not known here" + advice;
     return false;
   }
-  char* cup = tigetstr("cup");
-  if (!Present(cup)) {
-    del_curterm(cur_term);
+  TerminalStrings found;
+  found.entry_ = std::shared_ptr<::term>(cur_term, [](::term* entry) { del_curterm(entry); });
+  found.flowControl_ = tigetflag("xon") > 0;
+  auto Capability = [&](const char* name) { return Expand(tigetstr(name), found.flowControl_); };
+  if (!Present(tigetstr("cup"))) {
+    set_curterm(nullptr);
     *why = "the terminal TERM=" + named + " cannot place the cursor, which this program needs" + advice;
     return false;
   }
-  TerminalStrings found;
+  const char* const names[TerminalStrings::kCountedKinds] = {"cup", "cub", "cuf", "cuu", "cud",
+                                                             "hpa", "vpa", "ech", "csr", "rep"};
+  for (int kind = 0; kind < TerminalStrings::kCountedKinds; ++kind) {
+    const char* text = tigetstr(names[kind]);
+    found.counted_[kind] = Present(text) ? text : nullptr;
+    std::string probe;
+    found.quick_[kind] = Present(text) && QuickForm(text, 1, 1, found.flowControl_, &probe);
+  }
   found.enter = Capability("smcup");
   found.leave = Capability("rmcup");
   found.alternateScreen = !found.enter.empty() && !found.leave.empty();
@@ -123,38 +248,25 @@ bool LookUpTerminal(const char* term, int fd, TerminalStrings* strings, std::str
   found.clear = Capability("clear");
   found.plain = Capability("sgr0") + Capability("cnorm");
   found.ring = Capability("bel");
-  found.moves.reserve(Screen::kRows * Screen::kCols);
-  for (int row = 0; row < Screen::kRows; ++row) {
-    for (int col = 0; col < Screen::kCols; ++col) found.moves.push_back(Expand(tiparm(cup, row, col)));
-  }
-  const std::string clearToEnd = Capability("ed");
+  found.eraseBelow = Capability("ed");
   // Home and clear to the end is the same blank screen, in fewer bytes on some terminals.
-  if (!clearToEnd.empty()) {
+  if (!found.eraseBelow.empty()) {
     const std::string home = Capability("home");
-    KeepShorter(&found.clear, (home.empty() ? found.MoveTo(0, 0) : home) + clearToEnd);
+    KeepShorter(&found.clear, (home.empty() ? found.MoveTo(0, 0) : home) + found.eraseBelow);
   }
   found.eraseLine = Capability("el");
   found.carriageReturn = Capability("cr");
   found.left1 = Capability("cub1");
   found.right1 = Capability("cuf1");
   found.up1 = Capability("cuu1");
-  // A line feed as the step down may come out as carriage return and line feed, and it scrolls on
-  // the last row: it is not used.
+  // The real terminal sends a line feed as it is (no carriage return added): as the step down it
+  // keeps the column, and on the last row of the scrolling region it scrolls.
   found.down1 = Capability("cud1");
-  if (found.down1.find_first_of("\n\r") != std::string::npos) found.down1.clear();
-  found.left = Each("cub", Screen::kCols, true);
-  found.right = Each("cuf", Screen::kCols, true);
-  found.up = Each("cuu", Screen::kRows, true);
-  found.down = Each("cud", Screen::kRows, true);
-  found.toColumn = Each("hpa", Screen::kCols, false);
-  found.toRow = Each("vpa", Screen::kRows, false);
-  for (int i = 0; strnames[i] != nullptr; ++i) {
-    const std::string name = strnames[i];
-    if (name.size() < 2 || name[0] != 'k' || name == "kbs") continue;
-    const char* key = tigetstr(strnames[i]);
-    if (Present(key) && *key != '\0') found.keys.emplace_back(key);
-  }
-  del_curterm(cur_term);
+  if (found.down1.find('\r') != std::string::npos) found.down1.clear();
+  found.scrollUp = Capability("ind");
+  if (found.scrollUp.find('\r') != std::string::npos) found.scrollUp.clear();
+  if (tigetnum("it") == 8) found.nextTab = Capability("ht");
+  set_curterm(nullptr);
   *strings = std::move(found);
   return true;
 }

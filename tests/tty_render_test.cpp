@@ -18,6 +18,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <random>
 #include <string>
@@ -25,10 +26,12 @@
 #include <vector>
 
 #include <gtest/gtest.h>
+#include <term.h>  // last: it defines many short macros
 
 #include "bench/terminal_bytes.h"
 #include "core/screen.h"
 #include "core/terminal.h"
+#include "core/terminal_render.h"
 #include "core/terminfo.h"
 #include "dosing_programs.h"
 
@@ -674,41 +677,133 @@ TEST(TtyStopTest, ContinueAfterAnUncaughtStopTakesTheTerminalAgain) {
   ContinueAndExpectRedraw(pty, child, before);
 }
 
-// The least a terminal could be sent, on small cases worked by hand for xterm: a cell beside the
-// cursor is one byte, a row's blank end one erase ("\x1b[K"), a row three below the cursor reached
-// by a move down ("\x1b[3B"), a cleared screen the clear ("\x1b[H\x1b[J") and its text.
-TEST(TtyLeastBytesTest, WorkedCases) {
+// The renderer on its own, on small cases worked for xterm: each way it has of saying less, the
+// bytes replayed through libvterm from what the terminal showed giving the grid wanted.
+TEST(TtyRenderTest, EachShorterWayGivesTheSameGrid) {
   TerminalStrings xterm;
   std::string why;
   ASSERT_TRUE(LookUpTerminal("xterm", -1, &xterm, &why)) << why;
-  using Grid = std::vector<std::u32string>;
-  const Grid blank(Screen::kRows, std::u32string(Screen::kCols, U' '));
-  Grid text = blank;
-  text[4].replace(0, 40, std::u32string(40, U'X'));
-  Grid oneMore = text;
-  oneMore[4][40] = U'Y';
-  Grid oneBelow = text;
-  oneBelow[7][40] = U'Z';
-  Grid title = blank;
-  title[0].replace(21, 5, U"TITLE");
-  // The cursor after the row of X's, where the program left it.
-  EXPECT_EQ(bench::LeastBytes(xterm, text, 4, 40, oneMore, 4, 41), 1u);
-  EXPECT_EQ(bench::LeastBytes(xterm, text, 4, 0, blank, 4, 0), 3u);
-  EXPECT_EQ(bench::LeastBytes(xterm, text, 4, 40, oneBelow, 7, 41), 5u);
-  // Five rows of text give way to a title: the clear is shorter than five erases.
-  Grid rows = blank;
-  for (int row = 5; row < 10; ++row) rows[static_cast<std::size_t>(row)] = std::u32string(Screen::kCols, U'-');
-  EXPECT_EQ(bench::LeastBytes(xterm, rows, 9, 79, title, 0, 26), 6u + 5u + 5u);  // clear, to column 21, TITLE
-  EXPECT_EQ(bench::LeastBytes(xterm, text, 4, 40, text, 4, 40), 0u);
+  auto text = [](TerminalGrid& grid, int row, int col, std::u32string_view cells) {
+    for (char32_t c : cells) grid[row][col++] = c;
+  };
+  TerminalGrid blank;
+  for (auto& row : blank) row.fill(U' ');
+  struct Case {
+    const char* what;
+    std::function<void(TerminalGrid&, TerminalGrid&)> grids;  // what is shown, what is wanted
+    int fromRow, fromCol;                                       // where the cursor stands
+    int cursorRow, cursorCol;                                   // and where it goes
+    const char* says;                                           // in the bytes sent
+    std::size_t atMost;
+  };
+  const std::u32string dashes(79, U'-');
+  const Case cases[] = {
+      {"a row of one character repeated",
+       [&](TerminalGrid&, TerminalGrid& want) { text(want, 3, 0, dashes); }, 3, 0, 3, 79, "-\x1b[78b", 12},
+      {"blanks erased in the middle of a row",
+       [&](TerminalGrid& have, TerminalGrid& want) {
+         text(have, 6, 0, U"DOSE= " + std::u32string(40, U'9') + U" MG");
+         text(want, 6, 0, U"DOSE= " + std::u32string(40, U' ') + U" MG");
+       },
+       6, 0, 6, 0, "\x1b[40X", 14},
+      {"the end of the screen cleared",
+       [&](TerminalGrid& have, TerminalGrid& want) {
+         for (int row = 4; row < 20; ++row) text(have, row, 0, U"SERUM LEVEL " + std::u32string(1, U'A' + row));
+         text(have, 2, 0, U"TITLE");
+         text(want, 2, 0, U"TITLE");
+       },
+       2, 5, 2, 5, "\x1b[J", 10},
+      {"the screen scrolled up by three rows",
+       [&](TerminalGrid& have, TerminalGrid& want) {
+         for (int row = 0; row < Screen::kRows; ++row) {
+           text(have, row, 0, U"LINE " + std::u32string(1, U'A' + row) + U" OF THE SCHEDULE");
+         }
+         std::move(have.begin() + 3, have.end(), want.begin());
+         text(want, 24, 0, U"NEW");
+       },
+       0, 0, 24, 3, "\n\n\nNEW", 12},
+      {"a line feed as the step down",
+       [&](TerminalGrid&, TerminalGrid& want) { text(want, 11, 2, U"?"); }, 10, 2, 11, 3, "\n?", 2},
+      {"the cells before the cursor written again as the move to it",
+       [&](TerminalGrid& have, TerminalGrid& want) {
+         text(have, 11, 0, U"AB");
+         text(want, 11, 0, U"AB?");
+       },
+       11, 0, 11, 3, "AB?", 3},
+      {"a tab to the next stop",
+       [&](TerminalGrid&, TerminalGrid& want) { text(want, 0, 16, U"X"); }, 0, 0, 0, 17, "\t\tX", 3},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TerminalGrid have = blank, want = blank;
+    c.grids(have, want);
+    // The terminal shows `have`, its cursor where the case starts.
+    Emulator emulator(Screen::kRows, Screen::kCols);
+    TerminalGrid shown = blank;
+    Pen pen{0, 0};
+    std::string first;
+    Render(xterm, Screen::kRows, shown, pen, have, c.fromRow, c.fromCol, first);
+    emulator.Feed(first);
+    std::string bytes;
+    Render(xterm, Screen::kRows, shown, pen, want, c.cursorRow, c.cursorCol, bytes);
+    emulator.Feed(bytes);
+    EXPECT_NE(bytes.find(c.says), std::string::npos) << PrintableText(bytes);
+    EXPECT_LE(bytes.size(), c.atMost) << PrintableText(bytes);
+    for (int row = 0; row < Screen::kRows; ++row) {
+      std::string wanted;
+      for (char32_t cell : want[row]) AppendUtf8(wanted, cell);
+      EXPECT_EQ(emulator.RowText(row + 1), wanted) << "row " << row + 1;
+    }
+    EXPECT_EQ(emulator.Cursor().row, c.cursorRow);
+    EXPECT_EQ(emulator.Cursor().col, c.cursorCol);
+    EXPECT_TRUE(shown == want);
+    EXPECT_EQ(pen.row, c.cursorRow);
+    EXPECT_EQ(pen.col, c.cursorCol);
+  }
+}
+
+// The moves along a row are worked out here for the common forms, and by terminfo for the rest:
+// both must give the same bytes as terminfo, on every terminal the suite is used at.
+TEST(TtyRenderTest, MovesAreTheOnesTerminfoGives) {
+  for (const char* name : {"xterm", "vt100", "linux", "screen", "tmux-256color"}) {
+    SCOPED_TRACE(name);
+    TerminalStrings strings;
+    std::string why;
+    ASSERT_TRUE(LookUpTerminal(name, -1, &strings, &why)) << why;
+    int error = 0;
+    set_curterm(nullptr);
+    ASSERT_EQ(setupterm(name, -1, &error), 0);
+    TERMINAL* const own = cur_term;
+    auto expand = [own](const char* capability, int a, int b) {
+      set_curterm(own);
+      const char* form = tigetstr(capability);
+      if (form == nullptr || form == reinterpret_cast<const char*>(-1)) return std::string();
+      static std::string out;
+      out.clear();
+      tputs(tiparm(form, a, b), 1, [](int c) { out.push_back(static_cast<char>(c)); return c; });
+      return out;
+    };
+    for (int row = 0; row < Screen::kRows; ++row) {
+      ASSERT_EQ(strings.ToRow(row), expand("vpa", row, 0));
+      for (int col = 0; col < Screen::kCols; col += 7) ASSERT_EQ(strings.MoveTo(row, col), expand("cup", row, col));
+    }
+    for (int n = 1; n < Screen::kCols; ++n) {
+      ASSERT_EQ(strings.Right(n), expand("cuf", n, 0));
+      ASSERT_EQ(strings.ToColumn(n), expand("hpa", n, 0));
+      ASSERT_EQ(strings.EraseCells(n), expand("ech", n, 0));
+      ASSERT_EQ(strings.Repeat('-', n + 1), expand("rep", '-', n + 1));
+    }
+    ASSERT_EQ(strings.ScrollRegion(0, 24), expand("csr", 0, 24));
+    del_curterm(own);
+  }
 }
 
 // A whole consultation of each program with its report, in a real terminal: replayed through
-// libvterm, every update gives the program's grid and cursor, and the bytes stay within 5% of the
-// least a renderer with the same terminal's capabilities could send (drawing every cell that
-// changed, as the renderer once did, sent two thirds more).
+// libvterm, every update gives the program's grid and cursor, and no more bytes are sent than
+// ncurses sends to draw the same screens in turn on the same terminal.
 class TtyConsultationTest : public ::testing::TestWithParam<const char*> {};
 
-TEST_P(TtyConsultationTest, WholeConsultationStaysWithinItsByteBudget) {
+TEST_P(TtyConsultationTest, WholeConsultationSendsNoMoreThanNcurses) {
   TermSetting term(GetParam());
   char folder[] = "/tmp/dosing-tty-consultation-XXXXXX";
   ASSERT_NE(mkdtemp(folder), nullptr);
@@ -734,9 +829,9 @@ TEST_P(TtyConsultationTest, WholeConsultationStaysWithinItsByteBudget) {
       ASSERT_EQ(emulator.Cursor().row, update.cursorRow - 1) << "update " << i;
       ASSERT_EQ(emulator.Cursor().col, update.cursorCol - 1) << "update " << i;
     }
-    EXPECT_LE(double(result.Sent()), 1.05 * double(result.Least()))
-        << result.Sent() << " bytes sent, the least is " << result.Least();
-    std::printf("%s on %s: %zu bytes, the least %zu\n", program.name, GetParam(), result.Sent(), result.Least());
+    const bench::NcursesBytes ncurses = bench::DrawnByNcurses(result);
+    EXPECT_LE(result.Sent(), ncurses.Sent()) << result.Sent() << " bytes sent, ncurses sends " << ncurses.Sent();
+    std::printf("%s on %s: %zu bytes, ncurses %zu\n", program.name, GetParam(), result.Sent(), ncurses.Sent());
   }
   unsetenv("DOSING_PRINTER");
   unsetenv("DOSING_SUITE_DIR");
