@@ -38,7 +38,13 @@ extern char** environ;
 
 namespace {
 
-using dosing::bench::KeysOf;
+// The program of the suite's list by that name, or none.
+const dosing::testing::Program* ProgramNamed(std::string_view name) {
+  for (const auto& program : dosing::testing::kPrograms) {
+    if (name == program.name) return &program;
+  }
+  return nullptr;
+}
 
 struct Run {
   double ms = 0;
@@ -110,15 +116,15 @@ double Median(std::vector<double> values) {
 }
 
 int Keys(const char* program, int count) {
-  const auto* keys = KeysOf(program);
-  if (keys == nullptr) {
-    std::fprintf(stderr, "bench_tool: no benchmark keys for %s\n", program);
+  const auto* registered = ProgramNamed(program);
+  if (registered == nullptr) {
+    std::fprintf(stderr, "bench_tool: %s is not a program of the suite\n", program);
     return 1;
   }
   std::string all;
   for (int i = 0; i < count; ++i) {
-    if (i > 0) all += keys->again;
-    all += keys->consultation;
+    if (i > 0) all += registered->again;
+    all += registered->consultation;
   }
   std::fwrite(all.data(), 1, all.size(), stdout);
   return 0;
@@ -149,17 +155,13 @@ int Bytes(bool screens, int count, char** programs) {
   int status = 0;
   for (int i = 0; i < count; ++i) {
     const char* name = programs[i];
-    const auto* keys = KeysOf(name);
-    void (*flow)(dosing::Session&) = nullptr;
-    for (const auto& program : dosing::testing::kPrograms) {
-      if (std::strcmp(program.name, name) == 0) flow = program.run;
-    }
-    if (keys == nullptr || flow == nullptr) {
+    const auto* program = ProgramNamed(name);
+    if (program == nullptr) {
       std::fprintf(stderr, "bench_tool: %s is not a program of the suite\n", name);
       return 1;
     }
-    const auto result =
-        dosing::bench::MeasureConsultation(flow, std::string(keys->consultation) + keys->again + keys->leave);
+    const auto result = dosing::bench::MeasureConsultation(
+        program->run, std::string(program->consultation) + program->again + program->leave);
     if (!result.ended.empty()) {
       std::fprintf(stderr, "bench_tool: %s did not end by its own way out: %s\n", name, result.ended.c_str());
       status = 1;

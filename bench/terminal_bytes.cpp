@@ -225,29 +225,4 @@ Consultation MeasureConsultation(void (*flow)(Session&), std::string_view keys) 
   return result;
 }
 
-const std::vector<ProgramKeys>& BenchmarkKeys() {
-  // The installation check's worked consultations, each printed.
-  static const std::vector<ProgramKeys> keys = {
-      {"aminodose",
-       "1\nm\n154\n70\n40\nn\nn\n1.0\n2\n1\nn\ny\nn\n140\n \n8\n130\n2\nDOE\nJOHN\n12345\n401\nSMITH\ny\n n\n",
-       "3\n", "4\n"},
-      {"vancodose", "1\nm\n154\n70\n40\n1\ny\n 1750\n1000\n12\n2\nDOE\nJOHN\n12345\n401\nSMITH\ny\n n\n", "3\n",
-       "3\n"},
-      {"renaldose",
-       "2\n12\nm\n154\n70\n60\nn\nn\n1.0\ny\nx500 MG Q8H\nREDUCE TO 250 MG Q12H\ny\n1\nDOE\nJOHN\n12345\n401\n"
-       "SMITH\ny\nxn\n",
-       "4\n", "6\n"},
-      {"theodose", "2\nm\n154\n70\n40\ny\n1\n40\n8\n10\n6\ny\n\n62\n2\nDOE\nJOHN\n12345\n401\nSMITH\ny\nn\n", "",
-       "5\n"},
-  };
-  return keys;
-}
-
-const ProgramKeys* KeysOf(std::string_view program) {
-  for (const ProgramKeys& keys : BenchmarkKeys()) {
-    if (program == keys.name) return &keys;
-  }
-  return nullptr;
-}
-
 }  // namespace dosing::bench

@@ -45,15 +45,4 @@ NcursesBytes DrawnByNcurses(const Consultation& consultation);
 // more ends as if its input had ended.
 Consultation MeasureConsultation(void (*flow)(Session&), std::string_view keys);
 
-// A whole consultation of each program with its report, and the keys that lead from the end of
-// one to the start of the next and out of the program.
-struct ProgramKeys {
-  const char* name;
-  const char* consultation;  // from the main menu to the end of the report
-  const char* again;         // from there back to the main menu
-  const char* leave;         // from the main menu out of the program
-};
-const std::vector<ProgramKeys>& BenchmarkKeys();
-const ProgramKeys* KeysOf(std::string_view program);
-
 }  // namespace dosing::bench

@@ -14,7 +14,8 @@ foreach(script dosing-suite dosing-qualify)
                                   WORLD_READ WORLD_EXECUTE)
   install(PROGRAMS ${DOSING_PACKAGING_OUTPUT}/${script} DESTINATION bin)
 endforeach()
-install(DIRECTORY ${CMAKE_SOURCE_DIR}/suite/qualification/ DESTINATION ${DOSING_QUALIFICATION_INSTALL_DIR}
+# Every program's cases and TRIAGE's, gathered by cmake/programs.cmake.
+install(DIRECTORY ${DOSING_QUALIFICATION_OUTPUT}/ DESTINATION ${DOSING_QUALIFICATION_INSTALL_DIR}
         FILES_MATCHING PATTERN "*.case")
 
 # The command files and monographs of renaldose, once they are part of the suite.
@@ -27,35 +28,26 @@ if(IS_DIRECTORY ${CMAKE_SOURCE_DIR}/suite/monographs)
   install(DIRECTORY ${CMAKE_SOURCE_DIR}/suite/monographs DESTINATION ${DOSING_SUITE_INSTALL_DIR})
 endif()
 
-# Manual pages: the suite, the check, and one page for each program of the list in CMakeLists.txt
-# that has its purpose and way out written here, from one template.
-set(DOSING_MAN_renaldose "dose adjustment of 86 drugs in renal failure")
-set(DOSING_MAN_theodose "aminophylline and Theo-Dur (theophylline) dosing")
-set(DOSING_MAN_aminodose "gentamicin, tobramycin and amikacin dosing")
-set(DOSING_MAN_vancodose "vancomycin dosing")
-set(DOSING_MAN_LEAVE_renaldose "Its last main-menu entry ends the program; the suite's menu comes back.")
-set(DOSING_MAN_LEAVE_theodose "${DOSING_MAN_LEAVE_renaldose}")
-set(DOSING_MAN_LEAVE_aminodose "Its last main-menu entry starts TRIAGE, the suite's menu, in its place.")
-set(DOSING_MAN_LEAVE_vancodose "${DOSING_MAN_LEAVE_aminodose}")
-# theodose prints as soon as the patient's details are confirmed and asks its own reprint question.
-set(DOSING_MAN_REPRINT "DO YOU WANT TO REPRINT (Y OR N)?")
-set(DOSING_MAN_REPRINT_theodose "DO YOU WANT A REPRINT (Y OR N)?")
-install(FILES ${CMAKE_SOURCE_DIR}/suite/man/dosing-suite.1 ${CMAKE_SOURCE_DIR}/suite/man/dosing-qualify.1
+# Manual pages: the suite's, which lists the programs, the check's, and one for each program from
+# one template and what its program.cmake says of it.
+set(DOSING_MAN_PROGRAM_LIST "")
+set(DOSING_MAN_SEE_ALSO "")
+foreach(program IN LISTS DOSING_PROGRAM_NAMES)
+  string(APPEND DOSING_MAN_PROGRAM_LIST ".TP\n.BR ${program} (1)\n${DOSING_MAN_PURPOSE_${program}};\n")
+  string(APPEND DOSING_MAN_SEE_ALSO ".BR ${program} (1),\n")
+endforeach()
+# The last program's line ends the sentence.
+string(REGEX REPLACE ";\n$" ".\n" DOSING_MAN_PROGRAM_LIST "${DOSING_MAN_PROGRAM_LIST}")
+configure_file(${CMAKE_SOURCE_DIR}/suite/man/dosing-suite.1.in ${DOSING_PACKAGING_OUTPUT}/dosing-suite.1 @ONLY)
+install(FILES ${DOSING_PACKAGING_OUTPUT}/dosing-suite.1 ${CMAKE_SOURCE_DIR}/suite/man/dosing-qualify.1
         DESTINATION share/man/man1)
 foreach(program IN LISTS DOSING_PROGRAM_NAMES)
-  if(DEFINED DOSING_MAN_${program})
-    set(PROGRAM ${program})
-    set(PROGRAM_PURPOSE "${DOSING_MAN_${program}}")
-    set(PROGRAM_LEAVES "${DOSING_MAN_LEAVE_${program}}")
-    set(PROGRAM_REPRINT "${DOSING_MAN_REPRINT}")
-    if(DEFINED DOSING_MAN_REPRINT_${program})
-      set(PROGRAM_REPRINT "${DOSING_MAN_REPRINT_${program}}")
-    endif()
-    configure_file(${CMAKE_SOURCE_DIR}/suite/man/program.1.in ${DOSING_PACKAGING_OUTPUT}/${program}.1 @ONLY)
-    install(FILES ${DOSING_PACKAGING_OUTPUT}/${program}.1 DESTINATION share/man/man1)
-  else()
-    message(WARNING "${program} has no manual page: write its purpose and way out above")
-  endif()
+  set(PROGRAM ${program})
+  set(PROGRAM_PURPOSE "${DOSING_MAN_PURPOSE_${program}}")
+  set(PROGRAM_LEAVES "${DOSING_MAN_LEAVES_${program}}")
+  set(PROGRAM_REPRINT "${DOSING_MAN_REPRINT_${program}}")
+  configure_file(${CMAKE_SOURCE_DIR}/suite/man/program.1.in ${DOSING_PACKAGING_OUTPUT}/${program}.1 @ONLY)
+  install(FILES ${DOSING_PACKAGING_OUTPUT}/${program}.1 DESTINATION share/man/man1)
 endforeach()
 
 # cpack -G DEB

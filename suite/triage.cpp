@@ -1,4 +1,4 @@
-// TRIAGE, the suite's menu: the four programs and an exit.
+// TRIAGE, the suite's menu: the programs of the suite and an exit.
 //
 // TRIAGE stays the one menu process for the whole session. It starts the chosen program as its child
 // with the terminal given back, waits for it, and shows the menu again. renaldose and theodose simply
@@ -11,7 +11,6 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <cctype>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -19,9 +18,8 @@
 #include <string>
 #include <vector>
 
-#include "core/console.h"
-#include "core/dialogs.h"
 #include "core/program.h"
+#include "suite/triage_menu.h"
 
 extern char** environ;
 
@@ -32,69 +30,17 @@ using namespace dosing;
 // The pid of the menu that is waiting for its program; set in the program's environment.
 constexpr const char* kMenuSetting = "DOSING_MENU_PID";
 
-struct Entry {
-  const char* program;
-  const char* label;
-};
-
-constexpr Entry kPrograms[] = {
-    {"renaldose", "DOSE ADJUSTMENT IN RENAL FAILURE"},
-    {"theodose", "THEOPHYLLINE DOSING"},
-    {"aminodose", "AMINOGLYCOSIDE DOSING"},
-    {"vancodose", "VANCOMYCIN DOSING"},
-};
-constexpr int kProgramCount = static_cast<int>(std::size(kPrograms));
-constexpr int kExitChoice = kProgramCount + 1;
-constexpr int kAnswerRow = 20;
-constexpr int kAnswerCol = 25;
-
-std::string Upper(std::string text) {
-  for (char& c : text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  return text;
-}
-
-std::string ProgramPath(const Settings& settings, const Entry& entry) {
-  return (settings.suiteDir / entry.program).string();
-}
-
-bool Installed(const Settings& settings, const Entry& entry) {
-  return access(ProgramPath(settings, entry).c_str(), X_OK) == 0;
-}
-
 // A TRIAGE that a program of a waiting menu chained to: the menu is its parent.
 bool ChainedBackToWaitingMenu() {
   const char* menu = std::getenv(kMenuSetting);
   return menu != nullptr && *menu != '\0' && std::to_string(getppid()) == menu;
 }
 
-// The menu: a program's choice chains to it, the exit entry ends. The note about the last program
-// run stands on row 24.
-void Menu(Session& s, const std::string& note) {
-  ShowTitle(s, 25, "PHARMACOKINETIC DOSING SUITE");
-  for (int i = 0; i < kProgramCount; ++i) {
-    std::string line = " " + std::to_string(i + 1) + ".  " + kPrograms[i].label;
-    if (!Installed(s.settings, kPrograms[i])) line += "  (NOT INSTALLED)";
-    PrintLineAt(s, 8 + 2 * i, 14, line);
-  }
-  PrintLineAt(s, 8 + 2 * kProgramCount, 14, " " + std::to_string(kExitChoice) + ".  EXIT");
-  PrintLineAt(s, 23, 25, kMakerNotice);
-  if (!note.empty()) ShowRefusal(s, note);
-  for (;;) {
-    const int choice =
-        AskChoice(s, kAnswerRow, kAnswerCol, " ENTER NUMBER OF OPTION", true, 1, kExitChoice);
-    if (choice == kExitChoice) EndProgram();
-    if (Installed(s.settings, kPrograms[choice - 1])) ChainProgram(kPrograms[choice - 1].program);
-    ShowRefusal(s, Upper(kPrograms[choice - 1].program) + " IS NOT INSTALLED");
-    Locate(s, kAnswerRow, kAnswerCol);
-    PrintText(s, std::string(Screen::kCols - kAnswerCol, ' '));
-  }
-}
-
 // Runs the program as this menu's child and waits for it. Returns the line the menu shows about it
 // afterwards, empty when it ended normally.
-std::string RunChosen(const Settings& suite, const Entry& entry) {
-  const std::string name = Upper(entry.program);
-  std::string path = ProgramPath(suite, entry);
+std::string RunChosen(const Settings& suite, const SuiteProgram& program) {
+  const std::string name = triage::Upper(program.name);
+  std::string path = triage::ProgramPath(suite, program);
   std::vector<std::string> settings;
   for (char** setting = environ; *setting != nullptr; ++setting) {
     if (std::strncmp(*setting, kMenuSetting, std::strlen(kMenuSetting)) != 0 ||
@@ -129,7 +75,7 @@ std::string RunChosen(const Settings& suite, const Entry& entry) {
   posix_spawnattr_destroy(&attributes);
   std::string note;
   if (spawned != 0) {
-    note = name + " CANNOT BE STARTED: " + Upper(std::strerror(spawned));
+    note = name + " CANNOT BE STARTED: " + triage::Upper(std::strerror(spawned));
   } else {
     int status = 0;
     while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
@@ -154,11 +100,11 @@ int main() {
   std::string note;
   for (;;) {
     // The terminal is taken only while the menu shows, so the program gets it as it was.
-    const ProgramExit exit = RunFlow([&note](Session& s) { Menu(s, note); }, settings);
+    const ProgramExit exit = RunFlow([&note](Session& s) { triage::Menu(s, kSuitePrograms, note); }, settings);
     if (!exit.message.empty()) std::fprintf(stderr, "%s\n", exit.message.c_str());
     if (exit.chainTo.empty()) return exit.status;
-    for (const Entry& entry : kPrograms) {
-      if (exit.chainTo == entry.program) note = RunChosen(settings, entry);
+    for (const SuiteProgram& program : kSuitePrograms) {
+      if (exit.chainTo == program.name) note = RunChosen(settings, program);
     }
   }
 }

@@ -6,10 +6,12 @@
 # refuses jobs and a scheduler that is down are each reported in one line on row 24; once the queue
 # accepts jobs again, the reprint arrives whole.
 #
-# Usage: cups_print_test.sh SUITE_DIR       (status 77: skipped, with the reason on standard output)
+# Usage: cups_print_test.sh SUITE_DIR PROGRAMS_SH   (the build's generated/dosing_programs.sh;
+#                                                   status 77: skipped, with the reason on standard output)
 set -u
 source "$(dirname "$0")/script_support.sh"
-suite=${1:?usage: $0 SUITE_DIR}
+suite=${1:?usage: $0 SUITE_DIR PROGRAMS_SH}
+source "${2:?usage: $0 SUITE_DIR PROGRAMS_SH}"
 for tool in cupsd lpadmin lp lpstat cupsaccept cupsreject; do
   if ! command -v "$tool" >/dev/null && [[ ! -x /usr/sbin/$tool ]]; then
     echo "SKIP: $tool is not installed (Debian's cups and cups-client); no real print queue to test"
@@ -106,13 +108,6 @@ if ! lpadmin -p "$queue" -E -v "$queue:$work/jobs" -m raw 2>"$work/lpadmin.err";
   exit 1
 fi
 
-# Each program's keys to one printed report (the patient, the regimen, the report, no reprint).
-declare -A keys=(
-  [aminodose]='1\nm\n154\n70\n40\nn\nn\n1.0\n2\n1\nn\ny\nn\n140\n \n8\n130\n2\nDOE\nJOHN\n12345\n401\nSMITH\ny\n n\n'
-  [vancodose]='1\nm\n154\n70\n40\n1\ny\n 1750\n1000\n12\n2\nDOE\nJOHN\n12345\n401\nSMITH\ny\n n\n'
-  [renaldose]='2\n12\nm\n154\n70\n60\nn\nn\n1\ny\nx\nNONE\ny\n1\nDOE\nJOHN\n12345\n401\nSMITH\ny\nxn\n'
-  [theodose]='4\nm\n154\n70\n40\ny\n600\n10\ny\n\n300\n12\n2\nDOE\nJOHN\n12345\n401\nSMITH\ny\nn\n'
-)
 # Waits until the device holds more than $1 jobs and names the newest; empty after 20 seconds.
 new_job() {
   local i
@@ -126,12 +121,13 @@ new_job() {
 }
 job_count() { ls "$work/jobs" | wc -l; }
 
+# Each program's consultation of the suite's list prints one report and declines the reprint.
 printed=0
-for program in "${!keys[@]}"; do
+for program in "${dosing_programs[@]}"; do
   [[ -x $suite/$program ]] || continue
   before=$(job_count)
-  printf '%b' "${keys[$program]}" | DOSING_PRINTER="lp:$queue" "$suite/$program" >"$work/$program.queue" 2>/dev/null
-  printf '%b' "${keys[$program]}" | DOSING_PRINTER="$work/$program.prn" "$suite/$program" >"$work/$program.file" 2>/dev/null
+  printf '%b' "${dosing_consultation[$program]}" | DOSING_PRINTER="lp:$queue" "$suite/$program" >"$work/$program.queue" 2>/dev/null
+  printf '%b' "${dosing_consultation[$program]}" | DOSING_PRINTER="$work/$program.prn" "$suite/$program" >"$work/$program.file" 2>/dev/null
   if [[ ! -s $work/$program.prn ]]; then
     fail "$program printed nothing to a file"
     continue
@@ -165,7 +161,7 @@ if [[ -x $suite/aminodose ]]; then
   program_pid=$!
   exec 3>"$work/keys"
   # The consultation up to the report, then the key that starts printing.
-  printf '%b' "${keys[aminodose]%n\\n}" >&3
+  printf '%b' "${dosing_consultation[aminodose]%n\\n}" >&3
   for ((i = 0; i < 400; i++)); do
     grep -q '^REPORT NOT PRINTED: ' "$work/refused.out" && break
     sleep 0.05
@@ -193,7 +189,7 @@ fi
 kill "$cupsd_pid" && wait "$cupsd_pid" 2>/dev/null
 cupsd_pid=
 if [[ -x $suite/aminodose ]]; then
-  printf '%b' "${keys[aminodose]}" | DOSING_PRINTER="lp:$queue" "$suite/aminodose" >"$work/down.out" 2>/dev/null
+  printf '%b' "${dosing_consultation[aminodose]}" | DOSING_PRINTER="lp:$queue" "$suite/aminodose" >"$work/down.out" 2>/dev/null
   line=$(grep -m 1 '^REPORT NOT PRINTED: ' "$work/down.out")
   [[ -n $line ]] || fail "a scheduler that is down is not reported on row 24"
   ((${#line} <= 79)) || fail "the line about the scheduler is longer than row 24: $line"

@@ -7,6 +7,7 @@
 set -u
 source "$(dirname "$0")/script_support.sh"
 build=${1:?usage: $0 BUILD_DIR}
+source "$build/generated/dosing_programs.sh"
 for tool in cpack dpkg dpkg-deb; do
   if ! command -v "$tool" >/dev/null; then
     echo "SKIP: $tool is not installed; the Debian package cannot be built or installed"
@@ -47,7 +48,7 @@ if command -v ldd >/dev/null; then
   if grep -q '^DOSING_HAS_STATIC_PIE:INTERNAL=1$' "$build/CMakeCache.txt" 2>/dev/null &&
     grep -q '^DOSING_STATIC_RUNTIME:BOOL=ON$' "$build/CMakeCache.txt" &&
     grep -q '^DOSING_FUZZ:BOOL=OFF$' "$build/CMakeCache.txt"; then
-    for program in TRIAGE aminodose vancodose renaldose theodose; do
+    for program in TRIAGE "${dosing_programs[@]}"; do
       ldd "$work/unpacked/usr/lib/dosing-suite/$program" 2>&1 | grep -q 'statically linked' ||
         fail "$program is not statically linked"
     done
@@ -76,14 +77,13 @@ dpkg --root="$root" -s dosing-suite 2>/dev/null | grep -q '^Status: install ok i
   fail "dpkg does not list dosing-suite as installed"
 
 for file in usr/bin/dosing-suite usr/bin/dosing-qualify usr/lib/dosing-suite/TRIAGE \
-  usr/lib/dosing-suite/aminodose usr/lib/dosing-suite/vancodose usr/lib/dosing-suite/renaldose \
-  usr/lib/dosing-suite/theodose usr/lib/dosing-suite/dosing-pdf \
+  "${dosing_programs[@]/#/usr/lib/dosing-suite/}" usr/lib/dosing-suite/dosing-pdf \
   usr/lib/dosing-suite/MONOVIEW.BAT usr/lib/dosing-suite/MONOLIST.BAT; do
   [[ -x $root/$file ]] || fail "/$file is not installed as a program"
 done
 [[ -f $root/usr/lib/dosing-suite/monographs/README.md ]] ||
   fail "the monographs folder and its README are not installed"
-for page in dosing-suite dosing-qualify aminodose vancodose renaldose theodose; do
+for page in dosing-suite dosing-qualify "${dosing_programs[@]}"; do
   file=$root/usr/share/man/man1/$page.1
   if [[ ! -f $file ]]; then
     fail "no manual page $page(1)"
@@ -97,7 +97,7 @@ if dpkg-deb -c "$deb" | grep -E 'test|CMake|\.o$'; then
 fi
 
 # The launcher starts the installed TRIAGE; its exit entry ends it.
-printf '5\n' | "$root/usr/bin/dosing-suite" >"$work/menu" 2>&1
+printf '%s\n' "$dosing_triage_exit" | "$root/usr/bin/dosing-suite" >"$work/menu" 2>&1
 status=$?
 [[ $status == 0 ]] || fail "the installed launcher ended with status $status"
 grep -q 'PHARMACOKINETIC DOSING SUITE' "$work/menu" || fail "the installed launcher does not show TRIAGE"

@@ -7,7 +7,6 @@
 
 #include <cstdio>
 #include <fstream>
-#include <map>
 #include <string>
 
 #include "core/program.h"
@@ -26,26 +25,15 @@ using namespace dosing;
 using namespace dosing::testing;
 
 // One whole consultation from the main menu back to it, the report printed, and the main-menu
-// answer that leaves the program.
+// answer that leaves the program: the program's own (its program.cmake).
 struct Day {
   std::string consultation;
   std::string leave;
 };
 
-const std::map<std::string, Day> kDays = {
-    {"aminodose",
-     {"1\nm\n154\n70\n40\nn\nn\n1.0\n2\n1\nn\ny\nn\n140\n \n8\n130\n2\nDOE\nJOHN\n12345\n401\nSMITH\n"
-      "y\n n\n3\n",
-      "4\n"}},
-    {"vancodose",
-     {"1\nm\n154\n70\n40\n1\ny\n 1750\n1000\n12\n2\nDOE\nJOHN\n12345\n401\nSMITH\ny\n n\n3\n", "3\n"}},
-    {"renaldose",
-     {"2\n12\nm\n154\n70\n60\nn\nn\n1.0\ny\nx500 MG Q8H\nREDUCE TO 250 MG Q12H\ny\n"
-      "1\nDOE\nJOHN\n12345\n401\nSMITH\ny\nxn\n4\n",
-      "6\n"}},
-    {"theodose",
-     {"1\nm\n200\n72\n40\nn\nn\nn\ny\n466\n39\n2\nDOE\nJOHN\n12345\n401\nSMITH\ny\nn\n", "5\n"}},
-};
+Day DayOf(const Program& program) {
+  return {std::string(program.consultation) + program.again, program.leave};
+}
 
 constexpr int kConsultations = 10000;
 // Consultations run (in a run of their own) before the memory is measured: what a first run sets up once (buffers, the
@@ -99,9 +87,7 @@ class SoakTest : public ::testing::TestWithParam<Program> {
 
 TEST_P(SoakTest, TenThousandConsultationsInOneProcessInConstantMemory) {
   const Program program = GetParam();
-  const auto found = kDays.find(program.name);
-  ASSERT_NE(found, kDays.end()) << "no consultation for the soak of " << program.name;
-  const Day& day = found->second;
+  const Day day = DayOf(program);
 
   // The day's consultation is whole: two of them print two reports and leave the program.
   const SessionResult check = RunSession(program.run, day.consultation + day.consultation + day.leave);

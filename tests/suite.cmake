@@ -36,13 +36,17 @@ function(dosing_script_test name script label)
   endif()
 endfunction()
 
-dosing_script_test(triage_round_trips triage_round_trips_test.sh installed ARGS ${DOSING_SUITE_OUTPUT})
-dosing_script_test(cups_print cups_print_test.sh installed ARGS ${DOSING_SUITE_OUTPUT})
+dosing_script_test(triage_round_trips triage_round_trips_test.sh installed ARGS ${DOSING_SUITE_OUTPUT}
+                   ${DOSING_GENERATED}/dosing_programs.sh)
+dosing_script_test(cups_print cups_print_test.sh installed ARGS ${DOSING_SUITE_OUTPUT}
+                   ${DOSING_GENERATED}/dosing_programs.sh)
 dosing_script_test(package_install package_test.sh installed ARGS ${CMAKE_BINARY_DIR})
 dosing_script_test(qualification qualify_test.sh installed ARGS ${DOSING_PACKAGING_OUTPUT}/dosing-qualify
-                   ${DOSING_SUITE_OUTPUT} ${CMAKE_SOURCE_DIR}/suite/qualification)
+                   ${DOSING_SUITE_OUTPUT} ${DOSING_QUALIFICATION_OUTPUT})
 dosing_script_test(tmux_triage tmux_triage_test.sh terminal ARGS ${CMAKE_BINARY_DIR})
 dosing_script_test(window_size window_size_test.sh terminal ARGS ${DOSING_SUITE_OUTPUT})
+# A program added as one folder and one line, in a copy of the tree.
+dosing_script_test(new_program new_program_test.sh installed slow ARGS ${CMAKE_SOURCE_DIR} ${CMAKE_COMMAND})
 # No test goes without a time limit and a label.
 add_test(NAME every_test_bounded
   COMMAND ${CMAKE_COMMAND} -DCTEST=${CMAKE_CTEST_COMMAND} -DBUILD_DIR=${CMAKE_BINARY_DIR}

@@ -11,14 +11,16 @@
 # - TERM=dumb (no cursor addressing) and an unknown TERM get one clear line and a non-zero exit;
 #   TERM=vt100 and TERM=xterm-256color show the screens the scripted mode writes.
 #
-# Usage: tmux_signals_test.sh SUITE_DIR
+# Usage: tmux_signals_test.sh SUITE_DIR PROGRAM...     (the programs of the suite's list)
 set -u
 
 suite=${1:-}
-if [[ -z $suite ]]; then
-  echo "usage: $0 SUITE_DIR" >&2
+if [[ -z $suite || $# -lt 2 ]]; then
+  echo "usage: $0 SUITE_DIR PROGRAM..." >&2
   exit 2
 fi
+shift
+programs=("$@")
 if ! command -v tmux >/dev/null; then
   echo "FAIL: tmux is not installed" >&2
   exit 1
@@ -93,7 +95,7 @@ type_line "ulimit -c 0"  # SIGQUIT dumps no core here
 record_settings before
 stty -g <"$pane_tty" >"$work/stty.g"
 
-for program in aminodose vancodose theodose renaldose; do
+for program in "${programs[@]}"; do
   if [[ ! -x $suite/$program ]]; then
     fail "$suite/$program does not exist or cannot be run; build the suite first"
     continue

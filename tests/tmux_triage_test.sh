@@ -9,6 +9,10 @@
 set -u
 source "$(dirname "$0")/script_support.sh"
 build=${1:?usage: $0 BUILD_DIR}
+source "$build/generated/dosing_programs.sh"
+amino_choice=$(dosing_choice aminodose) vanco_choice=$(dosing_choice vancodose)
+# A main-menu answer as tmux types it: the keys without their Enter.
+amino_leave=$(printf '%b' "${dosing_leave[aminodose]}") vanco_leave=$(printf '%b' "${dosing_leave[vancodose]}")
 if ! command -v tmux >/dev/null; then
   echo "SKIP: tmux is not installed: the suite is not run in a real terminal"
   exit 77
@@ -88,13 +92,13 @@ cmp -s "$work/pane" "$work/menu.scripted" || {
 
 for ((trip = 1; trip <= 100; trip++)); do
   if ((trip % 2)); then
-    tm send-keys -t suite 3 Enter
+    tm send-keys -t suite "$amino_choice" Enter
     wait_for "$amino" "$menu" || break
-    tm send-keys -t suite 4 Enter
+    tm send-keys -t suite "$amino_leave" Enter
   else
-    tm send-keys -t suite 4 Enter
+    tm send-keys -t suite "$vanco_choice" Enter
     wait_for "$vanco" "$menu" || break
-    tm send-keys -t suite 3 Enter
+    tm send-keys -t suite "$vanco_leave" Enter
   fi
   wait_for "$menu" "DOSING PROGRAM" || break
 done
@@ -106,13 +110,13 @@ triage=$(processes_in "$suite")
 }
 
 # Ctrl-C ends the program, and the menu names it.
-tm send-keys -t suite 3 Enter
+tm send-keys -t suite "$amino_choice" Enter
 wait_for "$amino" "$menu"
 tm send-keys -t suite C-c
 wait_for "AMINODOSE WAS STOPPED BY SIGNAL 2"
 [[ $(processes_in "$suite") == "$triage" ]] || fail "Ctrl-C in aminodose did not leave the same one TRIAGE"
 
-tm send-keys -t suite 5 Enter
+tm send-keys -t suite "$dosing_triage_exit" Enter
 if wait_for "ENDED 0"; then
   record_settings after
   diff -u "$work/stty.before" "$work/stty.after" >&2 || fail "the terminal settings differ after TRIAGE"

@@ -4,10 +4,13 @@
 # waiting at its menu and no other process of the suite; a program that is not installed is marked
 # and refused; a program that ends badly is named; the exit entry ends TRIAGE with status 0.
 #
-# Usage: triage_round_trips_test.sh SUITE_DIR
+# Usage: triage_round_trips_test.sh SUITE_DIR PROGRAMS_SH    (the build's generated/dosing_programs.sh)
 set -u
 source "$(dirname "$0")/script_support.sh"
-build=${1:?usage: $0 SUITE_DIR}
+build=${1:?usage: $0 SUITE_DIR PROGRAMS_SH}
+source "${2:?usage: $0 SUITE_DIR PROGRAMS_SH}"
+renal_choice=$(dosing_choice renaldose) theo_choice=$(dosing_choice theodose)
+amino_choice=$(dosing_choice aminodose) vanco_choice=$(dosing_choice vancodose)
 work=$(mktemp -d "${TMPDIR:-/tmp}/triage_trips.XXXXXX")
 triage=
 cleanup() {
@@ -45,18 +48,21 @@ triage=$!
 exec 3>"$work/keys"
 
 # Renaldose is not installed, theodose ends with status 3.
-printf '1\n2\n' >&3
+printf '%s\n%s\n' "$renal_choice" "$theo_choice" >&3
 # Each menu TRIAGE shows is written twice (waiting, then with the answer): the first menu, the
 # refusal of 1, then theodose's run.
 wait_menus 4
 printf '\n' >&3
 wait_menus 5
-grep -q '^ *1\.  DOSE ADJUSTMENT IN RENAL FAILURE  (NOT INSTALLED)$' "$work/out" ||
+grep -q "^ *$renal_choice\\.  ${dosing_title[renaldose]}  (NOT INSTALLED)\$" "$work/out" ||
   fail "renaldose is not marked as not installed"
 grep -q '^RENALDOSE IS NOT INSTALLED$' "$work/out" || fail "choosing renaldose is not refused"
 grep -q '^THEODOSE ENDED WITH STATUS 3$' "$work/out" || fail "theodose's status 3 is not named"
 
-for ((i = 0; i < 50; i++)); do printf '3\n4\n4\n3\n' >&3; done
+# Each program is left by its last main-menu entry.
+for ((i = 0; i < 50; i++)); do
+  printf '%s\n%b%s\n%b' "$amino_choice" "${dosing_leave[aminodose]}" "$vanco_choice" "${dosing_leave[vancodose]}" >&3
+done
 # 100 round trips, two menus each, on top of the menus so far.
 if wait_menus 205; then
   # The last menu waits for an answer: one TRIAGE, the one started, and nothing else.
@@ -72,7 +78,7 @@ if wait_menus 205; then
   ((amino >= 50 && vanco >= 50)) || fail "aminodose showed $amino screens, vancodose $vanco"
 fi
 
-printf '5\n' >&3
+printf '%s\n' "$dosing_triage_exit" >&3
 exec 3>&-
 wait "$triage"
 status=$?

@@ -812,10 +812,8 @@ TEST_P(TtyConsultationTest, WholeConsultationSendsNoMoreThanNcurses) {
   setenv("DOSING_SUITE_DIR", DOSING_SUITE_BUILD_DIR, 1);
   for (const auto& program : dosing::testing::kPrograms) {
     SCOPED_TRACE(program.name);
-    const bench::ProgramKeys* keys = bench::KeysOf(program.name);
-    ASSERT_NE(keys, nullptr) << "no consultation for this program in bench/terminal_bytes.cpp";
     const bench::Consultation result = bench::MeasureConsultation(
-        program.run, std::string(keys->consultation) + keys->again + keys->leave);
+        program.run, std::string(program.consultation) + program.again + program.leave);
     EXPECT_EQ(result.ended, "") << "the consultation did not reach the program's way out";
     EXPECT_GT(result.updates.size(), 20u);
     Emulator emulator(25, 80);

@@ -1,0 +1,8 @@
+#pragma once
+
+#include "core/session.h"
+
+namespace fifth {
+// The whole program: a main menu whose first entry shows one screen and whose second ends it.
+void Run(dosing::Session& s);
+}  // namespace fifth
