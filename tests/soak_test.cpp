@@ -14,11 +14,6 @@
 #include "tests/session.h"
 #include "tests/support.h"
 
-namespace dosing::testing {
-// A failing program is named in the message.
-void PrintTo(const Program& program, std::ostream* out) { *out << program.name; }
-}  // namespace dosing::testing
-
 namespace {
 
 using namespace dosing;
