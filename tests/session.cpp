@@ -2,13 +2,16 @@
 
 #include <fcntl.h>
 #include <sys/mman.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <random>
 #include <sstream>
 
 #include "core/console.h"
@@ -36,9 +39,14 @@ SessionResult RunSession(void (*flow)(Session&), std::string_view keys,
                          const std::string& printerSetting,
                          std::chrono::milliseconds commandTimeLimit) {
   namespace fs = std::filesystem;
-  char folder[] = "/tmp/dosing-session-XXXXXX";
-  if (mkdtemp(folder) == nullptr) std::abort();
-  const fs::path dir = folder;
+  // Six digits, as long as mkdtemp's six characters: the folder's name stands on row 24 in "REPORT
+  // WRITTEN TO ...", and letters could spell a word the tests look for there (nan, inf).
+  static std::mt19937 pick(static_cast<unsigned>(getpid()));
+  fs::path dir;
+  do {
+    dir = "/tmp/dosing-session-" + std::to_string(100000 + pick() % 900000);
+  } while (mkdir(dir.c_str(), 0700) != 0 && errno == EEXIST);
+  if (!fs::is_directory(dir)) std::abort();
   const fs::path printerFile = dir / "printer";
 
   Settings settings = Settings::FromEnvironment();
