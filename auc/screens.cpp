@@ -212,7 +212,7 @@ std::string Right(const std::string& text, size_t width) {
 // star where the AUC24 lies within 400 to 600.
 void ShowTableRow(Session& s, int row, const Regimen& r) {
   LineAt(s, row, 6, Right(Dose(r.interval), 2) + " H");
-  LineAt(s, row, 17, Right(Dose(r.dose), 5));
+  LineAt(s, row, 16, Right(Dose(r.dose), 5));
   LineAt(s, row, 30, Right(Hours(r.infusionHours), 3) + " H");
   if (!InfusionFits(r)) {
     LineAt(s, row, 41, "INFUSION LONGER THAN INTERVAL");
@@ -228,7 +228,7 @@ Next RegimenScreen(Session& s, Record& c) {
   Title(s);
   AskTarget(s, c);
   LineAt(s, 5, 5, "INTERVAL");
-  LineAt(s, 5, 14, "DOSE (MG)");
+  LineAt(s, 5, 15, "DOSE (MG)");
   LineAt(s, 5, 28, "INFUSION");
   LineAt(s, 5, 41, "CMAX");
   LineAt(s, 5, 50, "CMIN");

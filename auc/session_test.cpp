@@ -45,7 +45,7 @@ std::string TableRow(const std::string& interval, const std::string& dose,
                      const std::string& auc, bool within) {
   const auto right = [](const std::string& s, size_t w) { return Pad("", w - s.size() + 1) + s; };
   std::string row = Pad("", 6) + right(interval, 2) + " H";
-  row = Pad(row, 17) + right(dose, 5);
+  row = Pad(row, 16) + right(dose, 5);
   row = Pad(row, 30) + right(infusion, 3) + " H";
   row = Pad(row, 40) + right(peak, 5);
   row = Pad(row, 49) + right(trough, 5);
@@ -112,7 +112,7 @@ TEST(AucdoseSessionTest, ManOnPopulationValuesOnScreenAndOnPaper) {
   EXPECT_EQ(RowAt(regimen, 2), Row("    TARGET AUC24 IS SET AT 500 MG*H/L"));
   EXPECT_EQ(RowAt(regimen, 3), Blank());
   EXPECT_EQ(RowAt(regimen, 5),
-            Row(Pad(Pad(Pad(Pad(Pad("    INTERVAL", 14) + "DOSE (MG)", 28) + "INFUSION", 41) + "CMAX",
+            Row(Pad(Pad(Pad(Pad(Pad("    INTERVAL", 15) + "DOSE (MG)", 28) + "INFUSION", 41) + "CMAX",
                         50) + "CMIN", 58) + "AUC24"));
   EXPECT_EQ(RowAt(regimen, 6), TableRow("8", "750", "1", "29.6", "17.9", "560", true));
   EXPECT_EQ(RowAt(regimen, 7), TableRow("12", "1000", "1", "29.9", "13.6", "498", true));
