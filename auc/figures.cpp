@@ -1,6 +1,9 @@
 #include "auc/figures.h"
 
 #include <charconv>
+#include <cmath>
+
+#include "core/numbers.h"
 
 namespace auc {
 
@@ -16,6 +19,16 @@ std::string AsTyped(double value) {
   char text[400];
   const auto end = std::to_chars(text, text + sizeof text, value, std::chars_format::fixed).ptr;
   return std::string(text, end);
+}
+
+std::string Shown(double value, int decimals) {
+  if (!std::isfinite(value)) return dosing::FreeFormNumber(static_cast<float>(value));
+  return Fixed(value, decimals);
+}
+
+std::string ShownPlain(double value, int decimals) {
+  if (!std::isfinite(value)) return dosing::FreeFormNumber(static_cast<float>(value));
+  return Plain(value, decimals);
 }
 
 }  // namespace auc
