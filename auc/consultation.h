@@ -15,7 +15,6 @@ namespace auc {
 enum class Method { kNone, kPopulation, kLevels };
 
 struct AucConsultation {
-  std::string programTitle;
   Method method = Method::kNone;
   std::string yesNoAnswer;
 

@@ -52,7 +52,6 @@ void LineAt(Session& s, int row, int col, const std::string& text) { PrintLineAt
 void Blank(Session& s, int row, int col, int count) { PrintLineAt(s, row, col, std::string(count, ' ')); }
 
 Next MainMenu(Session& s, Record& c) {
-  c.programTitle = kTitle;
   Title(s);
   static constexpr MenuEntry kMenu[] = {
       {8, 20, " 1.  INITIAL REGIMEN FROM POPULATION KINETICS"},
@@ -211,7 +210,7 @@ std::string Right(const std::string& text, size_t width) {
 // One row of the table: the interval, the dose for the target, its infusion time and levels; a
 // star where the AUC24 lies within 400 to 600.
 void ShowTableRow(Session& s, int row, const Regimen& r) {
-  LineAt(s, row, 6, Right(Dose(r.interval), 2) + " H");
+  LineAt(s, row, 6, Right(Hours(r.interval), 2) + " H");
   LineAt(s, row, 16, Right(Dose(r.dose), 5));
   LineAt(s, row, 30, Right(Hours(r.infusionHours), 3) + " H");
   if (!InfusionFits(r)) {
