@@ -3,6 +3,8 @@
 #include <cmath>
 #include <cstdio>
 #include <utility>
+
+#include "clinical/creatinine_clearance.h"
 #include <initializer_list>
 
 namespace auc {
@@ -66,9 +68,9 @@ Outcome<BodyValues> MeasurePatient(const Patient& p) {
                               {Answer::kHeight, p.inches},
                               {Answer::kAge, p.age},
                               {Answer::kCreatinine, p.creatinine}});
-  if (!out.ok()) return out;
+  if (out.Refused()) return out;
   const bool male = p.sex == Sex::kMale;
-  BodyValues& b = out.value;
+  BodyValues& b = out.values;
   b.actualWeight = p.pounds / 2.2;
   b.idealWeight = (male ? 50.0 : 45.5) + 2.3 * (p.inches - 60);
   b.belowValidatedHeight = p.inches < 60;
@@ -87,7 +89,8 @@ Outcome<BodyValues> MeasurePatient(const Patient& p) {
     b.basis = WeightBasis::kAdjusted;
     b.clearanceWeight = b.idealWeight + 0.4 * (b.actualWeight - b.idealWeight);
   }
-  b.creatinineClearance = (140 - p.age) * b.clearanceWeight / (72 * p.creatinine);
+  b.creatinineClearance =
+      clinical::CockroftGaultClearance<double>(b.clearanceWeight, p.age, p.creatinine);
   if (!male) b.creatinineClearance *= 0.85;
   if (!AllFinite({b.actualWeight, b.idealWeight, b.clearanceWeight, b.creatinineClearance})) {
     out.refusal = kOutOfRange;
@@ -118,8 +121,8 @@ Outcome<MeasuredKinetics> KineticsFromLevels(const Levels& l) {
                               {Answer::kPeakDelay, l.peakDelay},
                               {Answer::kTrough, l.trough},
                               {Answer::kTroughLead, l.troughLead}});
-  if (!out.ok()) return out;
-  MeasuredKinetics& m = out.value;
+  if (out.Refused()) return out;
+  MeasuredKinetics& m = out.values;
   m.sampleGap = l.interval - l.infusionHours - l.peakDelay - l.troughLead;
   if (!(m.sampleGap > 0)) {
     out.refusal = "TIME BETWEEN THE SAMPLES MUST BE GREATER THAN ZERO";

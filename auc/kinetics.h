@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "core/outcome.h"
+
 namespace auc {
 
 enum class Sex { kMale, kFemale };
@@ -70,13 +72,7 @@ struct Regimen {
   double auc24 = 0;
 };
 
-// A result, or the reason in the program's own words that there is none.
-template <class T>
-struct Outcome {
-  T value{};
-  std::string refusal;
-  bool ok() const { return refusal.empty(); }
-};
+using dosing::Outcome;
 
 // The answers typed one at a time, each refused where it is typed.
 enum class Answer {

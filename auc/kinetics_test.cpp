@@ -21,8 +21,8 @@ void ExpectShown(const std::vector<Shown>& shown) {
 
 BodyValues Measured(Sex sex, double pounds, double inches, double age, double creatinine) {
   const auto body = MeasurePatient({sex, pounds, inches, age, creatinine});
-  EXPECT_TRUE(body.ok()) << body.refusal;
-  return body.value;
+  EXPECT_FALSE(body.Refused()) << body.refusal;
+  return body.values;
 }
 
 TEST(AucWorkedExampleTest, ManOnPopulationValues) {
@@ -65,8 +65,8 @@ TEST(AucWorkedExampleTest, ManOnPopulationValues) {
 
 TEST(AucWorkedExampleTest, TwoLevels) {
   const auto m = KineticsFromLevels({1000, 12, 1, 30.0, 1, 12.0, 0.5});
-  ASSERT_TRUE(m.ok()) << m.refusal;
-  const MeasuredKinetics& v = m.value;
+  ASSERT_FALSE(m.Refused()) << m.refusal;
+  const MeasuredKinetics& v = m.values;
   ExpectShown({
       {"time between samples", Fixed(v.sampleGap, 1), "9.5"},
       {"ke", Fixed(v.kinetics.eliminationRate, 4), "0.0965"},
@@ -192,7 +192,7 @@ TEST(AucPatientTest, ShortPatients) {
   for (const auto& c : cases) {
     const auto b = MeasurePatient({c.sex, 120, c.inches, 50, 1});
     EXPECT_EQ(b.refusal, c.refusal) << c.inches;
-    EXPECT_EQ(b.value.belowValidatedHeight, c.caution) << c.inches;
+    EXPECT_EQ(b.values.belowValidatedHeight, c.caution) << c.inches;
   }
   // A refusal of a typed value comes first, in the order the values are asked.
   EXPECT_EQ(MeasurePatient({Sex::kMale, 0, 0, 10, 0}).refusal, "WEIGHT MUST BE GREATER THAN ZERO");
@@ -232,9 +232,9 @@ TEST(AucLevelsTest, RefusedAtTheConfirmation) {
   }
   // Samples drawn at the very end of the infusion and just before the next dose are the true levels.
   const auto m = KineticsFromLevels({1000, 12, 1, 30, 0, 12, 0});
-  ASSERT_TRUE(m.ok());
-  EXPECT_EQ(m.value.truePeak, 30);
-  EXPECT_EQ(m.value.trueTrough, 12);
+  ASSERT_FALSE(m.Refused());
+  EXPECT_EQ(m.values.truePeak, 30);
+  EXPECT_EQ(m.values.trueTrough, 12);
 }
 
 TEST(AucRegimenTest, InfusionAtOneGramAnHour) {

@@ -86,8 +86,8 @@ Next PatientEntry(Session& s, Record& c) {
     problem.clear();
     if (IsNo(c.yesNoAnswer)) continue;
     const Outcome<BodyValues> body = MeasurePatient(c.patient);
-    if (body.ok()) {
-      c.body = body.value;
+    if (!body.Refused()) {
+      c.body = body.values;
       break;
     }
     problem = body.refusal;
@@ -154,8 +154,8 @@ Next LevelsScreen(Session& s, Record& c) {
     problem.clear();
     if (IsNo(c.yesNoAnswer)) continue;
     const Outcome<MeasuredKinetics> measured = KineticsFromLevels(l);
-    if (measured.ok()) {
-      c.measured = measured.value;
+    if (!measured.Refused()) {
+      c.measured = measured.values;
       break;
     }
     problem = measured.refusal;

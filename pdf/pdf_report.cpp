@@ -145,7 +145,7 @@ bool PlotIsDrawable(const ReportPlot& plot) {
   for (const auto& mark : plot.marks) {
     if (!sane(mark.at.x) || !sane(mark.at.y)) return false;
   }
-  return sane(plot.bandLow) && sane(plot.bandHigh);
+  return sane(plot.bandLow) && sane(plot.bandHigh) && sane(plot.areaFrom) && sane(plot.areaTo);
 }
 
 std::vector<PlotPlacement> PlotPlacements(std::string_view report,

@@ -183,6 +183,10 @@ TEST(PdfReportTest, ThePlotIsDrawnWhereItsPointsLie) {
   }
   plot.bandLow = 2;
   plot.bandHigh = 6;
+  // The area under the first three hours, shaded.
+  plot.areaFrom = 0;
+  plot.areaTo = 3;
+  plot.areaLabel = "AUC";
   std::string report;
   for (int i = 0; i < 40; ++i) report += "    LINE OF THE REPORT\r\n";
   std::string problem;
@@ -215,6 +219,12 @@ TEST(PdfReportTest, ThePlotIsDrawnWhereItsPointsLie) {
   EXPECT_LT(page.At(bandX, bandY), 250);
   const auto [clearX, clearY] = pixel(6, 7.5f);
   EXPECT_EQ(page.At(clearX, clearY), 255);
+  // Under the curve and below the band: shaded within the area's hours, white after them.
+  const auto [areaX, areaY] = pixel(1, 1.5f);
+  EXPECT_GT(page.At(areaX, areaY), 100);
+  EXPECT_LT(page.At(areaX, areaY), 220);
+  const auto [afterX, afterY] = pixel(4, 0.2f);
+  EXPECT_EQ(page.At(afterX, afterY), 255);
 }
 
 TEST(PdfReportTest, TextReadsBackWithThePrintersColumns) {
