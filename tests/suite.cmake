@@ -47,6 +47,12 @@ dosing_script_test(tmux_triage tmux_triage_test.sh terminal ARGS ${CMAKE_BINARY_
 dosing_script_test(window_size window_size_test.sh terminal ARGS ${DOSING_SUITE_OUTPUT})
 # A program added as one folder and one line, in a copy of the tree.
 dosing_script_test(new_program new_program_test.sh installed slow ARGS ${CMAKE_SOURCE_DIR} ${CMAKE_COMMAND})
+# The suite cross-built for arm64 and run under qemu-user shows and prints as this build does
+# (from an x86-64 build; it builds the suite once more, so it is slow).
+if(CMAKE_SYSTEM_PROCESSOR MATCHES "x86_64|AMD64" AND NOT CMAKE_CROSSCOMPILING)
+  dosing_script_test(arm64_cross arm64_cross_test.sh installed slow
+                     ARGS ${CMAKE_SOURCE_DIR} ${CMAKE_BINARY_DIR} ${DOSING_QUALIFICATION_OUTPUT})
+endif()
 # No test goes without a time limit and a label.
 add_test(NAME every_test_bounded
   COMMAND ${CMAKE_COMMAND} -DCTEST=${CMAKE_CTEST_COMMAND} -DBUILD_DIR=${CMAKE_BINARY_DIR}
