@@ -16,8 +16,8 @@ struct AminoglycosideConsultation : dosing::LevelConsultation {
   std::string risingAnswer;
   float earlierCreatinine = 0;
   float daysBetween = 0;
-  float hydrationChoice = 0;
-  float drugChoice = 0;
+  int hydrationChoice = 0;
+  int drugChoice = 0;
   std::string drugName;
   std::string drugTitle;
   // The patient screen's answers as the formulas read them, once they are confirmed.

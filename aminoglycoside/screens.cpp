@@ -51,14 +51,14 @@ void Blank(dosing::Session& s, int row, int col, int count) {
 }
 
 // The drug menu's answer 1 to 3 as the drug it names.
-Drug DrugOf(float drugChoice) {
+Drug DrugOf(int drugChoice) {
   if (drugChoice == 1) return Drug::kGentamicin;
   if (drugChoice == 2) return Drug::kTobramycin;
   return Drug::kAmikacin;
 }
 
 void ChooseDrug(dosing::Session& s, Record& c, int row, int answerCol) {
-  c.drugChoice = static_cast<float>(AskChoice(s, row, answerCol, "", true, 1, 3));
+  c.drugChoice = AskChoice(s, row, answerCol, "", true, 1, 3);
   c.drugName = DrugName(DrugOf(c.drugChoice));
   c.drugTitle = c.drugName + " DOSING PROGRAM";
 }
@@ -95,7 +95,7 @@ Next MainMenu(dosing::Session& s, Record& c) {
   PrintLineAt(s, 12, 14, " 3.  ADJUST MAINTENANCE DOSE");
   PrintLineAt(s, 14, 14, " 4.  RETURN TO MAIN MENU");
   PrintLineAt(s, 23, 25, kMakerNotice);
-  c.menuChoice = static_cast<float>(AskChoice(s, 20, 25, " ENTER NUMBER OF OPTION", true, 1, 4));
+  c.menuChoice = AskChoice(s, 20, 25, " ENTER NUMBER OF OPTION", true, 1, 4);
   ClearScreen(s);
   // Leaving for TRIAGE prints no title.
   if (c.menuChoice == 4) ChainProgram("TRIAGE");
@@ -158,7 +158,7 @@ Next PatientEntry(dosing::Session& s, Record& c) {
     PrintLineAt(s, 17, 15, "1.  DEHYDRATED");
     PrintLineAt(s, 18, 15, "2.  NORMAL");
     PrintLineAt(s, 19, 15, "3.  EDEMATOUS");
-    c.hydrationChoice = static_cast<float>(AskChoice(s, 16, 46, "", true, 1, 3));
+    c.hydrationChoice = AskChoice(s, 16, 46, "", true, 1, 3);
     PrintLineAt(s, 16, 46,
                 c.hydrationChoice == 1   ? "DEHYDRATED"
                 : c.hydrationChoice == 2 ? "NORMAL"

@@ -16,7 +16,7 @@ namespace dosing {
 struct LevelConsultation {
   // Main menu and patient entry
   std::string programTitle;
-  float menuChoice = 0;
+  int menuChoice = 0;
   std::string sexAnswer;
   float maleFactor = 0;
   float weightPounds = 0;
@@ -48,7 +48,7 @@ struct LevelConsultation {
   float regimenDose = 0;
   float projectedPeak = 0;
   float projectedTrough = 0;
-  float optionChoice = 0;
+  int optionChoice = 0;
 
   // Measured levels
   float troughBefore = 0;

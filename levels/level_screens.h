@@ -19,7 +19,7 @@ int AskOption(Session& s);
 // report, 3 to the main menu with the whole record emptied.
 template <class Record, class Next>
 Next ChooseOption(Session& s, Record& c, Next anotherRegimen, Next report, Next mainMenu) {
-  c.optionChoice = static_cast<float>(AskOption(s));
+  c.optionChoice = AskOption(s);
   if (c.optionChoice == 2) return report;
   if (c.optionChoice == 3) {
     c = {};

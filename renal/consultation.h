@@ -12,11 +12,11 @@ namespace renal {
 struct RenalConsultation {
   // Main menu and drug catalogue
   std::string titleText;
-  float menuChoice = 0;
+  int menuChoice = 0;
   std::string drugNumberText;
   std::string viewCommand;
   // The option menu's answer; 2 also marks that the next drug is for the same patient.
-  float optionChoice = 0;
+  int optionChoice = 0;
 
   // Patient parameters
   std::string sexAnswer;

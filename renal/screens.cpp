@@ -35,7 +35,7 @@ enum class Next {
 
 constexpr std::string_view kTitle = "DRUG DOSING CONSULTATION";
 // The option that keeps the patient for the next drug.
-constexpr float kNewDrugSamePatient = 2;
+constexpr int kNewDrugSamePatient = 2;
 
 constexpr MenuEntry kMainMenuLines[] = {
     {6, 17, " 1.  ANTI-ARTHRITIC AND ANTI-GOUT AGENTS"}, {8, 17, " 2.  ANTIMICROBIAL AGENTS"},
@@ -55,12 +55,12 @@ Next MainMenu(Record& c) {
 Next MainMenuScreen(dosing::Session& s, Record& c) {
   ShowTitle(s, c);
   DrawMenu(s, kMainMenuLines);
-  c.menuChoice = AskNumberUntil(s, 20, 23, " ENTER NUMBER OF OPTION", true, InRange(1, 6));
-  if (c.menuChoice == 6) EndProgram();
+  const float typed = AskNumberUntil(s, 20, 23, " ENTER NUMBER OF OPTION", true, InRange(1, 6));
+  if (typed == 6) EndProgram();
   ShowTitle(s, c);
   // From 5.5 up to 6 the answer rounds to 6, which names no category: only the drug prompt shows.
-  c.menuChoice = RoundHalfEven(c.menuChoice);
-  if (c.menuChoice >= 1 && c.menuChoice <= 5) ShowDrugList(s, static_cast<int>(c.menuChoice));
+  c.menuChoice = static_cast<int>(RoundHalfEven(typed));
+  if (c.menuChoice >= 1 && c.menuChoice <= 5) ShowDrugList(s, c.menuChoice);
   Locate(s, 23, 15);
   c.drugNumberText = InputText(s, "ENTER NUMBER OF DRUG OR RETURN FOR NONE ", false);
   if (c.drugNumberText.empty()) return Next::kMainMenu;
@@ -210,8 +210,9 @@ Next OptionMenu(dosing::Session& s, Record& c) {
   ShowTitle(s, c);
   DrawMenu(s, kOptionLines);
   // The answer is kept as the whole number it selects: 2.5 is 2, the same-patient marker too.
-  c.optionChoice = RoundHalfEven(AskNumberUntil(s, 18, 25, "ENTER OPTION: ", false, InRange(1, 4)));
-  switch (static_cast<int>(c.optionChoice)) {
+  c.optionChoice = static_cast<int>(
+      RoundHalfEven(AskNumberUntil(s, 18, 25, "ENTER OPTION: ", false, InRange(1, 4))));
+  switch (c.optionChoice) {
     case 1:
       return Next::kReport;
     case 2:

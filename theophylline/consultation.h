@@ -13,7 +13,7 @@ struct TheophyllineConsultation {
   // Main menu and patient entry
   std::string programTitle;
   std::string doseUnitText;  // printed after aminophylline doses, with its leading blank
-  float calculationChoice = 0;
+  int calculationChoice = 0;
   std::string sexAnswer;
   float maleFactor = 0;
   float weightPounds = 0;
@@ -28,7 +28,7 @@ struct TheophyllineConsultation {
   Patient patient;
   float heightExcess = 0;
   float leanBodyWeight = 0;
-  float resultsChoice = 0;
+  int resultsChoice = 0;
 
   // Initial intravenous dose
   float loadingDosePerKg = 0;

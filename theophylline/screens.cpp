@@ -39,12 +39,12 @@ constexpr int kTitleColumn = 22;
 
 // The main menu's last entry, and the method menu's answers: anything but the linear method is
 // Chiou.
-constexpr float kLeaveProgram = 5;
+constexpr int kLeaveProgram = 5;
 constexpr float kLinearMethod = 2;
 constexpr float kReturnToMenu = 3;
 
 // The main menu's answer 1 to 4 as the calculation it names.
-Calculation CalculationOf(float calculationChoice) {
+Calculation CalculationOf(int calculationChoice) {
   if (calculationChoice == 1) return Calculation::kInitialDose;
   if (calculationChoice == 2) return Calculation::kInfusionAdjustment;
   if (calculationChoice == 3) return Calculation::kOralConversion;
@@ -83,8 +83,7 @@ Next MainMenu(dosing::Session& s, Record& c) {
       {23, 25, kMakerNotice},
   };
   DrawMenu(s, kEntries);
-  c.calculationChoice =
-      static_cast<float>(AskChoice(s, 20, 25, " ENTER NUMBER OF OPTION", true, 1, 5));
+  c.calculationChoice = AskChoice(s, 20, 25, " ENTER NUMBER OF OPTION", true, 1, 5);
   // The suite's menu comes back from whatever started the program, onto a cleared screen.
   if (c.calculationChoice == kLeaveProgram) {
     ClearScreen(s);
@@ -339,9 +338,11 @@ Next ResultsMenu(dosing::Session& s, Record& c) {
                                "2.  PRINT-OUT CALCULATIONS", "3.  RETURN TO THEOPHYLLINE MENU"}) {
       PrintTabLine(s, {TabText(5, option)});
     }
-    c.resultsChoice = InputNumber(s, "", true);
-    const float choice = c.resultsChoice;
-    if (choice >= 1 && choice <= 3 && choice == std::floor(choice)) break;
+    const float choice = InputNumber(s, "", true);
+    if (choice >= 1 && choice <= 3 && choice == std::floor(choice)) {
+      c.resultsChoice = static_cast<int>(choice);
+      break;
+    }
   }
   if (c.resultsChoice == 1) {
     // The same patient and the same clearance; nothing is asked again before the table.

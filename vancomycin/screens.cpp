@@ -51,7 +51,7 @@ Next MainMenu(dosing::Session& s, Record& c) {
   PrintLineAt(s, 10, 24, " 2.  ADJUST MAINTENANCE DOSE");
   PrintLineAt(s, 12, 24, " 3.  RETURN TO MAIN MENU");
   PrintLineAt(s, 23, 25, kMakerNotice);
-  c.menuChoice = static_cast<float>(AskChoice(s, 20, 25, " ENTER NUMBER OF OPTION", true, 1, 3));
+  c.menuChoice = AskChoice(s, 20, 25, " ENTER NUMBER OF OPTION", true, 1, 3);
   // The menu stays on the screen while TRIAGE starts.
   if (c.menuChoice == 3) ChainProgram("TRIAGE");
   return c.menuChoice == 2 ? Next::kLevelsAdjustment : Next::kPatientEntry;
