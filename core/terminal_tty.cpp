@@ -5,14 +5,13 @@
 // SIGPIPE never ends the program.
 
 #include <fcntl.h>
+#include <langinfo.h>
+#include <locale.h>
 #include <poll.h>
 #include <signal.h>
 #include <sys/ioctl.h>
 #include <termios.h>
 #include <unistd.h>
-
-#include <langinfo.h>
-#include <locale.h>
 
 #include <array>
 #include <cerrno>
@@ -26,6 +25,7 @@
 #include "core/terminal.h"
 #include "core/terminal_render.h"
 #include "core/terminfo.h"
+#include "core/unique_fd.h"
 
 namespace dosing {
 namespace {
@@ -214,10 +214,8 @@ class RealTerminal final : public Terminal {
     tooSmall_ = false;
   }
   void CloseWake() {
-    for (int& fd : wake_) {
-      if (fd >= 0) close(fd);
-      fd = -1;
-    }
+    wakeRead_.Reset();
+    wakeWrite_.Reset();
   }
   void GiveBack();
   bool AskToGrow(int* rows, int* cols);
@@ -245,7 +243,7 @@ class RealTerminal final : public Terminal {
   std::string pending_;  // bytes read ahead while taking a key sequence apart
   struct sigaction oldActions_[NSIG]{};
   bool handled_[NSIG]{};
-  int wake_[2] = {-1, -1};
+  UniqueFd wakeRead_, wakeWrite_;  // the pipe a signal wakes a waiting read through
 };
 
 bool RealTerminal::Take(std::string* why) {
@@ -268,7 +266,10 @@ bool RealTerminal::Take(std::string* why) {
     *why = std::string("the terminal settings cannot be read: ") + std::strerror(errno);
     return false;
   }
-  if (pipe2(wake_, O_NONBLOCK | O_CLOEXEC) != 0) {
+  if (int wake[2]; pipe2(wake, O_NONBLOCK | O_CLOEXEC) == 0) {
+    wakeRead_.Reset(wake[0]);
+    wakeWrite_.Reset(wake[1]);
+  } else {
     *why = std::string("the terminal cannot be set up: ") + std::strerror(errno);
     return false;
   }
@@ -303,7 +304,7 @@ bool RealTerminal::Take(std::string* why) {
     CloseWake();
     return false;
   }
-  gWakeFd = wake_[1];
+  gWakeFd = wakeWrite_.Get();
   gCooked = 0;
   gResized = 0;
   gRedrawAll = 0;
@@ -447,7 +448,7 @@ int RealTerminal::ReadByte(int timeoutMs) {
     return byte;
   }
   for (;;) {
-    pollfd wait[2] = {{in_, POLLIN, 0}, {wake_[0], POLLIN, 0}};
+    pollfd wait[2] = {{in_, POLLIN, 0}, {wakeRead_.Get(), POLLIN, 0}};
     const int ready = poll(wait, 2, timeoutMs);
     if (ready == 0) return -3;
     if (ready < 0) {
@@ -457,7 +458,7 @@ int RealTerminal::ReadByte(int timeoutMs) {
     }
     if (wait[1].revents != 0) {
       char drain[64];
-      while (read(wake_[0], drain, sizeof drain) > 0) {
+      while (read(wakeRead_.Get(), drain, sizeof drain) > 0) {
       }
       if (timeoutMs < 0) return -2;
     }

@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "core/unique_fd.h"
 #include "pdf/pdf_layout.h"
 
 namespace dosing {
@@ -260,8 +261,8 @@ bool WritePdfCopy(const std::string& folder, std::string_view report,
     *failure = {"PDF NOT MADE FOR ", ": " + problem};
     return false;
   }
-  const int dir = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (dir < 0) {
+  const UniqueFd dir(open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  if (!dir.IsOpen()) {
     *failure = {"CANNOT OPEN FOLDER ", Reason(errno)};
     return false;
   }
@@ -270,22 +271,22 @@ bool WritePdfCopy(const std::string& folder, std::string_view report,
   const std::string name = PdfFileName(report, when);
   const std::string stem = name.substr(0, name.size() - 4);
   std::string chosen = name;
-  int fd = -1;
+  UniqueFd fd;
   for (int copy = 1; copy <= 100; ++copy) {
     chosen = copy == 1 ? name : stem + "-" + std::to_string(copy) + ".pdf";
-    fd = openat(dir, chosen.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
-    if (fd >= 0 || errno != EEXIST) break;
+    fd.Reset(openat(dir.Get(), chosen.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
+                    0600));
+    if (fd.IsOpen() || errno != EEXIST) break;
   }
-  if (fd < 0) {
+  if (!fd.IsOpen()) {
     const int error = errno;
-    close(dir);
     *failure = {"CANNOT WRITE IN ", Reason(error)};
     return false;
   }
-  fchmod(fd, 0600);
+  fchmod(fd.Get(), 0600);
   int error = 0;
   for (size_t done = 0; done < pdf.size() && error == 0;) {
-    const ssize_t n = write(fd, pdf.data() + done, pdf.size() - done);
+    const ssize_t n = write(fd.Get(), pdf.data() + done, pdf.size() - done);
     if (n > 0) {
       done += static_cast<size_t>(n);
     } else if (n < 0 && errno != EINTR) {
@@ -294,11 +295,10 @@ bool WritePdfCopy(const std::string& folder, std::string_view report,
       error = EIO;
     }
   }
-  if (error == 0 && fdatasync(fd) != 0 && errno != EINVAL) error = errno;
-  if (close(fd) != 0 && error == 0 && errno != EINTR) error = errno;
+  if (error == 0 && fdatasync(fd.Get()) != 0 && errno != EINVAL) error = errno;
+  if (fd.Close() != 0 && error == 0 && errno != EINTR) error = errno;
   // Half a PDF is no record: it goes.
-  if (error != 0) unlinkat(dir, chosen.c_str(), 0);
-  close(dir);
+  if (error != 0) unlinkat(dir.Get(), chosen.c_str(), 0);
   if (error != 0) {
     *failure = {"CANNOT WRITE IN ", Reason(error)};
     return false;
