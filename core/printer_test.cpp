@@ -164,6 +164,24 @@ TEST_F(PrinterTest, WithoutASettingReportsGoToTheFileInTheWorkingDirectory) {
   EXPECT_EQ(info.st_mode & 077, 0u);
 }
 
+// The destination is read when the session begins: a setting changed while it runs moves no
+// report of that session, and the next session goes where the setting then says.
+TEST_F(PrinterTest, TheDestinationIsTheOneSetWhenTheSessionBegan) {
+  const fs::path later = dir_ / "later.prn";
+  setenv("DOSING_PRINTER", file_.c_str(), 1);
+  Session first;
+  setenv("DOSING_PRINTER", later.c_str(), 1);
+  PrinterText(first, "FIRST");
+  PrinterNewLine(first);
+  EXPECT_EQ(PrinterEndReport(first), "");
+  Session second;
+  PrinterText(second, "SECOND");
+  PrinterNewLine(second);
+  EXPECT_EQ(PrinterEndReport(second), "");
+  EXPECT_EQ(ReadAll(file_), "FIRST\r\n");
+  EXPECT_EQ(ReadAll(later), "SECOND\r\n");
+}
+
 TEST_F(PrinterTest, ExistingFileIsAppendedTo) {
   std::ofstream(file_, std::ios::binary) << "EARLIER REPORT\r\n\x0c\r\n";
   // A report file of the user's own that nobody else can read, as the printer makes them.
