@@ -24,7 +24,14 @@ case $0 in
 esac
 file="$folder/monographs/$number.txt"
 if [ ! -r "$file" ]; then
-  echo "NO MONOGRAPH IS ON FILE FOR DRUG NUMBER $number"
+  # The drug's name from the catalogue beside this file, read by the shell itself.
+  name=
+  if [ -r "$folder/catalogue.txt" ]; then
+    while read -r entry rest; do
+      if [ "$entry" = "$number" ]; then name=$rest; break; fi
+    done <"$folder/catalogue.txt"
+  fi
+  echo "NO MONOGRAPH IS ON FILE FOR DRUG $number${name:+, $name}"
   exit 0
 fi
 awk '{ sub(/\r$/, ""); print }' "$file"

@@ -88,7 +88,7 @@ class RenaldoseSessionTest : public ::testing::Test {
     char folder[] = "/tmp/dosing-renal-XXXXXX";
     ASSERT_NE(mkdtemp(folder), nullptr);
     suite_ = folder;
-    for (const char* file : {"MONOVIEW.BAT", "MONOLIST.BAT"}) {
+    for (const char* file : {"MONOVIEW.BAT", "MONOLIST.BAT", "catalogue.txt"}) {
       fs::copy_file(fs::path(DOSING_SUITE_BUILD_DIR) / file, suite_ / file);
     }
     fs::create_directory(suite_ / "monographs");
@@ -410,7 +410,7 @@ TEST_F(RenaldoseSessionTest, OptionAnswersRoundHalfToEvenAndOutOfRangeIsAskedAga
   // 2.5 is option 2: a new drug for the same patient.
   const auto two = Renal("2\n12\n" + kMan + kTexts + "2.5\n3\n45\n");
   EXPECT_EQ(PatientPasses(two), 1u);
-  EXPECT_EQ(RowAt(two.Last(), 1), Row("NO MONOGRAPH IS ON FILE FOR DRUG NUMBER 45"));
+  EXPECT_EQ(RowAt(two.Last(), 1), Row("NO MONOGRAPH IS ON FILE FOR DRUG 45, SULFISOXAZOLE"));
 }
 
 TEST_F(RenaldoseSessionTest, NewDrugForTheSamePatientAsksNoPatientQuestions) {
@@ -420,13 +420,13 @@ TEST_F(RenaldoseSessionTest, NewDrugForTheSamePatientAsksNoPatientQuestions) {
                        "1\nxn\n4\n6\n");
   EXPECT_EQ(PatientPasses(r), 1u);
   EXPECT_EQ(IdentityPasses(r), 1u);
-  const auto second = FindScreen(r, 1, "NO MONOGRAPH IS ON FILE FOR DRUG NUMBER 45");
+  const auto second = FindScreen(r, 1, "NO MONOGRAPH IS ON FILE FOR DRUG 45, SULFISOXAZOLE");
   ASSERT_FALSE(second.empty());
   EXPECT_EQ(RowAt(second, 20), Row(Pad(Pad("", 10) + " 77.09", 50) + " 72.04"));
   // The main menu shown by option 2 keeps its title.
   EXPECT_EQ(Count(r.printed, "\x0c"), 2u);
   EXPECT_EQ(Count(r.printed, "PATIENT: DOE, JOHN"), 2u);
-  EXPECT_NE(r.printed.find("NO MONOGRAPH IS ON FILE FOR DRUG NUMBER 45\r\n\r\n\r\n\x0e"),
+  EXPECT_NE(r.printed.find("NO MONOGRAPH IS ON FILE FOR DRUG 45, SULFISOXAZOLE\r\n\r\n\r\n\x0e"),
             std::string::npos);
   EXPECT_NE(r.printed.find(Pad("", 10) + "HALVE\r\n"), std::string::npos);
 }
@@ -453,6 +453,22 @@ TEST_F(RenaldoseSessionTest, ReturnToMenuClearsEverything) {
   EXPECT_EQ(IdentityPasses(r), 2u);
   EXPECT_NE(r.printed.find("PATIENT: ROE, JANE"), std::string::npos);
   EXPECT_EQ(r.status, 0);
+}
+
+// The command files name a drug that has no monograph by its catalogue name: each of the 86, as the
+// catalogue screens list it, and the drug number as typed (leading zeros) finds the same name.
+TEST_F(RenaldoseSessionTest, ADrugWithoutAMonographIsNamedFromTheCatalogue) {
+  for (const renal::DrugEntry& drug : renal::Catalogue()) {
+    if (drug.number == 12) continue;  // the one on file here
+    std::string name(drug.text.substr(drug.text.find(". ") + 1));
+    name.erase(0, name.find_first_not_of(' '));
+    const std::string said = "NO MONOGRAPH IS ON FILE FOR DRUG " + std::to_string(drug.number) +
+                             ", " + name + "\n";
+    for (const char* file : {"MONOVIEW.BAT", "MONOLIST.BAT"}) {
+      const std::string number = (drug.number == 7 ? "007" : std::to_string(drug.number));
+      EXPECT_EQ(dosing::testing::CommandOutput((suite_ / file).string() + " " + number), said) << file;
+    }
+  }
 }
 
 TEST_F(RenaldoseSessionTest, DrugNumberReachesTheCommandFilesWholeAndRunsNothingElse) {

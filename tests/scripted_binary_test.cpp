@@ -319,7 +319,7 @@ TEST_F(ScriptedBinaryTest, ScreensNobodyReadsEndTheProgramBeforeTheReportLeaves)
 }
 
 TEST_F(ScriptedBinaryTest, RenaldoseRunsItsShippedCommandFilesAndEndsWithStatusZero) {
-  for (const char* file : {"MONOVIEW.BAT", "MONOLIST.BAT"}) {
+  for (const char* file : {"MONOVIEW.BAT", "MONOLIST.BAT", "catalogue.txt"}) {
     fs::copy_file(fs::path(DOSING_SUITE_BUILD_DIR) / file, suite_ / file);
   }
   fs::create_directory(suite_ / "monographs");
@@ -335,10 +335,10 @@ TEST_F(ScriptedBinaryTest, RenaldoseRunsItsShippedCommandFilesAndEndsWithStatusZ
   EXPECT_EQ(TextAt(screens[0], 1, 25, 24), "DRUG DOSING CONSULTATION");
   bool shown = false;
   for (const auto& screen : screens) {
-    shown = shown || TextAt(screen, 1, 1, 42) == "NO MONOGRAPH IS ON FILE FOR DRUG NUMBER 12";
+    shown = shown || TextAt(screen, 1, 1, 48) == "NO MONOGRAPH IS ON FILE FOR DRUG 12, AMOXICILLIN";
   }
   EXPECT_TRUE(shown);
-  EXPECT_NE(ReadAll(work_ / "printer").find("\r\nNO MONOGRAPH IS ON FILE FOR DRUG NUMBER 12\r\n"),
+  EXPECT_NE(ReadAll(work_ / "printer").find("\r\nNO MONOGRAPH IS ON FILE FOR DRUG 12, AMOXICILLIN\r\n"),
             std::string::npos);
 }
 
