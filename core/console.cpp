@@ -10,9 +10,6 @@
 namespace dosing {
 namespace {
 
-// The most characters one answer takes; a longer answer wraps onto the next rows like any text.
-constexpr std::size_t kLongestAnswer = 255;
-
 std::string Trim(const std::string& text) {
   const auto first = text.find_first_not_of(' ');
   if (first == std::string::npos) return "";
@@ -51,10 +48,19 @@ LineEnd CellBeforeCursor(const Screen& screen) {
   return {row, screen.ScrollCount()};
 }
 
+// The bell, for a key that is not taken: a tone of no pitch of its own.
+void Bell(Session& s) {
+  if (s.terminal) s.terminal->Tone(0, 0);
+}
+
 // One typed line, echoed at the cursor. Backspace takes back the last character and its echo. A
-// letter beyond ASCII arrives as the bytes of its UTF-8 form and is kept whole, in one cell; a
-// control key, a broken sequence and a character that cannot stand in one cell are not taken.
-std::string ReadLine(Session& s) {
+// letter beyond ASCII arrives as the bytes of its UTF-8 form and is kept whole, in one cell. A byte
+// that is no letter (a control code, a byte outside UTF-8, a sequence broken off) and a character
+// that cannot stand in one cell become "?", on the screen and in the answer alike, so the answer
+// used is the one shown and no control code reaches a report. An answer stays on the
+// row it began on: a key that would go past column 80 is refused with the bell. An empty answer to
+// a number is shown as the 0 it stands for.
+std::string ReadLine(Session& s, bool number) {
   std::string line;
   struct Echo {
     int row, col;
@@ -65,48 +71,79 @@ std::string ReadLine(Session& s) {
   std::string partial;  // the first bytes of a character still coming
   if (s.terminal) s.terminal->AwaitingInput(s.screen);
   const LineEnd promptEnd = CellBeforeCursor(s.screen);
+  const int startRow = s.screen.Row();
+  const std::uint64_t startScrolls = s.screen.ScrollCount();
+  // Puts one cell of the answer on the screen, unless it would leave the answer's row.
+  const auto echo = [&](char32_t c, const std::string& bytes) {
+    if (s.screen.Row() != startRow || s.screen.ScrollCount() != startScrolls) return Bell(s);
+    echoes.push_back({s.screen.Row(), s.screen.Col(), s.screen.ScrollCount(), bytes.size()});
+    line += bytes;
+    s.screen.PutChar(c);
+    Show(s);
+  };
+  // The bytes of a character broken off, each one cell.
+  const auto flushPartial = [&] {
+    for (std::size_t i = 0; i < partial.size(); ++i) echo(U'?', "?");
+    partial.clear();
+  };
   for (;;) {
     const int key = NextKey(s);
     if (key == kKeyEnter) break;
     if (key == kKeyBackspace) {
       partial.clear();
       if (echoes.empty()) continue;
-      const Echo echo = echoes.back();
+      const Echo last = echoes.back();
       echoes.pop_back();
-      line.resize(line.size() - echo.bytes);
-      const int row = echo.row - static_cast<int>(s.screen.ScrollCount() - echo.scrolls);
+      line.resize(line.size() - last.bytes);
+      const int row = last.row - static_cast<int>(s.screen.ScrollCount() - last.scrolls);
       if (row >= 1) {
-        s.screen.Locate(row, echo.col);
+        s.screen.Locate(row, last.col);
         s.screen.PutChar(' ');
-        s.screen.Locate(row, echo.col);
+        s.screen.Locate(row, last.col);
       }
       Show(s);
       continue;
     }
     if (key < 0 || key > 255) continue;
-    // A byte that does not continue a character begins a new one.
+    // A byte that does not continue a character ends the one begun and begins a new one.
     if (!partial.empty() && (key & 0xc0) == 0x80) {
       partial.push_back(static_cast<char>(key));
     } else {
+      flushPartial();
       partial.assign(1, static_cast<char>(key));
     }
     const int length = Utf8Length(static_cast<unsigned char>(partial[0]));
     if (length == 0) {
-      partial.clear();
+      flushPartial();
       continue;
     }
     if (static_cast<int>(partial.size()) < length) continue;
     std::size_t at = 0;
     const char32_t c = NextCharacter(partial, &at);
+    if (c == kNotUtf8) {
+      flushPartial();
+      continue;
+    }
     const std::string bytes = partial;
     partial.clear();
-    if (!IsCellCharacter(c) || echoes.size() >= kLongestAnswer) continue;
-    echoes.push_back({s.screen.Row(), s.screen.Col(), s.screen.ScrollCount(), bytes.size()});
-    line += bytes;
-    s.screen.PutChar(c);
-    Show(s);
+    if (IsCellCharacter(c)) {
+      echo(c, bytes);
+    } else {
+      echo(U'?', "?");
+    }
   }
-  s.lastLineEnd = echoes.empty() ? promptEnd : LineEnd{echoes.back().row, echoes.back().scrolls};
+  flushPartial();
+  if (number && line.find_first_not_of(' ') == std::string::npos) {
+    // Taken as 0, so 0 is what the screen shows, where the answer begins.
+    if (!echoes.empty()) s.screen.Locate(echoes.front().row, echoes.front().col);
+    const Echo zero{s.screen.Row(), s.screen.Col(), s.screen.ScrollCount(), 0};
+    s.screen.PutChar('0');
+    s.lastLineEnd = {zero.row, zero.scrolls};
+    if (!echoes.empty()) s.lastLineEnd = {echoes.back().row, echoes.back().scrolls};
+    Show(s);
+  } else {
+    s.lastLineEnd = echoes.empty() ? promptEnd : LineEnd{echoes.back().row, echoes.back().scrolls};
+  }
   s.screen.NewLine();
   return line;
 }
@@ -131,13 +168,18 @@ void PrintPicture(Session& s, std::string_view picture, float value) {
 
 std::string InputText(Session& s, std::string_view prompt, bool questionMark) {
   WritePrompt(s, prompt, questionMark);
-  return Trim(ReadLine(s));
+  return Trim(ReadLine(s, false));
+}
+
+std::string InputNumberText(Session& s, std::string_view prompt, bool questionMark) {
+  WritePrompt(s, prompt, questionMark);
+  return Trim(ReadLine(s, true));
 }
 
 float InputNumber(Session& s, std::string_view prompt, bool questionMark) {
   for (;;) {
     WritePrompt(s, prompt, questionMark);
-    const ParsedNumber parsed = ParseNumber(ReadLine(s));
+    const ParsedNumber parsed = ParseNumber(ReadLine(s, true));
     if (parsed.status == ParseStatus::kOk) return parsed.value;
     s.screen.Write(parsed.status == ParseStatus::kOverflow ? "?Overflow" : "?Redo from start");
     s.screen.NewLine();

@@ -19,8 +19,12 @@ void PrintNumber(Session& s, float value);
 void PrintPicture(Session& s, std::string_view picture, float value);
 
 // Prompted line input: the prompt, "? " when asked for, then one typed line (printable keys echoed,
-// Backspace removes the last, Enter ends), then a line end. Returns the line without blanks around.
+// any other byte kept and echoed as "?", Backspace removes the last, Enter ends; a key that would
+// take the answer past column 80 of its row is refused with the bell), then a line end. Returns the
+// line without blanks around.
 std::string InputText(Session& s, std::string_view prompt, bool questionMark);
+// As InputText, for an answer read as a number: an empty answer, which is 0, shows the 0.
+std::string InputNumberText(Session& s, std::string_view prompt, bool questionMark);
 // As InputText, for one number. An unreadable answer writes "?Redo from start", a number beyond the
 // float range "?Overflow", and the prompt is asked again on the next row.
 float InputNumber(Session& s, std::string_view prompt, bool questionMark);

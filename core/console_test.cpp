@@ -239,7 +239,10 @@ TEST_F(ConsoleTest, BackspaceTakesBackTheLastCharacterAndItsEcho) {
       {"1.55\b\b\b\n", 1, "DOSE? 1"},
       // Backspace on an empty answer leaves the prompt alone.
       {"\b\b\x7f" "5\n", 5, "DOSE? 5"},
-      {"9\b\b\n", 0, "DOSE?"},
+      // An empty answer is 0, and shows it.
+      {"9\b\b\n", 0, "DOSE? 0"},
+      {"   \n", 0, "DOSE? 0"},
+      {"\n", 0, "DOSE? 0"},
   };
   for (const auto& c : cases) {
     Start(c.keys);
@@ -254,8 +257,9 @@ TEST_F(ConsoleTest, BackspaceTakesBackTheLastCharacterAndItsEcho) {
 }
 
 // A letter beyond ASCII arrives as the bytes of its UTF-8 form (one key a byte in scripted mode):
-// it is kept whole, echoed in one cell, and Backspace takes it back whole. Control keys, broken
-// sequences and characters that cannot stand in one cell are not taken.
+// it is kept whole, echoed in one cell, and Backspace takes it back whole. A control key, a byte of
+// a broken sequence and a character that cannot stand in one cell are each one "?", on the screen
+// and in the answer, so that "i?nf" can never be read as "inf".
 TEST_F(ConsoleTest, TypedNameKeepsEveryLetter) {
   struct Case {
     std::string keys;
@@ -266,7 +270,13 @@ TEST_F(ConsoleTest, TypedNameKeepsEveryLetter) {
       {"M\xc3\xbcller\n", "M\xc3\xbcller", 6},
       {"Dvo\xc5\x99\xc3\xa1k\n", "Dvo\xc5\x99\xc3\xa1k", 6},
       {"M\xc3\xbc\bu\n", "Mu", 2},
-      {"A\x01\x1b\xc3" "B\xbf\xe2\x82" "C\xe2\x82\xac\xe6\xbc\xa2\xcc\x88\n", "ABC\xe2\x82\xac", 4},
+      {"A\x01\x1b\xc3" "B\xbf\xe2\x82" "C\xe2\x82\xac\xe6\xbc\xa2\xcc\x88\n", "A???B???C\xe2\x82\xac??",
+       12},
+      {"i\xe9nf\n", "i?nf", 4},
+      {"n\x93" "an\n", "n?an", 4},
+      {"in\xec" "f\n", "in?f", 4},
+      {std::string("n\0a\0\0n\n", 7), "n?a??n", 6},
+      {"\xe2\x82\n", "??", 2},
   };
   for (const auto& c : cases) {
     Start(c.keys);
@@ -276,26 +286,47 @@ TEST_F(ConsoleTest, TypedNameKeepsEveryLetter) {
   }
 }
 
-TEST_F(ConsoleTest, AnswerLongerThanTheRestOfTheRowIsKeptWhole) {
-  // A dosage recommendation is typed after a prompt of ten blanks; every key of it counts, and its
-  // echo wraps at column 80 like any other text.
+// Counts the bells the console rings for keys it refuses, the rest as the scripted backend has it.
+class BellCounter : public Terminal {
+ public:
+  explicit BellCounter(Terminal& inner) : inner_(inner) {}
+  void Show(const Screen& screen) override { inner_.Show(screen); }
+  void AwaitingInput(const Screen& screen) override { inner_.AwaitingInput(screen); }
+  int ReadKey() override { return inner_.ReadKey(); }
+  void Tone(int hertz, int ticks) override { bells += hertz == 0 && ticks == 0; }
+  void Finish(const Screen& screen) override { inner_.Finish(screen); }
+  int bells = 0;
+
+ private:
+  Terminal& inner_;
+};
+
+TEST_F(ConsoleTest, AnAnswerStaysOnItsOwnRow) {
+  // A dosage recommendation typed after a prompt of ten blanks: it may fill its row to column 80,
+  // and each key that would go past it is refused with the bell, so the next row keeps what it had.
   const std::string typed =
       "GENTAMICIN 120 MG IV EVERY 12 HOURS. DRAW PEAK AND TROUGH AROUND THE FOURTH DOSE; RECHECK SCR";
   ASSERT_GT(typed.size(), 70u);
   Start(typed + "\n");
+  BellCounter counter(*terminal_);
+  s.terminal = &counter;
+  Locate(s, 22, 1);
+  PrintText(s, "NEXT QUESTION");
   Locate(s, 21, 1);
-  EXPECT_EQ(InputText(s, "          ", false), typed);
+  EXPECT_EQ(InputText(s, "          ", false), typed.substr(0, 70));
   EXPECT_EQ(GridRow(21), std::string(10, ' ') + typed.substr(0, 70));
-  EXPECT_EQ(GridRow(22), RowWith(1, typed.substr(70)));
-  EXPECT_EQ(s.screen.Row(), 23);
+  EXPECT_EQ(GridRow(22), RowWith(1, "NEXT QUESTION"));
+  EXPECT_EQ(counter.bells, static_cast<int>(typed.size()) - 70);
   TearDown();
 
-  // Backspace goes back over the wrap to the last column of the prompt's row.
-  Start(typed.substr(0, 71) + "\b\bZ\n");
+  // Backspace still works at the end of the row, and a key is taken again once there is room.
+  Start(typed.substr(0, 72) + "\b\bZ\n");
   Locate(s, 21, 1);
-  EXPECT_EQ(InputText(s, "          ", false), typed.substr(0, 69) + "Z");
-  EXPECT_EQ(GridRow(21), std::string(10, ' ') + typed.substr(0, 69) + "Z");
+  EXPECT_EQ(InputText(s, "          ", false), typed.substr(0, 68) + "Z");
+  EXPECT_EQ(GridRow(21), std::string(10, ' ') + typed.substr(0, 68) + "Z ");
   EXPECT_EQ(GridRow(22), std::string(80, ' '));
+  TearDown();
+
 }
 
 TEST_F(ConsoleTest, OneSnapshotPerAnswerNotPerKey) {
@@ -317,7 +348,7 @@ TEST_F(ConsoleTest, OneSnapshotPerAnswerNotPerKey) {
   EXPECT_EQ(Row(screens[1], 4), RowWith(1, "B="));
   EXPECT_EQ(Row(screens[2], 4), RowWith(1, "B= Smith"));
   EXPECT_EQ(Row(screens[2], 5), RowWith(1, "C?"));
-  EXPECT_EQ(Row(screens[3], 5), RowWith(1, "C?"));
+  EXPECT_EQ(Row(screens[3], 5), RowWith(1, "C? 0"));
 }
 
 TEST_F(ConsoleTest, InputEndingWhileWaitingEndsTheProgramWithFailure) {
@@ -541,14 +572,15 @@ TEST_F(ConsoleQuestionTest, WrappedAnswerIsBlankedWhole) {
   EXPECT_EQ(Row(screens[3], 21), RowWith(1, "KEEP"));
 }
 
-// An answer that scrolled the screen from the last row is blanked where it now stands.
+// An answer on the last row scrolls the screen with its line end; refused, it is blanked where it
+// now stands. (It stops at column 80: the 1 and 74 zeros are beyond the range of a number.)
 TEST_F(ConsoleQuestionTest, AnswerThatScrolledIsBlankedWhereItNowStands) {
   Start("1" + std::string(90, '0') + "x\n5\n");
   EXPECT_EQ(AskNumber(s, 25, 1, "DOSE ", false), 5);
   const auto screens = Snapshots();
   ASSERT_EQ(screens.size(), 2u);
   EXPECT_EQ(Row(screens[1], 23), RowWith(1, "DOSE"));
-  EXPECT_EQ(Row(screens[1], 24), RowWith(1, "?Redo from start"));
+  EXPECT_EQ(Row(screens[1], 24), RowWith(1, "?Overflow"));
   EXPECT_EQ(Row(screens[1], 25), std::string(80, ' '));
 }
 

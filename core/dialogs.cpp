@@ -50,16 +50,28 @@ bool IsYes(std::string_view answer) { return answer == "Y" || answer == "y"; }
 bool IsNo(std::string_view answer) { return answer == "N" || answer == "n"; }
 bool IsMale(std::string_view answer) { return answer == "M" || answer == "m"; }
 
-PlacedAnswer AskTextAt(Session& s, int row, int col, std::string_view prompt, bool questionMark) {
+namespace {
+
+// Where the question stands and what was typed; a number's empty answer shows its 0.
+PlacedAnswer AskAt(Session& s, int row, int col, std::string_view prompt, bool questionMark,
+                   bool number) {
   Screen& screen = s.screen;
   const std::uint64_t scrolls = screen.ScrollCount();
   Locate(s, row, col);
-  PlacedAnswer a{InputText(s, prompt, questionMark), row, col, 0};
+  PlacedAnswer a{number ? InputNumberText(s, prompt, questionMark)
+                        : InputText(s, prompt, questionMark),
+                 row, col, 0};
   // A long answer on the last rows scrolls the screen, and the question with it.
   a.row -= static_cast<int>(screen.ScrollCount() - scrolls);
   if (a.row < 1) a.row = 1, a.col = 1;
   a.lastRow = LastLineEndRow(s);
   return a;
+}
+
+}  // namespace
+
+PlacedAnswer AskTextAt(Session& s, int row, int col, std::string_view prompt, bool questionMark) {
+  return AskAt(s, row, col, prompt, questionMark, false);
 }
 
 void BlankAnswer(Session& s, const PlacedAnswer& a) {
@@ -106,7 +118,7 @@ float AskNumberInPlace(Session& s, int row, int col, std::string_view prompt, bo
                        const std::function<Verdict(float)>& judge) {
   bool reasonShown = false;
   for (;;) {
-    const PlacedAnswer a = AskTextAt(s, row, col, prompt, questionMark);
+    const PlacedAnswer a = AskAt(s, row, col, prompt, questionMark, true);
     const ParsedNumber parsed = ParseNumber(a.text);
     Verdict verdict;
     if (parsed.status == ParseStatus::kRedo) verdict.reason = "?Redo from start";

@@ -61,12 +61,16 @@ TEST(PlacedQuestionTest, AnAnswerNotInTheListIsBlankedAndAskedAgainSilently) {
   EXPECT_EQ(g_text, "F");
 }
 
-TEST(PlacedQuestionTest, AnAnswerThatWrappedIsBlankedOnEveryRowItTook) {
-  const std::string longAnswer = "1" + std::string(99, '0') + "E-95";
-  const auto r = RunSession(WeightAndSex, "-" + longAnswer + "\n70\nM\nx");
+TEST(PlacedQuestionTest, AnAnswerThatFilledItsRowIsBlankedToColumnEighty) {
+  // The answer takes columns 27 to 80 (-1E3 written long); the keys after it are refused, so the
+  // value used is the one the row shows, and the rows under it keep what they hold.
+  const std::string longAnswer = "-1" + std::string(48, '0') + "E-45";
+  ASSERT_EQ(longAnswer.size(), 54u);
+  const auto r = RunSession(WeightAndSex, longAnswer + "999\n70\nM\nx");
   ASSERT_EQ(r.screens.size(), 5u);
   EXPECT_EQ(RowAt(r.screens[1], 6), Row("         WEIGHT IN POUNDS "));
   EXPECT_EQ(RowAt(r.screens[1], 7), Row(""));
+  EXPECT_EQ(RowAt(r.screens[1], 8), Row("         BELOW"));
   EXPECT_EQ(RowAt(r.screens[1], 24), Row("WEIGHT MUST NOT BE NEGATIVE"));
 }
 

@@ -107,6 +107,28 @@ class RenaldoseSessionTest : public ::testing::Test {
   fs::path suite_;
 };
 
+// A 200-character last name stops at column 80 of its row, so the first name's row shows only the
+// first name, and the report prints the names as the screen showed them.
+TEST_F(RenaldoseSessionTest, ALongNameStaysOnItsOwnRow) {
+  const std::string longName = std::string(100, 'N') + std::string(100, 'L');
+  const auto r = Renal("2\n12\n" + kMan + kTexts + "1\n" + longName + "\nANN\n12345\n401\nSMITH\ny\nxn\n");
+  const auto identity = FindScreen(r, 6, "ENTER PATIENT FIRST NAME= ANN");
+  ASSERT_FALSE(identity.empty());
+  EXPECT_EQ(RowAt(identity, 4), Row("    ENTER PATIENT LAST NAME= " + std::string(51, 'N')));
+  EXPECT_EQ(RowAt(identity, 5), Blank());
+  EXPECT_EQ(RowAt(identity, 6), Row("    ENTER PATIENT FIRST NAME= ANN"));
+  EXPECT_NE(r.printed.find("PATIENT: " + std::string(51, 'N') + ", ANN"), std::string::npos);
+}
+
+// An empty answer to a number is 0 and shows the 0 before the confirmation: a blank age is the
+// child rule's age 0, and the screen says so.
+TEST_F(RenaldoseSessionTest, AnEmptyNumberShowsTheZeroItIsTakenAs) {
+  const auto r = Renal("2\n12\nm\n154\n70\n\nn\nn\n1.0\n");
+  const auto confirm = FindScreen(r, 19, "IS ABOVE CORRECT");
+  ASSERT_FALSE(confirm.empty());
+  EXPECT_EQ(RowAt(confirm, 8), Row("         AGE IN YEARS 0"));
+}
+
 TEST_F(RenaldoseSessionTest, MainMenuAndItsAnswers) {
   const auto r = Renal("0\n7\n-1\nabc\n6\n");
   ASSERT_EQ(r.screens.size(), 6u);
@@ -475,8 +497,10 @@ TEST_F(RenaldoseSessionTest, DrugNumberReachesTheCommandFilesWholeAndRunsNothing
   // Whatever is typed for the drug number: each command file gets it (without the blanks around
   // it) as its one argument, and nothing else is run. A canary proves it: every hostile text
   // would make it, in the working folder or the suite folder, if a shell ever read it.
+  // The answer stands on row 23 from column 55, so the canary is named from where a shell would
+  // run: the working folder, or the suite folder for one that went there first.
   const fs::path canary = suite_ / "canary";
-  const std::string c = canary.string();
+  const std::string c = "canary";
   const std::string typed[] = {
       "12; touch canary",    "12;touch " + c,        "12 && touch " + c,   "12 || touch " + c,
       "12 & touch " + c,     "12 | tee " + c,        "$(touch " + c + ")", "`touch " + c + "`",
@@ -484,8 +508,8 @@ TEST_F(RenaldoseSessionTest, DrugNumberReachesTheCommandFilesWholeAndRunsNothing
       "'12'; touch " + c,    "\"12\"; touch " + c,   "12' ; touch " + c + " '",
       "../../etc/passwd",    "/bin/sh",              "-c touch " + c,      "*",
       "~root",               "$HOME",                " 12; touch " + c + " ",
-      // The longest answer the console takes (255 characters), with a command in the middle.
-      (std::string(120, '1') + "; touch " + c + "; ").append(255 - 131 - c.size(), '2'),
+      // The longest answer its row takes (26 characters), with a command in the middle.
+      "1; touch " + c + "; 222222222",
   };
   // Recording command files write what they received: the count of arguments, then the first.
   const fs::path recorder = suite_ / "recorder";

@@ -74,6 +74,31 @@ TEST(TheodoseSessionTest, MainMenuAndItsEnd) {
   for (int row = 1; row <= 25; ++row) EXPECT_EQ(RowAt(r.Last(), row), Blank()) << row;
 }
 
+// An answer stays on its own row: the keys past column 80 are refused, so the next question's row
+// shows only its own answer, and a number is used as the row shows it.
+TEST(TheodoseSessionTest, ALongAnswerNeverRunsOntoTheNextQuestion) {
+  const std::string longName = std::string(99, 'R');
+  const auto named = Theo("1\n" + kMan + kNoConditions + "466\n39\n2\n" + longName + "\nJO\n");
+  const auto identity = FindScreen(named, 6, "FIRST NAME= JO");
+  ASSERT_FALSE(identity.empty());
+  EXPECT_EQ(RowAt(identity, 5), Row(std::string(9, ' ') + "LAST NAME= " + std::string(60, 'R')));
+  EXPECT_EQ(RowAt(named.Last(), 6), Row(std::string(9, ' ') + "FIRST NAME= JO"));
+  EXPECT_EQ(RowAt(identity, 6), Row(std::string(9, ' ') + "FIRST NAME= JO"));
+
+  // 120 zeros and 150 for the weight: only the 54 zeros its row holds are taken, a weight of 0,
+  // refused where it is typed; 150 blanks and 150 likewise give an empty answer, 0. The height's
+  // row shows only the height.
+  for (const std::string& weight : {std::string(120, '0') + "150", std::string(150, ' ') + "150"}) {
+    const auto r = Theo("1\nm\n" + weight + "\n200\n70\n40\n");
+    const auto refused = FindScreen(r, 24, "WEIGHT MUST BE GREATER THAN ZERO");
+    ASSERT_FALSE(refused.empty()) << weight.size();
+    EXPECT_EQ(RowAt(refused, 7), Row(std::string(9, ' ') + "WEIGHT IN POUNDS ")) << weight.size();
+    EXPECT_EQ(RowAt(refused, 8), Blank()) << weight.size();
+    EXPECT_EQ(RowAt(r.Last(), 7), Row(std::string(9, ' ') + "WEIGHT IN POUNDS 200"));
+    EXPECT_EQ(RowAt(r.Last(), 8), Row(std::string(9, ' ') + "HEIGHT IN INCHES 70"));
+  }
+}
+
 TEST(TheodoseSessionTest, PatientScreenShowsOnlyWhatIsUsed) {
   // "male" then "M"; a weight of 154,5 then -5 then 200; "yes" then "n"; then "n" at the
   // confirmation asks everything again.

@@ -17,6 +17,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "core/console.h"
 #include "core/numbers.h"
@@ -60,7 +61,9 @@ std::string NotANumberWord(std::string_view text) {
 }
 
 // The scripted backend, with every screen the program shows checked on its way. What the keys typed
-// is kept as a line editor would take it, so that a name typed as "Nan" is not taken for a number.
+// is kept line by line as the console takes it (Backspace undone, a byte that is no printable ASCII
+// letter taken as "?"), so that a name typed as "Nan" is not taken for a computed number: a word
+// passes only where a line that was typed stands, holding it.
 class CheckingTerminal final : public Terminal {
  public:
   explicit CheckingTerminal(std::unique_ptr<Terminal> scripted) : scripted_(std::move(scripted)) {}
@@ -77,12 +80,14 @@ class CheckingTerminal final : public Terminal {
   int ReadKey() override {
     const int key = scripted_->ReadKey();
     if (key == kKeyEnter) {
-      typed_ += line_ + "\n";
+      if (line_.find_first_not_of(' ') != std::string::npos) typed_.push_back(line_);
       line_.clear();
     } else if (key == kKeyBackspace) {
       if (!line_.empty()) line_.pop_back();
-    } else if (key >= 0) {
+    } else if (key >= 32 && key < 127) {
       line_ += static_cast<char>(std::tolower(key));
+    } else if (key >= 0) {
+      line_ += '?';
     }
     return key;
   }
@@ -92,9 +97,22 @@ class CheckingTerminal final : public Terminal {
     scripted_->Finish(screen);
   }
 
-  // Whether the word was typed (the current line included).
-  bool Typed(const std::string& word) const {
-    return typed_.find(word) != std::string::npos || line_.find(word) != std::string::npos;
+  // Whether the word in this text is one that was typed: a typed line holding it stands in the
+  // text (the line being typed included).
+  bool Typed(const std::string& word, std::string_view text) const {
+    const std::string lower = Lower(text);
+    const auto standsHere = [&](const std::string& line) {
+      const size_t first = line.find_first_not_of(' ');
+      const size_t last = line.find_last_not_of(' ');
+      if (first == std::string::npos) return false;
+      const std::string answer = line.substr(first, last - first + 1);
+      return answer.find(word) != std::string::npos && lower.find(answer) != std::string::npos;
+    };
+    if (standsHere(line_)) return true;
+    for (const std::string& line : typed_) {
+      if (standsHere(line)) return true;
+    }
+    return false;
   }
 
  private:
@@ -110,12 +128,14 @@ class CheckingTerminal final : public Terminal {
     for (int row = 1; row <= Screen::kRows; ++row) {
       const std::string text = screen.RowText(row);
       const std::string word = NotANumberWord(text);
-      if (!word.empty() && !Typed(word)) Finding("row " + std::to_string(row) + " shows: " + text);
+      if (!word.empty() && !Typed(word, text)) {
+        Finding("row " + std::to_string(row) + " shows: " + text);
+      }
     }
   }
 
   std::unique_ptr<Terminal> scripted_;
-  std::string typed_;
+  std::vector<std::string> typed_;
   std::string line_;
 };
 
@@ -162,7 +182,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::string line;
   while (std::getline(printed, line)) {
     const std::string word = NotANumberWord(line);
-    if (!word.empty() && !terminal.Typed(word)) Finding("the printer got: " + line);
+    if (!word.empty() && !terminal.Typed(word, line)) Finding("the printer got: " + line);
   }
   return 0;
 }
