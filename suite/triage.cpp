@@ -8,7 +8,9 @@
 
 #include <signal.h>
 #include <spawn.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
+#include <termios.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -19,6 +21,7 @@
 #include <vector>
 
 #include "core/program.h"
+#include "core/terminfo.h"
 #include "suite/triage_menu.h"
 
 extern char** environ;
@@ -30,15 +33,102 @@ using namespace dosing;
 // The pid of the menu that is waiting for its program; set in the program's environment.
 constexpr const char* kMenuSetting = "DOSING_MENU_PID";
 
-// A TRIAGE that a program of a waiting menu chained to: the menu is its parent.
-bool ChainedBackToWaitingMenu() {
+// A TRIAGE that a program of a waiting menu chained to: the menu is its parent, and that parent
+// really is this suite's TRIAGE. A setting left over or made by hand, naming a shell say, must not
+// make the way back to the menu end with no menu at all.
+bool ChainedBackToWaitingMenu(const Settings& settings) {
   const char* menu = std::getenv(kMenuSetting);
-  return menu != nullptr && *menu != '\0' && std::to_string(getppid()) == menu;
+  const pid_t parent = getppid();
+  if (menu == nullptr || *menu == '\0' || std::to_string(parent) != menu) return false;
+  struct stat running {}, suite {};
+  return stat(("/proc/" + std::to_string(parent) + "/exe").c_str(), &running) == 0 &&
+         stat((settings.suiteDir / "TRIAGE").c_str(), &suite) == 0 &&
+         running.st_dev == suite.st_dev && running.st_ino == suite.st_ino;
+}
+
+// The terminal's settings as TRIAGE found them, taken once when it starts. A program killed while
+// it had the terminal raw leaves it so; TRIAGE puts these back after every program and at its end,
+// never taking what a program left for the pharmacist's own.
+struct SavedTerminal {
+  bool saved = false;
+  termios settings{};
+
+  SavedTerminal() { saved = isatty(STDIN_FILENO) && tcgetattr(STDIN_FILENO, &settings) == 0; }
+  void Restore() const {
+    if (saved) tcsetattr(STDIN_FILENO, TCSADRAIN, &settings);
+  }
+  // A program that was killed outright could not leave the alternate screen nor show the cursor
+  // again: that is done for it.
+  void GiveBackScreen() const {
+    TerminalStrings strings;
+    std::string why;
+    if (!saved || !LookUpTerminal(std::getenv("TERM"), STDOUT_FILENO, &strings, &why)) return;
+    const std::string out = strings.plain + (strings.alternateScreen ? strings.leave : "");
+    if (write(STDOUT_FILENO, out.data(), out.size()) < 0) return;
+  }
+};
+
+// The signals that would end TRIAGE while a program runs: each is passed on to the program, so that
+// it ends as it would have been sent it itself (its terminal given back, its command file stopped),
+// and only then does TRIAGE end by it. Ctrl-C and Ctrl-\ reach the program from the keyboard
+// already and leave TRIAGE be; faults of TRIAGE's own are not passed on. A signal TRIAGE was started
+// with ignored (nohup) stays ignored.
+sigset_t PassedOnSignals() {
+  sigset_t set;
+  sigemptyset(&set);
+  for (int sig = 1; sig < NSIG; ++sig) {
+    if (!EndsProcessByDefault(sig)) continue;
+    switch (sig) {
+      case SIGINT: case SIGQUIT: case SIGILL: case SIGTRAP: case SIGABRT:
+      case SIGBUS: case SIGFPE: case SIGSEGV: case SIGSYS:
+        continue;
+    }
+    struct sigaction current {};
+    if (sigaction(sig, nullptr, &current) == 0 && current.sa_handler == SIG_IGN) continue;
+    sigaddset(&set, sig);
+  }
+  return set;
+}
+
+// How long a program that was passed a signal has to end before it is killed.
+constexpr int kEndGraceMs = 5000;
+
+// Waits for the program. A signal of `passOn` that comes meanwhile is passed to it (and a continue,
+// should it be stopped); once it has ended, or been killed for not ending within the grace, the
+// terminal is TRIAGE's to give back and TRIAGE ends as the signal would end it.
+int WaitPassingSignals(pid_t pid, const sigset_t& passOn, const SavedTerminal& terminal) {
+  int passed = 0;
+  int waitedMs = 0;
+  for (;;) {
+    int status = 0;
+    const pid_t done = waitpid(pid, &status, WNOHANG);
+    if (done == pid || (done < 0 && errno != EINTR)) {
+      if (passed == 0) return status;
+      terminal.Restore();
+      if (WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) terminal.GiveBackScreen();
+      signal(passed, SIG_DFL);
+      raise(passed);  // pending while blocked: it ends TRIAGE once unblocked
+      sigset_t only;
+      sigemptyset(&only);
+      sigaddset(&only, passed);
+      sigprocmask(SIG_UNBLOCK, &only, nullptr);
+      _exit(128 + passed);
+    }
+    const timespec tick{0, 20 * 1000 * 1000};
+    const int sig = sigtimedwait(&passOn, nullptr, &tick);
+    if (sig > 0 && passed == 0) {
+      passed = sig;
+      kill(pid, sig);
+      kill(pid, SIGCONT);
+    }
+    if (passed != 0 && (waitedMs += 20) == kEndGraceMs) kill(pid, SIGKILL);
+  }
 }
 
 // Runs the program as this menu's child and waits for it. Returns the line the menu shows about it
 // afterwards, empty when it ended normally.
-std::string RunChosen(const Settings& suite, const SuiteProgram& program) {
+std::string RunChosen(const Settings& suite, const SuiteProgram& program,
+                      const SavedTerminal& terminal) {
   const std::string name = triage::Upper(program.name);
   std::string path = triage::ProgramPath(suite, program);
   std::vector<std::string> settings;
@@ -67,7 +157,13 @@ std::string RunChosen(const Settings& suite, const SuiteProgram& program) {
   sigaddset(&defaults, SIGINT);
   sigaddset(&defaults, SIGQUIT);
   posix_spawnattr_setsigdefault(&attributes, &defaults);
-  posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF);
+  // The signals passed on are held from before the program starts, so none is missed; the program
+  // gets the signal mask TRIAGE had.
+  const sigset_t passOn = PassedOnSignals();
+  sigset_t unblocked;
+  sigprocmask(SIG_BLOCK, &passOn, &unblocked);
+  posix_spawnattr_setsigmask(&attributes, &unblocked);
+  posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK);
 
   std::fflush(nullptr);
   pid_t pid = 0;
@@ -77,15 +173,15 @@ std::string RunChosen(const Settings& suite, const SuiteProgram& program) {
   if (spawned != 0) {
     note = name + " CANNOT BE STARTED: " + triage::Upper(std::strerror(spawned));
   } else {
-    int status = 0;
-    while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
-    }
+    const int status = WaitPassingSignals(pid, passOn, terminal);
+    terminal.Restore();
     if (WIFEXITED(status) && WEXITSTATUS(status) != 0) {
       note = name + " ENDED WITH STATUS " + std::to_string(WEXITSTATUS(status));
     } else if (WIFSIGNALED(status)) {
       note = name + " WAS STOPPED BY SIGNAL " + std::to_string(WTERMSIG(status));
     }
   }
+  sigprocmask(SIG_SETMASK, &unblocked, nullptr);
   sigaction(SIGINT, &oldInt, nullptr);
   sigaction(SIGQUIT, &oldQuit, nullptr);
   return note;
@@ -94,17 +190,21 @@ std::string RunChosen(const Settings& suite, const SuiteProgram& program) {
 }  // namespace
 
 int main() {
-  if (ChainedBackToWaitingMenu()) return 0;
   const Settings settings = Settings::FromEnvironment();
+  if (ChainedBackToWaitingMenu(settings)) return 0;
+  const SavedTerminal terminal;
   // The line about the last program run, shown on row 24 of the next menu.
   std::string note;
   for (;;) {
     // The terminal is taken only while the menu shows, so the program gets it as it was.
     const ProgramExit exit = RunFlow([&note](Session& s) { triage::Menu(s, kSuitePrograms, note); }, settings);
     if (!exit.message.empty()) std::fprintf(stderr, "%s\n", exit.message.c_str());
-    if (exit.chainTo.empty()) return exit.status;
+    if (exit.chainTo.empty()) {
+      terminal.Restore();
+      return exit.status;
+    }
     for (const SuiteProgram& program : kSuitePrograms) {
-      if (exit.chainTo == program.name) note = RunChosen(settings, program);
+      if (exit.chainTo == program.name) note = RunChosen(settings, program, terminal);
     }
   }
 }

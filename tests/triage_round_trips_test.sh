@@ -86,4 +86,9 @@ triage=
 [[ $status == 0 ]] || fail "the exit entry ended TRIAGE with status $status: $(cat "$work/err")"
 [[ -z $(processes_in "$suite") ]] || fail "processes of the suite are left after TRIAGE's exit"
 
+# A DOSING_MENU_PID that names the shell TRIAGE is started from (left over, or set by hand) is no
+# waiting menu: TRIAGE shows its own.
+shown=$(sh -c 'DOSING_MENU_PID=$$ "$0" </dev/null 2>/dev/null; :' "$suite/TRIAGE" | grep -c 'PHARMACOKINETIC DOSING SUITE')
+((shown > 0)) || fail "TRIAGE started by a shell named in DOSING_MENU_PID showed no menu"
+
 finish "100 round trips leave one TRIAGE; not installed and failed programs are named"
