@@ -1,9 +1,8 @@
 #include "core/screen.h"
 
-#include <locale.h>
-#include <wchar.h>
-
 #include <algorithm>
+
+#include "core/character_widths.h"
 
 namespace dosing {
 
@@ -11,16 +10,6 @@ namespace {
 constexpr int kTabStop = 8;
 
 bool IsControl(char32_t c) { return c < 0x20 || (c >= 0x7f && c < 0xa0); }
-
-// How many columns a character takes on a terminal, as the C library's Unicode tables say.
-int ColumnsOf(char32_t c) {
-  static const locale_t unicode = newlocale(LC_CTYPE_MASK, "C.UTF-8", locale_t{});
-  if (unicode == locale_t{}) return c < 0x300 ? 1 : -1;  // Latin letters at least
-  const locale_t previous = uselocale(unicode);
-  const int columns = wcwidth(static_cast<wchar_t>(c));
-  uselocale(previous);
-  return columns;
-}
 
 }  // namespace
 
@@ -59,7 +48,7 @@ char32_t NextCharacter(std::string_view text, std::size_t* at) {
 
 bool IsCellCharacter(char32_t c) {
   if (c == kNotUtf8 || IsControl(c)) return false;
-  return c < 0x80 || ColumnsOf(c) == 1;
+  return c < 0x80 || TakesOneColumn(c);
 }
 
 void AppendUtf8(std::string& out, char32_t c) {
