@@ -5,8 +5,6 @@
 // SIGPIPE never ends the program.
 
 #include <fcntl.h>
-#include <langinfo.h>
-#include <locale.h>
 #include <poll.h>
 #include <signal.h>
 #include <sys/ioctl.h>
@@ -26,6 +24,7 @@
 #include "core/terminal_render.h"
 #include "core/terminfo.h"
 #include "core/unique_fd.h"
+#include "core/utf8_locale.h"
 
 namespace dosing {
 namespace {
@@ -124,22 +123,13 @@ void OnResize(int) {
   errno = savedErrno;
 }
 
-// Whether the terminal takes UTF-8, as the locale settings (LC_ALL, LC_CTYPE, LANG) say.
-bool LocaleIsUtf8() {
-  const locale_t user = newlocale(LC_CTYPE_MASK, "", locale_t{});
-  if (user == locale_t{}) return false;
-  const std::string codeset = nl_langinfo_l(CODESET, user);
-  freelocale(user);
-  return codeset == "UTF-8";
-}
-
 class RealTerminal final : public Terminal {
  public:
   RealTerminal(int inFd, int outFd) : in_(inFd), out_(outFd) {
     for (auto& row : wanted_) row.fill(U' ');
     const char* term = std::getenv("TERM");
     linuxConsole_ = term != nullptr && std::strncmp(term, "linux", 5) == 0;
-    utf8_ = LocaleIsUtf8();
+    utf8_ = EnvironmentIsUtf8();
   }
   ~RealTerminal() override { GiveBack(); }
 

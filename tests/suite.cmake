@@ -47,6 +47,7 @@ dosing_script_test(tmux_triage tmux_triage_test.sh terminal ARGS ${CMAKE_BINARY_
 dosing_script_test(window_size window_size_test.sh terminal ARGS ${DOSING_SUITE_OUTPUT})
 dosing_script_test(tmux_triage_signals tmux_triage_signals_test.sh terminal ARGS ${DOSING_SUITE_OUTPUT}
                    ${DOSING_GENERATED}/dosing_programs.sh)
+dosing_script_test(tmux_utf8_names tmux_utf8_names_test.sh terminal ARGS ${DOSING_SUITE_OUTPUT})
 # A program added as one folder and one line, in a copy of the tree.
 dosing_script_test(new_program new_program_test.sh installed slow ARGS ${CMAKE_SOURCE_DIR} ${CMAKE_COMMAND})
 # The suite cross-built for arm64 and run under qemu-user shows and prints as this build does
