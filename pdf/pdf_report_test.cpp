@@ -84,6 +84,15 @@ TEST(PdfReportTest, FileNameIsDateTimeAndTheAdmittingNumberReduced) {
       {"NO NUMBER HERE\r\n", "20260304-090507.pdf"},
   };
   for (const auto& c : cases) EXPECT_EQ(PdfFileName(c.report, when), c.name) << c.report;
+  // An admitting number far longer than a file name may be keeps only its beginning, and the copy
+  // is still written.
+  const std::string number = std::string(100, '7') + std::string(200, 'X');
+  const std::string report = "ADMITTING NUMBER: " + number + "\r\n";
+  EXPECT_EQ(PdfFileName(report, when), "20260304-090507-" + std::string(64, '7') + ".pdf");
+  TempFolder folder;
+  std::string written;
+  PdfWriteFailure failure;
+  EXPECT_TRUE(WritePdfCopy(folder.path(), report, {}, when, &written, &failure)) << failure.reason;
 }
 
 TEST(PdfReportTest, TheCopyIsANewFileTheOwnerAloneCanRead) {
