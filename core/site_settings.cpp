@@ -171,6 +171,11 @@ std::string ParseSiteFile(std::string_view text, const std::string& file, SiteSe
   return "";
 }
 
+std::filesystem::path MonographFolder(const SiteSettings& settings, const std::filesystem::path& suiteDir) {
+  if (!settings.monographs.empty()) return settings.monographs;
+  return suiteDir / "monographs";
+}
+
 const char* ProcessEnvironment(const char* name) { return std::getenv(name); }
 
 std::string LoadSiteSettings(const std::filesystem::path& file, const EnvironmentLookup& environment,

@@ -50,6 +50,9 @@ std::string ParseRecordStore(std::string_view text, RecordStore* store);
 // `file`, the first faulty line and what is wrong with it.
 std::string ParseSiteFile(std::string_view text, const std::string& file, SiteSettings* settings);
 
+// The monograph folder: the setting, or monographs/ of the suite folder.
+std::filesystem::path MonographFolder(const SiteSettings& settings, const std::filesystem::path& suiteDir);
+
 // The environment's value of a variable, or null when it is not set.
 using EnvironmentLookup = std::function<const char*(const char*)>;
 const char* ProcessEnvironment(const char* name);

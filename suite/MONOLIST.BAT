@@ -2,7 +2,7 @@
 # Prints the dosing monograph of one catalogue drug in the middle of the renaldose report, which runs
 # this file with the drug number, exactly as the pharmacist typed it, as its one argument; what this
 # file writes goes to the printer at that point of the report. Only a drug number from 1 to 86 is
-# taken (leading zeros allowed); the monograph is read whole from monographs/N.txt beside this file.
+# taken (leading zeros allowed); the monograph is read whole from N.txt of the monograph folder.
 LC_ALL=C
 export LC_ALL
 number=$1
@@ -22,7 +22,8 @@ case $0 in
   */*) folder=${0%/*} ;;
   *) folder=. ;;
 esac
-file="$folder/monographs/$number.txt"
+# The monograph folder of the site settings, which the program passes on; else monographs/ here.
+file="${DOSING_MONOGRAPHS:-$folder/monographs}/$number.txt"
 if [ ! -r "$file" ]; then
   # The drug's name from the catalogue beside this file, read by the shell itself.
   name=

@@ -1,8 +1,8 @@
 #!/bin/sh
 # Shows the dosing monograph of one catalogue drug on the screen of renaldose, which runs this file
 # with the drug number, exactly as the pharmacist typed it, as its one argument. Only a drug number
-# from 1 to 86 is taken (leading zeros allowed); the monograph is read from monographs/N.txt beside
-# this file, and at most its first 18 lines of 80 characters are shown: the program writes from
+# from 1 to 86 is taken (leading zeros allowed); the monograph is read from N.txt of the monograph
+# folder, and at most its first 18 lines of 80 characters are shown: the program writes from
 # row 19 on.
 LC_ALL=C
 export LC_ALL
@@ -23,7 +23,8 @@ case $0 in
   */*) folder=${0%/*} ;;
   *) folder=. ;;
 esac
-file="$folder/monographs/$number.txt"
+# The monograph folder of the site settings, which the program passes on; else monographs/ here.
+file="${DOSING_MONOGRAPHS:-$folder/monographs}/$number.txt"
 if [ ! -r "$file" ]; then
   # The drug's name from the catalogue beside this file, read by the shell itself.
   name=

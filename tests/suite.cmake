@@ -56,6 +56,7 @@ if(CMAKE_SYSTEM_PROCESSOR MATCHES "x86_64|AMD64" AND NOT CMAKE_CROSSCOMPILING)
   dosing_script_test(arm64_cross arm64_cross_test.sh installed slow
                      ARGS ${CMAKE_SOURCE_DIR} ${CMAKE_BINARY_DIR} ${DOSING_QUALIFICATION_OUTPUT})
 endif()
+dosing_script_test(monographs_tool monographs_tool_test.sh installed ARGS ${DOSING_SUITE_OUTPUT})
 # No test goes without a time limit and a label.
 add_test(NAME every_test_bounded
   COMMAND ${CMAKE_COMMAND} -DCTEST=${CMAKE_CTEST_COMMAND} -DBUILD_DIR=${CMAKE_BINARY_DIR}

@@ -1,0 +1,174 @@
+// dosing-monographs: the pharmacy's monographs of renaldose's 86 catalogue drugs, in the folder the
+// site settings name. `list` shows each drug and whether its monograph is on file, `check` finds
+// every fault of the files on file (or of the files named), `add N FILE` checks a file and puts it
+// on file as drug N's monograph.
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "core/program.h"
+#include "core/site_settings.h"
+#include "renal/catalogue.h"
+#include "renal/monograph_file.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr int kUsage = 64;
+
+int Usage(std::ostream& out, int status) {
+  out << "usage: dosing-monographs list\n"
+         "       dosing-monographs check [FILE...]\n"
+         "       dosing-monographs add N FILE\n"
+         "The monographs of renaldose's catalogue drugs, one file N.txt for drug N (1 to 86), in the\n"
+         "folder the site settings name (monographs, DOSING_MONOGRAPHS). See dosing-monographs(1).\n";
+  return status;
+}
+
+bool Read(const fs::path& file, std::string* text) {
+  std::ifstream in(file, std::ios::binary);
+  if (!in) return false;
+  text->assign(std::istreambuf_iterator<char>(in), {});
+  return !in.bad();
+}
+
+// The file's faults on standard output, each after its name; returns whether it has none.
+bool Check(const fs::path& file) {
+  std::string text;
+  if (!Read(file, &text)) {
+    std::cout << file.string() << ": cannot be read: " << std::strerror(errno) << "\n";
+    return false;
+  }
+  const std::vector<std::string> faults = renal::MonographFaults(text);
+  for (const std::string& fault : faults) std::cout << file.string() << ": " << fault << "\n";
+  return faults.empty();
+}
+
+int List(const fs::path& folder) {
+  int onFile = 0;
+  std::cout << "Monographs in " << folder.string() << ":\n";
+  for (const renal::DrugEntry& drug : renal::Catalogue()) {
+    std::error_code error;
+    const bool there = fs::is_regular_file(renal::MonographPath(folder, drug.number), error);
+    onFile += there;
+    char line[120];
+    std::snprintf(line, sizeof line, "%3d  %-40s %s\n", drug.number,
+                  std::string(renal::DrugName(drug.number)).c_str(), there ? "on file" : "none");
+    std::cout << line;
+  }
+  std::cout << onFile << " of " << renal::Catalogue().size() << " drugs have a monograph on file.\n";
+  return 0;
+}
+
+int CheckAll(const fs::path& folder, const std::vector<std::string>& files) {
+  bool good = true;
+  int checked = 0;
+  if (!files.empty()) {
+    for (const std::string& file : files) good = Check(file) && good;
+    checked = static_cast<int>(files.size());
+  } else {
+    std::error_code error;
+    if (!fs::is_directory(folder, error)) {
+      std::cout << folder.string() << ": there is no such folder\n";
+      return 1;
+    }
+    for (const renal::DrugEntry& drug : renal::Catalogue()) {
+      const fs::path file = renal::MonographPath(folder, drug.number);
+      if (!fs::exists(fs::symlink_status(file, error))) continue;
+      good = Check(file) && good;
+      ++checked;
+    }
+    // A file the programs never look for is most likely one put there under a wrong name.
+    for (const fs::directory_entry& entry : fs::directory_iterator(folder, error)) {
+      const std::string name = entry.path().filename().string();
+      const std::string stem = entry.path().stem().string();
+      if (entry.path().extension() == ".txt" && renal::DrugNumber(stem) != 0 &&
+          std::to_string(renal::DrugNumber(stem)) == stem) {
+        continue;
+      }
+      std::cout << entry.path().string() << ": not a monograph of a drug: the files are 1.txt to "
+                << renal::Catalogue().size() << ".txt\n";
+      good = false;
+    }
+  }
+  std::cout << checked << (checked == 1 ? " file" : " files") << " checked: "
+            << (good ? "no faults" : "faults found") << ".\n";
+  return good ? 0 : 1;
+}
+
+int Add(const fs::path& folder, const std::string& numberText, const fs::path& file) {
+  const int number = renal::DrugNumber(numberText);
+  if (number == 0) {
+    std::cerr << "dosing-monographs: \"" << numberText << "\" is not a drug number from 1 to "
+              << renal::Catalogue().size() << "\n";
+    return kUsage;
+  }
+  std::string text;
+  if (!Check(file) || !Read(file, &text)) {
+    std::cout << "Nothing was put on file.\n";
+    return 1;
+  }
+  std::error_code error;
+  if (!fs::is_directory(folder, error)) {
+    std::cerr << "dosing-monographs: " << folder.string() << ": there is no such folder\n";
+    return 1;
+  }
+  // Written beside its place and renamed into it, so renaldose never reads half a monograph.
+  const fs::path target = renal::MonographPath(folder, number);
+  const fs::path partial = folder / ("." + std::to_string(number) + ".txt.new");
+  const bool replaces = fs::exists(target, error);
+  {
+    std::ofstream out(partial, std::ios::binary | std::ios::trunc);
+    out << text;
+    out.close();
+    if (!out) {
+      std::cerr << "dosing-monographs: " << partial.string() << ": cannot be written: "
+                << std::strerror(errno) << "\n";
+      fs::remove(partial, error);
+      return 1;
+    }
+  }
+  // Every user of the suite reads the monographs.
+  chmod(partial.c_str(), 0644);
+  if (std::rename(partial.c_str(), target.c_str()) != 0) {
+    std::cerr << "dosing-monographs: " << target.string() << ": cannot be written: "
+              << std::strerror(errno) << "\n";
+    fs::remove(partial, error);
+    return 1;
+  }
+  std::cout << "Drug " << number << ", " << renal::DrugName(number) << ": monograph "
+            << (replaces ? "replaced" : "put on file") << " as " << target.string() << ".\n";
+  return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const std::vector<std::string> args(argv + 1, argv + argc);
+  if (args.empty()) return Usage(std::cerr, kUsage);
+  if (args[0] == "-h" || args[0] == "--help") return Usage(std::cout, 0);
+
+  const fs::path suite = dosing::SuiteDir();
+  dosing::SiteSettings settings;
+  const std::string fault = dosing::LoadSiteSettings(suite / dosing::kSiteFileName,
+                                                     dosing::ProcessEnvironment, &settings);
+  if (!fault.empty()) {
+    std::cerr << fault << "\n";
+    return 1;
+  }
+  const fs::path folder = dosing::MonographFolder(settings, suite);
+  if (args[0] == "list" && args.size() == 1) return List(folder);
+  if (args[0] == "check") return CheckAll(folder, {args.begin() + 1, args.end()});
+  if (args[0] == "add" && args.size() == 3) return Add(folder, args[1], args[2]);
+  return Usage(std::cerr, kUsage);
+}

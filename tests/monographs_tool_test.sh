@@ -1,0 +1,78 @@
+#!/usr/bin/env bash
+# dosing-monographs against a monograph folder of the test's own: the list of the 86 drugs, a check
+# that names each fault with its line, a monograph put on file only when it has none, and the folder
+# taken from the site file.
+#
+# Usage: monographs_tool_test.sh SUITE_DIR
+set -u
+source "$(dirname "$0")/script_support.sh"
+suite=${1:?usage: $0 SUITE_DIR}
+suite=$(cd "$suite" && pwd)
+tool=$suite/dosing-monographs
+work=$(mktemp -d "${TMPDIR:-/tmp}/monographs_tool.XXXXXX")
+trap 'rm -rf "$work"' EXIT
+folder=$work/monographs
+mkdir "$folder"
+export DOSING_MONOGRAPHS=$folder
+cd "$work" || exit 1
+
+"$tool" list >list
+[[ $(grep -c '^ *[0-9]*  ' list) == 86 ]] || fail "list does not show 86 drugs: $(cat list)"
+grep -qE '^  3  ASPIRIN +none$' list || fail "list does not show drug 3, ASPIRIN, without a monograph"
+grep -q '^0 of 86 drugs have a monograph on file\.$' list || fail "list does not count none on file"
+
+printf 'ASPIRIN\r\nAVOID IN SEVERE RENAL FAILURE\r\n' >good.txt
+{ printf '%081d\n' 0; printf 'DOSE\tQ6H\n'; for i in $(seq 17); do echo "LINE $i"; done; } >bad.txt
+"$tool" add 3 good.txt >add.out 2>&1 || fail "add of a good monograph failed: $(cat add.out)"
+grep -qF "Drug 3, ASPIRIN: monograph put on file as $folder/3.txt." add.out || fail "add said: $(cat add.out)"
+cmp -s good.txt "$folder/3.txt" || fail "the monograph on file is not the file added"
+[[ $(stat -c %a "$folder/3.txt") == 644 ]] || fail "the monograph on file is not readable by every user"
+"$tool" add 3 good.txt | grep -q 'monograph replaced' || fail "adding again does not say it replaced one"
+
+"$tool" add 4 bad.txt >add.out 2>&1
+status=$?
+[[ $status == 1 ]] || fail "add of a faulty monograph ended with status $status, not 1"
+cat >want <<WANT
+bad.txt: line 1: 81 characters; at most 80 fit on the screen
+bad.txt: line 2: character 5 is not printable (code 9)
+bad.txt: 19 lines; at most 18 are shown above the clearances
+Nothing was put on file.
+WANT
+diff -u want add.out >&2 || fail "add of a faulty monograph did not name each fault with its line"
+[[ ! -e $folder/4.txt ]] || fail "a faulty monograph was put on file"
+for number in 0 87 3x ''; do
+  "$tool" add "$number" good.txt >/dev/null 2>&1
+  status=$?
+  [[ $status == 64 ]] || fail "add '$number' ended with status $status, not 64"
+done
+
+"$tool" list | grep -qE '^  3  ASPIRIN +on file$' || fail "list does not show drug 3 on file"
+"$tool" check >check.out || fail "check of a good folder failed: $(cat check.out)"
+grep -q '^1 file checked: no faults\.$' check.out || fail "check said: $(cat check.out)"
+cp bad.txt "$folder/12.txt"
+cp good.txt "$folder/aspirin.txt"
+"$tool" check >check.out
+status=$?
+[[ $status == 1 ]] || fail "check of a folder with faults ended with status $status, not 1"
+grep -qF "$folder/12.txt: line 2: character 5 is not printable (code 9)" check.out ||
+  fail "check does not name the fault of 12.txt: $(cat check.out)"
+grep -qF "$folder/aspirin.txt: not a monograph of a drug" check.out ||
+  fail "check does not name a file under a name no drug has: $(cat check.out)"
+"$tool" check good.txt >/dev/null || fail "check of a good file named failed"
+
+# The folder from the site file of the suite folder named by DOSING_SUITE_DIR, and a faulty site file.
+unset DOSING_MONOGRAPHS
+mkdir site
+echo "monographs = $folder" >site/site.conf
+DOSING_SUITE_DIR=$work/site "$tool" list | grep -qE '^  3  ASPIRIN +on file$' ||
+  fail "list does not use the monograph folder of the site file"
+echo "monograph = $folder" >site/site.conf
+DOSING_SUITE_DIR=$work/site "$tool" list >list 2>list.err
+status=$?
+[[ $status == 1 && $(cat list.err) == "$work/site/site.conf, line 1: \"monograph\" is not a setting"* ]] ||
+  fail "a faulty site file did not stop the tool with its line (status $status): $(cat list.err)"
+[[ ! -s list ]] || fail "the tool went on after a faulty site file"
+
+"$tool" --help | grep -q '^usage: dosing-monographs list' || fail "--help does not print the usage"
+
+finish "dosing-monographs lists, checks and adds monographs"
