@@ -7,6 +7,8 @@
 #include <sstream>
 #include <system_error>
 
+#include "core/text_lines.h"
+
 namespace dosing {
 namespace {
 
@@ -124,13 +126,8 @@ std::string ParseRecordStore(std::string_view text, RecordStore* store) {
 std::string ParseSiteFile(std::string_view text, const std::string& file, SiteSettings* settings) {
   int seenOn[std::size(kKeys)] = {};
   int number = 0;
-  for (size_t start = 0; start < text.size();) {
-    size_t end = text.find('\n', start);
-    if (end == std::string_view::npos) end = text.size();
-    std::string_view line = text.substr(start, end - start);
-    start = end + 1;
+  for (std::string_view line : TextLines(text)) {
     ++number;
-    if (line.ends_with('\r')) line.remove_suffix(1);
     const std::string where = file + ", line " + std::to_string(number) + ": ";
     for (const char c : line) {
       if ((static_cast<unsigned char>(c) < 0x20 && c != '\t') || c == 0x7f) {

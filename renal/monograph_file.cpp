@@ -1,5 +1,6 @@
 #include "renal/monograph_file.h"
 
+#include "core/text_lines.h"
 #include "renal/catalogue.h"
 
 namespace renal {
@@ -11,13 +12,8 @@ std::vector<std::string> MonographFaults(std::string_view text) {
     return faults;
   }
   int number = 0;
-  for (size_t start = 0; start < text.size();) {
-    size_t end = text.find('\n', start);
-    if (end == std::string_view::npos) end = text.size();
-    std::string_view line = text.substr(start, end - start);
-    start = end + 1;
+  for (const std::string_view line : dosing::TextLines(text)) {
     ++number;
-    if (line.ends_with('\r')) line.remove_suffix(1);
     const std::string where = "line " + std::to_string(number) + ": ";
     for (size_t i = 0; i < line.size(); ++i) {
       const auto c = static_cast<unsigned char>(line[i]);
