@@ -94,7 +94,7 @@ Next MainMenu(dosing::Session& s, Record& c) {
   PrintLineAt(s, 10, 14, " 2.  ESTIMATE SERUM LEVELS FROM A GIVEN DOSE");
   PrintLineAt(s, 12, 14, " 3.  ADJUST MAINTENANCE DOSE");
   PrintLineAt(s, 14, 14, " 4.  RETURN TO MAIN MENU");
-  PrintLineAt(s, 23, 25, kMakerNotice);
+  PrintLineAt(s, 23, 25, MakerNotice(s));
   c.menuChoice = AskChoice(s, 20, 25, " ENTER NUMBER OF OPTION", true, 1, 4);
   ClearScreen(s);
   // Leaving for TRIAGE prints no title.

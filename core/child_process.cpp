@@ -71,7 +71,8 @@ SigpipeIgnored::SigpipeIgnored() {
 
 SigpipeIgnored::~SigpipeIgnored() { sigaction(SIGPIPE, &previous_, nullptr); }
 
-ChildProcess::ChildProcess(std::vector<std::string> argv, std::string input)
+ChildProcess::ChildProcess(std::vector<std::string> argv, std::string input,
+                           std::vector<std::string> settings)
     : pendingInput_(std::move(input)) {
   if (argv.empty()) {
     startError_ = EINVAL;
@@ -80,6 +81,15 @@ ChildProcess::ChildProcess(std::vector<std::string> argv, std::string input)
   std::vector<char*> args;
   for (auto& arg : argv) args.push_back(arg.data());
   args.push_back(nullptr);
+  std::vector<char*> environment;
+  for (char** setting = environ; *setting != nullptr; ++setting) {
+    const std::string_view name(*setting, std::strcspn(*setting, "="));
+    bool replaced = false;
+    for (const std::string& mine : settings) replaced = replaced || mine.starts_with(std::string(name) + "=");
+    if (!replaced) environment.push_back(*setting);
+  }
+  for (auto& setting : settings) environment.push_back(setting.data());
+  environment.push_back(nullptr);
 
   int in[2], out[2];
   if (pipe2(in, O_CLOEXEC) != 0) {
@@ -126,7 +136,7 @@ ChildProcess::ChildProcess(std::vector<std::string> argv, std::string input)
   sigset_t all, old;
   sigfillset(&all);
   sigprocmask(SIG_BLOCK, &all, &old);
-  const int spawned = posix_spawnp(&pid_, args[0], &actions, &attributes, args.data(), environ);
+  const int spawned = posix_spawnp(&pid_, args[0], &actions, &attributes, args.data(), environment.data());
   if (spawned == 0) g_runningGroup = pid_;
   sigprocmask(SIG_SETMASK, &old, nullptr);
   posix_spawnattr_destroy(&attributes);

@@ -63,8 +63,10 @@ void StopChildFromSignal();
 class ChildProcess {
  public:
   // Starts argv[0] (searched on PATH when it holds no "/") with argv as its argument list. Its
-  // standard input is `input` followed by end of file (an empty text: end of file at once).
-  ChildProcess(std::vector<std::string> argv, std::string input);
+  // standard input is `input` followed by end of file (an empty text: end of file at once). Its
+  // environment is this program's, with each "NAME=value" of `settings` in place of NAME's own.
+  ChildProcess(std::vector<std::string> argv, std::string input,
+               std::vector<std::string> settings = {});
   // A child still running is stopped (its whole process group) and reaped.
   ~ChildProcess();
   ChildProcess(const ChildProcess&) = delete;

@@ -10,6 +10,8 @@
 #include "core/screen.h"
 
 namespace dosing {
+
+std::string MakerNotice(const Session& s) { return "(C) 2026 " + s.settings.hospital; }
 namespace {
 constexpr int kRefusalRow = 24;
 // A refusal and its blanking stop one column short of the row's end, so the cursor never wraps

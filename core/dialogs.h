@@ -19,8 +19,9 @@ inline constexpr int kShortToneTicks = 6;
 inline constexpr int kLongToneTicks = 18;
 // A confirmation or printer-ready line is blanked from column 5 with this many spaces, to column 64.
 inline constexpr int kConfirmationBlank = 60;
-// The maker's notice on the main menus, row 23 from column 25.
-inline constexpr std::string_view kMakerNotice = "(C) 2026 KVR HOSPITAL PHARMACY";
+// The maker's notice on the main menus, row 23 from column 25: "(C) 2026 " and the hospital's name
+// of the settings.
+std::string MakerNotice(const Session& s);
 
 // ClearScreen, PrintTab(column), the title, PrintNewLine: the title on row 1, cursor at row 2.
 void ShowTitle(Session& s, int column, std::string_view title);

@@ -61,7 +61,9 @@ ChildOutcome RunCommand(Session& s, std::string_view commandFile, std::string_vi
   {
     const SuspendedTerminal whileItRuns(s.terminal, s.screen);
     // The shell reads the command file; the typed text is only its first positional parameter.
-    ChildProcess command({"/bin/sh", file.string(), std::string(argument)}, "");
+    // The command files find the monographs in the folder of the settings.
+    ChildProcess command({"/bin/sh", file.string(), std::string(argument)}, "",
+                         {"DOSING_MONOGRAPHS=" + s.settings.monographs.string()});
     outcome = command.Wait(s.settings.commandTimeLimit);
   }
   if (sink == OutputSink::kScreen) {
@@ -112,8 +114,19 @@ ProgramExit RunFlow(const Flow& flow, Settings settings) {
   return exit;
 }
 
+std::optional<Settings> StartingSettings() {
+  Settings settings;
+  if (const std::string fault = LoadSettings(ProcessEnvironment, &settings); !fault.empty()) {
+    std::fprintf(stderr, "%s\n", PrintableText(fault).c_str());
+    return std::nullopt;
+  }
+  return settings;
+}
+
 int RunProgram(void (*flow)(Session&)) {
-  const Settings settings = Settings::FromEnvironment();
+  const std::optional<Settings> starting = StartingSettings();
+  if (!starting) return 1;
+  const Settings& settings = *starting;
   const ProgramExit exit = RunFlow(flow, settings);
   if (!exit.message.empty()) std::fprintf(stderr, "%s\n", exit.message.c_str());
   if (exit.chainTo.empty()) return exit.status;

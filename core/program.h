@@ -3,6 +3,7 @@
 
 #include <ctime>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -52,6 +53,10 @@ ProgramExit RunFlowOn(const Flow& flow, Terminal& terminal,
 // ChainProgram, input that ran out, an internal fault (status 70), or a terminal that cannot be
 // used (status 1); its message holds no control code, whatever it quotes.
 ProgramExit RunFlow(const Flow& flow, Settings settings = Settings::FromEnvironment());
+
+// The settings of a program that starts (LoadSettings); on a fault, its one line on standard error
+// and none, and the program ends with status 1 before its first screen.
+std::optional<Settings> StartingSettings();
 
 // main() of every program: RunFlow, then the message on standard error, and the chain when asked.
 // Returns the exit status.

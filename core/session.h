@@ -4,39 +4,17 @@
 // once when the run begins. Every console, printer and dialog operation takes the session it works
 // on; nothing of a consultation outlives its session, so a new session is a fresh start.
 
-#include <chrono>
 #include <cstdint>
-#include <filesystem>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "core/pdf_request.h"
 #include "core/screen.h"
+#include "core/settings.h"
 #include "core/terminal.h"
 
 namespace dosing {
-
-inline constexpr const char* kDefaultPrinterFile = "dosing-reports.prn";
-// A destination or print queue that has not taken the whole report in this time is given up, so
-// the consultation goes on.
-inline constexpr std::chrono::seconds kPrinterTimeLimit{20};
-// The time the programs give a command file before it is stopped.
-inline constexpr std::chrono::seconds kCommandTimeLimit{30};
-
-struct Settings {
-  // DOSING_PRINTER: where reports go (see core/printer.h); kDefaultPrinterFile when not set.
-  std::string printer = kDefaultPrinterFile;
-  // DOSING_PDF_DIR: the folder for each report's PDF copy; empty for none.
-  std::string pdfFolder;
-  // DOSING_SUITE_DIR: the suite folder, by default the folder of the running program.
-  std::filesystem::path suiteDir;
-  std::chrono::milliseconds printerTimeLimit = kPrinterTimeLimit;
-  std::chrono::milliseconds commandTimeLimit = kCommandTimeLimit;
-
-  // The settings as the environment gives them now.
-  static Settings FromEnvironment();
-};
 
 class Session {
  public:

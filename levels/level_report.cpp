@@ -149,7 +149,7 @@ void PrintReportHead(Session& s, std::string_view drugName, const ReportIdentity
   PrinterNewLine(s);
   PrinterNewLine(s);
   PrinterTab(s, 23);
-  PrinterText(s, "KVR HOSPITAL PHARMACY");
+  PrinterText(s, s.settings.hospital);
   PrinterNewLine(s);
   PrinterNewLine(s);
   PrinterTab(s, 25);

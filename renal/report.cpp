@@ -58,7 +58,7 @@ std::string PrintBody(dosing::Session& s, RenalConsultation& c) {
   Blank(s, 2);
   WideLine(s, 10, c.titleText);
   Blank(s);
-  Line(s, 30, "KVR HOSPITAL PHARMACY");
+  Line(s, 30, s.settings.hospital);
   Blank(s, 2);
   WideLine(s, 4, "PATIENT DATA");
   PrinterTabLine(s, {TabText(5, "PATIENT: " + c.identity.lastName + ", " + c.identity.firstName),
@@ -105,7 +105,9 @@ std::string PrintBody(dosing::Session& s, RenalConsultation& c) {
   Line(s, 5, "CONSULTATION PROVIDED BY: " + c.identity.pharmacistName + " ,RPH");
   Blank(s, 2);
   Line(s, 5, "REFERENCES:");
-  Line(s, 10, "1.  Bennett, W.  Drug Therapy in Renal Disease. In:");
+  // The chapter's author is cited as the site's settings name it, and left out until they do.
+  const std::string& author = s.settings.referenceAuthor;
+  Line(s, 10, "1.  " + (author.empty() ? "" : author + "  ") + "Drug Therapy in Renal Disease. In:");
   Line(s, 10, "    Scientific American Medicine.  1986 10(II); A 1-27.");
   Line(s, 10, "2.  Manufacturer's product labeling.");
   Line(s, 10, "3.  American Hospital Formulary Service, Drug Information 1987.");

@@ -40,8 +40,7 @@ constexpr int kNewDrugSamePatient = 2;
 constexpr MenuEntry kMainMenuLines[] = {
     {6, 17, " 1.  ANTI-ARTHRITIC AND ANTI-GOUT AGENTS"}, {8, 17, " 2.  ANTIMICROBIAL AGENTS"},
     {10, 17, " 3.  CARDIOVASCULAR AGENTS"},              {12, 17, " 4.  CENTRAL NERVOUS SYSTEM AGENTS"},
-    {14, 17, " 5.  MISCELLANEOUS AGENTS"},               {16, 17, " 6.  RETURN TO MAIN MENU"},
-    {23, 25, kMakerNotice}};
+    {14, 17, " 5.  MISCELLANEOUS AGENTS"},               {16, 17, " 6.  RETURN TO MAIN MENU"}};
 constexpr MenuEntry kOptionLines[] = {{6, 20, "1.  PRINT OUT RECOMMENDATIONS"},
                                      {8, 20, "2.  NEW DRUG FOR SAME PATIENT"},
                                      {10, 20, "3.  SAME DRUG FOR NEW PATIENT"},
@@ -55,6 +54,7 @@ Next MainMenu(Record& c) {
 Next MainMenuScreen(dosing::Session& s, Record& c) {
   ShowTitle(s, c);
   DrawMenu(s, kMainMenuLines);
+  PrintLineAt(s, 23, 25, MakerNotice(s));
   const float typed = AskNumberUntil(s, 20, 23, " ENTER NUMBER OF OPTION", true, InRange(1, 6));
   if (typed == 6) EndProgram();
   ShowTitle(s, c);

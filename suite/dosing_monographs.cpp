@@ -12,11 +12,12 @@
 #include <fstream>
 #include <iostream>
 #include <iterator>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "core/program.h"
-#include "core/site_settings.h"
+#include "core/settings.h"
 #include "renal/catalogue.h"
 #include "renal/monograph_file.h"
 
@@ -158,15 +159,9 @@ int main(int argc, char** argv) {
   if (args.empty()) return Usage(std::cerr, kUsage);
   if (args[0] == "-h" || args[0] == "--help") return Usage(std::cout, 0);
 
-  const fs::path suite = dosing::SuiteDir();
-  dosing::SiteSettings settings;
-  const std::string fault = dosing::LoadSiteSettings(suite / dosing::kSiteFileName,
-                                                     dosing::ProcessEnvironment, &settings);
-  if (!fault.empty()) {
-    std::cerr << fault << "\n";
-    return 1;
-  }
-  const fs::path folder = dosing::MonographFolder(settings, suite);
+  const std::optional<dosing::Settings> settings = dosing::StartingSettings();
+  if (!settings) return 1;
+  const fs::path folder = settings->monographs;
   if (args[0] == "list" && args.size() == 1) return List(folder);
   if (args[0] == "check") return CheckAll(folder, {args.begin() + 1, args.end()});
   if (args[0] == "add" && args.size() == 3) return Add(folder, args[1], args[2]);

@@ -17,6 +17,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -190,7 +191,9 @@ std::string RunChosen(const Settings& suite, const SuiteProgram& program,
 }  // namespace
 
 int main() {
-  const Settings settings = Settings::FromEnvironment();
+  const std::optional<Settings> starting = StartingSettings();
+  if (!starting) return 1;
+  const Settings& settings = *starting;
   if (ChainedBackToWaitingMenu(settings)) return 0;
   const SavedTerminal terminal;
   // The line about the last program run, shown on row 24 of the next menu.

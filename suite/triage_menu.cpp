@@ -46,7 +46,7 @@ void Menu(Session& s, std::span<const SuiteProgram> programs, const std::string&
     PrintLineAt(s, rows[i], kEntryCol, line);
   }
   PrintLineAt(s, rows[count], kEntryCol, EntryLine(exitChoice, "EXIT"));
-  PrintLineAt(s, 23, 25, kMakerNotice);
+  PrintLineAt(s, 23, 25, MakerNotice(s));
   if (!note.empty()) ShowRefusal(s, note);
   for (;;) {
     const int choice =

@@ -142,7 +142,7 @@ TEST_F(RenaldoseSessionTest, MainMenuAndItsAnswers) {
     EXPECT_EQ(RowAt(menu, 7 + 2 * i), Blank());
   }
   EXPECT_EQ(RowAt(menu, 20), Row(Pad("", 23) + " ENTER NUMBER OF OPTION? "));
-  EXPECT_EQ(RowAt(menu, 23), Row(Pad("", 25) + std::string(dosing::kMakerNotice)));
+  EXPECT_EQ(RowAt(menu, 23), Row(Pad("", 25) + "(C) 2026 KVR HOSPITAL PHARMACY"));
   // 0, 7 and -1 are asked again in place, the old answer blanked, the menu not redrawn.
   for (int i = 1; i <= 3; ++i) {
     EXPECT_EQ(RowAt(r.screens[i], 20), RowAt(menu, 20)) << i;
@@ -251,9 +251,10 @@ TEST_F(RenaldoseSessionTest, FractionalMenuAnswersRoundHalfToEven) {
 
 // The report from its first line to the end of its calculated data, for the DOE, JOHN consultation.
 std::vector<std::string> ReportTop(const std::vector<std::string>& patientLines,
-                                   const std::vector<std::string>& calculated) {
+                                   const std::vector<std::string>& calculated,
+                                   const std::string& hospital = "KVR HOSPITAL PHARMACY") {
   std::vector<std::string> lines = {"", "", "\x0e" + Pad("", 10) + "DRUG DOSING CONSULTATION", "",
-                                    Pad("", 30) + "KVR HOSPITAL PHARMACY", "", "",
+                                    Pad("", 30) + hospital, "", "",
                                     "\x0e" + Pad("", 4) + "PATIENT DATA",
                                     Pad("    PATIENT: DOE, JOHN", 45) + "ADMITTING NUMBER: 12345",
                                     Pad("    ROOM NUMBER: 401", 45) + "DATE: " + dosing::TodayText()};
@@ -277,8 +278,10 @@ std::vector<std::string> CalculatedLines(const std::string& lean, const std::str
           ""};
 }
 
-// From the monograph on: the regimen block when one was typed, the signature, the references.
-std::vector<std::string> ReportBottom(const std::string& regimen, const std::string& advice) {
+// From the monograph on: the regimen block when one was typed, the signature, the references, the
+// first cited without an author unless the site names one.
+std::vector<std::string> ReportBottom(const std::string& regimen, const std::string& advice,
+                                      const std::string& author = "") {
   std::vector<std::string> lines = TestMonograph();
   lines.insert(lines.end(), {"", "", "\x0e" + Pad("", 4) + "DOSAGE RECOMMENDATIONS"});
   if (!regimen.empty()) {
@@ -287,7 +290,7 @@ std::vector<std::string> ReportBottom(const std::string& regimen, const std::str
   lines.insert(lines.end(),
                {"", "    DOSAGE RECOMMENDATION: ", Pad("", 10) + advice, "", "",
                 "    CONSULTATION PROVIDED BY: SMITH ,RPH", "", "", "    REFERENCES:",
-                Pad("", 10) + "1.  Bennett, W.  Drug Therapy in Renal Disease. In:",
+                Pad("", 10) + "1.  " + (author.empty() ? "" : author + "  ") + "Drug Therapy in Renal Disease. In:",
                 Pad("", 10) + "    Scientific American Medicine.  1986 10(II); A 1-27.",
                 Pad("", 10) + "2.  Manufacturer's product labeling.",
                 Pad("", 10) + "3.  American Hospital Formulary Service, Drug Information 1987.",
@@ -382,6 +385,25 @@ TEST_F(RenaldoseSessionTest, EmptyRegimenLeavesItsLinesOut) {
                               Pad("    HEIGHT:  70  INCHES", 45) + "SERUM CREATININE:  1.0 MG/DL"},
                              CalculatedLines(" 70.0", "1.87", " 77.09", " 72.04")),
                    ReportBottom("", "NO CHANGE")));
+}
+
+// The site file names the hospital, the reference's author and a monograph folder of its own: the
+// main menu's notice, the report's title line and reference 1 say so, and the monograph comes from
+// that folder.
+TEST_F(RenaldoseSessionTest, TheSiteFileNamesTheHospitalTheAuthorAndTheMonographs) {
+  const fs::path own = suite_ / "site-monographs";
+  fs::create_directory(own);
+  fs::rename(suite_ / "monographs" / "12.txt", own / "12.txt");
+  std::ofstream(suite_ / "site.conf") << "# the ward's settings\nhospital = ST MARY'S PHARMACY\n"
+                                         "reference-author = Smith, J.\nmonographs = "
+                                      << own.string() << "\n";
+  const auto r = Renal("2\n12\n" + kMan + "\nNO CHANGE\n\n" + kPrint + "4\n6\n");
+  EXPECT_EQ(RowAt(r.screens[0], 23), Row(Pad("", 25) + "(C) 2026 ST MARY'S PHARMACY"));
+  EXPECT_EQ(r.printed,
+            Report(ReportTop({Pad("    AGE:  60  YEARS", 45) + "WEIGHT:  154  POUNDS",
+                              Pad("    HEIGHT:  70  INCHES", 45) + "SERUM CREATININE:  1.0 MG/DL"},
+                             CalculatedLines(" 70.0", "1.87", " 77.09", " 72.04"), "ST MARY'S PHARMACY"),
+                   ReportBottom("", "NO CHANGE", "Smith, J.")));
 }
 
 TEST_F(RenaldoseSessionTest, MonographScreenAndItsCheckQuestion) {

@@ -148,7 +148,7 @@ void PrintReport(dosing::Session& s, const Record& c) {
   PrinterSetUp(s);
   PrinterNewLine(s);
   WideLine(s, 6, "THEOPHYLLINE DOSING CONSULTATION");
-  Line(s, 30, "KVR HOSPITAL PHARMACY");
+  Line(s, 30, s.settings.hospital);
   PrinterBlankLines(s, 2);
   PatientData(s, c);
   CalculatedData(s, c);

@@ -80,9 +80,9 @@ Next MainMenu(dosing::Session& s, Record& c) {
       {12, 14, " 3.  CONVERT FROM IV AMINOPHYLLINE TO ORAL THEO-DUR"},
       {14, 14, " 4.  ADJUST ORAL THEO-DUR MAINTENANCE DOSE"},
       {16, 14, " 5.  RETURN TO MAIN MENU"},
-      {23, 25, kMakerNotice},
   };
   DrawMenu(s, kEntries);
+  PrintLineAt(s, 23, 25, MakerNotice(s));
   c.calculationChoice = AskChoice(s, 20, 25, " ENTER NUMBER OF OPTION", true, 1, 5);
   // The suite's menu comes back from whatever started the program, onto a cleared screen.
   if (c.calculationChoice == kLeaveProgram) {

@@ -50,7 +50,7 @@ Next MainMenu(dosing::Session& s, Record& c) {
   PrintLineAt(s, 8, 24, " 1.  CALCULATE INITIAL DOSE");
   PrintLineAt(s, 10, 24, " 2.  ADJUST MAINTENANCE DOSE");
   PrintLineAt(s, 12, 24, " 3.  RETURN TO MAIN MENU");
-  PrintLineAt(s, 23, 25, kMakerNotice);
+  PrintLineAt(s, 23, 25, MakerNotice(s));
   c.menuChoice = AskChoice(s, 20, 25, " ENTER NUMBER OF OPTION", true, 1, 3);
   // The menu stays on the screen while TRIAGE starts.
   if (c.menuChoice == 3) ChainProgram("TRIAGE");

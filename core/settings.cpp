@@ -1,10 +1,11 @@
-#include "core/site_settings.h"
+#include "core/settings.h"
 
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <sstream>
+#include <stdexcept>
 #include <system_error>
 
 #include "core/text_lines.h"
@@ -72,7 +73,7 @@ std::string KeyList() {
 }
 
 // Sets one known setting; returns what is wrong with the value, or an empty text.
-std::string Set(std::string_view key, std::string_view value, SiteSettings* settings) {
+std::string Set(std::string_view key, std::string_view value, Settings* settings) {
   if (key == "hospital") {
     if (std::string fault = NameFault(value, kMaxHospitalLength); !fault.empty()) return fault;
     settings->hospital = value;
@@ -123,7 +124,7 @@ std::string ParseRecordStore(std::string_view text, RecordStore* store) {
   return kForm;
 }
 
-std::string ParseSiteFile(std::string_view text, const std::string& file, SiteSettings* settings) {
+std::string ParseSiteFile(std::string_view text, const std::string& file, Settings* settings) {
   int seenOn[std::size(kKeys)] = {};
   int number = 0;
   for (std::string_view line : TextLines(text)) {
@@ -168,15 +169,10 @@ std::string ParseSiteFile(std::string_view text, const std::string& file, SiteSe
   return "";
 }
 
-std::filesystem::path MonographFolder(const SiteSettings& settings, const std::filesystem::path& suiteDir) {
-  if (!settings.monographs.empty()) return settings.monographs;
-  return suiteDir / "monographs";
-}
-
 const char* ProcessEnvironment(const char* name) { return std::getenv(name); }
 
 std::string LoadSiteSettings(const std::filesystem::path& file, const EnvironmentLookup& environment,
-                             SiteSettings* settings) {
+                             Settings* settings) {
   // A site file that is not there sets nothing; a name that is there but leads nowhere (a link to a
   // file removed) is a fault, as is anything else that cannot be read.
   std::error_code error;
@@ -201,6 +197,27 @@ std::string LoadSiteSettings(const std::filesystem::path& file, const Environmen
     }
   }
   return "";
+}
+
+std::string LoadSettings(const EnvironmentLookup& environment, Settings* settings) {
+  if (const char* suite = environment("DOSING_SUITE_DIR"); suite != nullptr && *suite != '\0') {
+    settings->suiteDir = suite;
+  } else {
+    std::error_code error;
+    const auto self = std::filesystem::read_symlink("/proc/self/exe", error);
+    settings->suiteDir = !error ? self.parent_path() : std::filesystem::current_path(error);
+  }
+  std::string fault = LoadSiteSettings(settings->suiteDir / kSiteFileName, environment, settings);
+  if (settings->monographs.empty()) settings->monographs = settings->suiteDir / "monographs";
+  return fault;
+}
+
+Settings Settings::FromEnvironment() {
+  Settings settings;
+  if (std::string fault = LoadSettings(ProcessEnvironment, &settings); !fault.empty()) {
+    throw std::runtime_error(fault);
+  }
+  return settings;
 }
 
 }  // namespace dosing

@@ -5,6 +5,7 @@
 // value that cannot be used stops the program before its first screen, with one line that names the
 // file, the line and what is wrong: a misspelt printer line must never send reports elsewhere.
 
+#include <chrono>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -12,6 +13,12 @@
 
 namespace dosing {
 
+inline constexpr const char* kDefaultPrinterFile = "dosing-reports.prn";
+// A destination or print queue that has not taken the whole report in this time is given up, so
+// the consultation goes on.
+inline constexpr std::chrono::seconds kPrinterTimeLimit{20};
+// The time the programs give a command file before it is stopped.
+inline constexpr std::chrono::seconds kCommandTimeLimit{30};
 inline constexpr std::string_view kDefaultHospital = "KVR HOSPITAL PHARMACY";
 inline constexpr const char* kSiteFileName = "site.conf";
 // The hospital's name stands on row 23 after "(C) 2026 " from column 25 and must end before the
@@ -29,17 +36,32 @@ struct RecordStore {
   bool operator==(const RecordStore&) const = default;
 };
 
-struct SiteSettings {
-  // DOSING_HOSPITAL: the reports' title line and the screens' notice
+struct Settings {
+  // DOSING_PRINTER (printer): where reports go (see core/printer.h).
+  std::string printer = kDefaultPrinterFile;
+  // DOSING_PDF_DIR (pdf-folder): the folder for each report's PDF copy; empty for none.
+  std::string pdfFolder;
+  // DOSING_SUITE_DIR: the suite folder, by default the folder of the running program. Its site.conf
+  // holds the site's lines.
+  std::filesystem::path suiteDir;
+  // DOSING_MONOGRAPHS (monographs): renaldose's monograph folder, by default monographs/ of the
+  // suite folder. The command files are told it.
+  std::filesystem::path monographs;
+  // DOSING_HOSPITAL (hospital): the reports' title line and the screens' notice.
   std::string hospital = std::string(kDefaultHospital);
-  // DOSING_REFERENCE_AUTHOR: "Surname, X.", or empty: reference 1 is cited without an author
+  // DOSING_REFERENCE_AUTHOR (reference-author): "Surname, X.", or empty: the renal report cites its
+  // first reference without an author.
   std::string referenceAuthor;
-  std::string printer;          // DOSING_PRINTER: empty for the default report file
-  std::string pdfFolder;        // DOSING_PDF_DIR: empty for no PDF copies
-  std::string monographs;       // DOSING_MONOGRAPHS: empty for monographs/ of the suite folder
-  RecordStore records;          // DOSING_RECORDS
+  // DOSING_RECORDS (records): where consultations are recorded.
+  RecordStore records;
+  std::chrono::milliseconds printerTimeLimit = kPrinterTimeLimit;
+  std::chrono::milliseconds commandTimeLimit = kCommandTimeLimit;
 
-  bool operator==(const SiteSettings&) const = default;
+  bool operator==(const Settings&) const = default;
+
+  // The settings of a run: the site file of the suite folder and the environment, as
+  // LoadSettings reads them; a fault there is thrown (std::runtime_error, its one line).
+  static Settings FromEnvironment();
 };
 
 // A setting as written: "sqlite:PATH" or "postgresql:SERVICE". Returns an empty text, or what is
@@ -48,10 +70,7 @@ std::string ParseRecordStore(std::string_view text, RecordStore* store);
 
 // Takes the lines of a site file into the settings. Returns an empty text, or the one line naming
 // `file`, the first faulty line and what is wrong with it.
-std::string ParseSiteFile(std::string_view text, const std::string& file, SiteSettings* settings);
-
-// The monograph folder: the setting, or monographs/ of the suite folder.
-std::filesystem::path MonographFolder(const SiteSettings& settings, const std::filesystem::path& suiteDir);
+std::string ParseSiteFile(std::string_view text, const std::string& file, Settings* settings);
 
 // The environment's value of a variable, or null when it is not set.
 using EnvironmentLookup = std::function<const char*(const char*)>;
@@ -61,6 +80,11 @@ const char* ProcessEnvironment(const char* name);
 // A site file that does not exist sets nothing; one that exists and cannot be read is a fault.
 // Returns an empty text, or the one line saying what is wrong.
 std::string LoadSiteSettings(const std::filesystem::path& file, const EnvironmentLookup& environment,
-                             SiteSettings* settings);
+                             Settings* settings);
+
+// All the settings of a run: the suite folder (DOSING_SUITE_DIR, else the running program's), its
+// site file and the environment, the monograph folder's default. Returns an empty text, or the one
+// line saying what is wrong.
+std::string LoadSettings(const EnvironmentLookup& environment, Settings* settings);
 
 }  // namespace dosing

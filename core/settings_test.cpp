@@ -1,4 +1,4 @@
-#include "core/site_settings.h"
+#include "core/settings.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -17,38 +17,38 @@ using Kind = RecordStore::Kind;
 
 struct GoodFile {
   const char* text;
-  SiteSettings want;
+  Settings want;
 };
 
-SiteSettings With(void (*change)(SiteSettings&)) {
-  SiteSettings settings;
+Settings With(void (*change)(Settings&)) {
+  Settings settings;
   change(settings);
   return settings;
 }
 
 TEST(SiteFile, GoodFilesGiveTheirSettings) {
   const GoodFile cases[] = {
-      {"", SiteSettings{}},
-      {"# nothing set\n\n   \t\n", SiteSettings{}},
-      {"hospital = ST MARY'S PHARMACY\n", With([](SiteSettings& s) { s.hospital = "ST MARY'S PHARMACY"; })},
+      {"", Settings{}},
+      {"# nothing set\n\n   \t\n", Settings{}},
+      {"hospital = ST MARY'S PHARMACY\n", With([](Settings& s) { s.hospital = "ST MARY'S PHARMACY"; })},
       // Blanks around the key and value go; those inside the value stay; CR LF lines are read.
       {"  hospital=  A   B  \r\nreference-author =Smith, J.\r\n",
-       With([](SiteSettings& s) { s.hospital = "A   B"; s.referenceAuthor = "Smith, J."; })},
+       With([](Settings& s) { s.hospital = "A   B"; s.referenceAuthor = "Smith, J."; })},
       // '#' starts a comment at a line's start or after a blank, not inside a value.
-      {"printer = lp:WARD#2   # the ward's queue\n", With([](SiteSettings& s) { s.printer = "lp:WARD#2"; })},
+      {"printer = lp:WARD#2   # the ward's queue\n", With([](Settings& s) { s.printer = "lp:WARD#2"; })},
       {"pdf-folder = /srv/pdf\nmonographs = /etc/dosing-suite/monographs\n",
-       With([](SiteSettings& s) { s.pdfFolder = "/srv/pdf"; s.monographs = "/etc/dosing-suite/monographs"; })},
+       With([](Settings& s) { s.pdfFolder = "/srv/pdf"; s.monographs = "/etc/dosing-suite/monographs"; })},
       {"records = sqlite:/var/lib/dosing-suite/records.db",
-       With([](SiteSettings& s) { s.records = {Kind::kSqlite, "/var/lib/dosing-suite/records.db"}; })},
-      {"records = postgresql:pharmacy_records", With([](SiteSettings& s) {
+       With([](Settings& s) { s.records = {Kind::kSqlite, "/var/lib/dosing-suite/records.db"}; })},
+      {"records = postgresql:pharmacy_records", With([](Settings& s) {
          s.records = {Kind::kPostgresql, "pharmacy_records"};
        })},
       // A name of 46 characters in UTF-8 fits the notice line.
       {"hospital = H\xc3\x94PITAL 3456789012345678901234567890123456789\n",
-       With([](SiteSettings& s) { s.hospital = "H\xc3\x94PITAL 3456789012345678901234567890123456789"; })},
+       With([](Settings& s) { s.hospital = "H\xc3\x94PITAL 3456789012345678901234567890123456789"; })},
   };
   for (const GoodFile& c : cases) {
-    SiteSettings got;
+    Settings got;
     EXPECT_EQ(ParseSiteFile(c.text, "site.conf", &got), "") << c.text;
     EXPECT_EQ(got, c.want) << c.text;
   }
@@ -83,7 +83,7 @@ TEST(SiteFile, BadFilesNameTheFileTheLineAndTheFault) {
        "reference-author, printer, pdf-folder, monographs, records"},
   };
   for (const auto& [text, want] : cases) {
-    SiteSettings got;
+    Settings got;
     EXPECT_EQ(ParseSiteFile(text, "/etc/site.conf", &got), want) << text;
   }
 }
@@ -96,7 +96,7 @@ class SiteFileOnDisk : public ::testing::Test {
     std::ofstream(path, std::ios::binary) << text;
     return path;
   }
-  std::string Load(const std::filesystem::path& file, SiteSettings* settings) {
+  std::string Load(const std::filesystem::path& file, Settings* settings) {
     return LoadSiteSettings(file, [this](const char* name) -> const char* {
       const auto found = environment_.find(name);
       return found == environment_.end() ? nullptr : found->second.c_str();
@@ -112,7 +112,7 @@ TEST_F(SiteFileOnDisk, EachEnvironmentVariableWinsOverItsLine) {
   environment_ = {{"DOSING_PRINTER", "/dev/null"}, {"DOSING_PDF_DIR", ""},
                   {"DOSING_MONOGRAPHS", "/tmp/mono"}, {"DOSING_RECORDS", "postgresql:ward"},
                   {"DOSING_REFERENCE_AUTHOR", "Smith, J."}};
-  SiteSettings got;
+  Settings got;
   ASSERT_EQ(Load(file, &got), "");
   EXPECT_EQ(got.printer, "/dev/null");
   EXPECT_EQ(got.pdfFolder, "/srv/pdf") << "an empty variable leaves the line as it is";
@@ -129,9 +129,9 @@ TEST_F(SiteFileOnDisk, EachEnvironmentVariableWinsOverItsLine) {
 }
 
 TEST_F(SiteFileOnDisk, AMissingFileSetsNothingAndAnUnreadableOneStops) {
-  SiteSettings got;
+  Settings got;
   EXPECT_EQ(Load(Folder() / "none.conf", &got), "");
-  EXPECT_EQ(got, SiteSettings{});
+  EXPECT_EQ(got, Settings{});
 
   EXPECT_EQ(Load(Folder(), &got), Folder().string() + ": cannot be read: it is a folder");
 
