@@ -247,6 +247,30 @@ TEST_F(ScriptedBinaryTest, SuiteFolderWithControlCodesReachesStandardErrorHarmle
   EXPECT_NE(run.err.find("ward?]0;owned??[2J/TRIAGE"), std::string::npos) << run.err;
 }
 
+// A site file with a line that is no setting stops every program, TRIAGE too, before its first
+// screen, with the one line that names the file and the line; a site file that is a folder too.
+TEST_F(ScriptedBinaryTest, AFaultySiteFileStopsEveryProgramBeforeItsFirstScreen) {
+  const std::string file = (suite_ / "site.conf").string();
+  std::ofstream(file) << "hospital = WARD 7\nprintr = lp:LASER2\n";
+  for (const char* binary : {kAminodose, kRenaldose, kTheodose, DOSING_SUITE_BUILD_DIR "/vancodose",
+                             DOSING_SUITE_BUILD_DIR "/TRIAGE"}) {
+    // The keys come from a file: a program that ends at once reads none of them.
+    const Outcome run = Run("1\n", binary, true);
+    EXPECT_TRUE(run.exited) << binary;
+    EXPECT_EQ(run.status, 1) << binary;
+    EXPECT_EQ(run.out, "") << binary;
+    EXPECT_EQ(run.err, file + ", line 2: \"printr\" is not a setting; the settings are hospital, "
+                              "reference-author, printer, pdf-folder, monographs, records\n")
+        << binary;
+  }
+  fs::remove(file);
+  fs::create_directory(file);
+  const Outcome run = Run("1\n", kAminodose, true);
+  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(run.err, file + ": cannot be read: it is a folder\n");
+  EXPECT_FALSE(fs::exists(work_ / "printer"));
+}
+
 TEST_F(ScriptedBinaryTest, ReturnToMainMenuStartsTriageInItsPlace) {
   const fs::path ran = suite_ / "triage-ran";
   std::ofstream(suite_ / "TRIAGE")
