@@ -163,7 +163,7 @@ bool RegimenPlot(const Kinetics& k, const Regimen& r, ReportPlot* plot) {
 void PrintReport(Session& s, const Record& c) {
   PrinterBlankLines(s, 2);
   WideLine(s, 6, "VANCOMYCIN AUC DOSING CONSULTATION");
-  Line(s, 30, "KVR HOSPITAL PHARMACY");
+  Line(s, 30, s.settings.hospital);
   PrinterBlankLines(s, 2);
   PatientData(s, c);
   CalculatedData(s, c);

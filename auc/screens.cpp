@@ -57,9 +57,9 @@ Next MainMenu(Session& s, Record& c) {
       {8, 20, " 1.  INITIAL REGIMEN FROM POPULATION KINETICS"},
       {10, 20, " 2.  ADJUST FROM A PEAK AND A TROUGH LEVEL"},
       {12, 20, " 3.  RETURN TO MAIN MENU"},
-      {23, 25, kMakerNotice},
   };
   DrawMenu(s, kMenu);
+  PrintLineAt(s, 23, 25, MakerNotice(s));
   const int choice = AskChoice(s, 20, 25, " ENTER NUMBER OF OPTION", true, 1, 3);
   // The menu stays on the screen while TRIAGE starts.
   if (choice == 3) ChainProgram("TRIAGE");
