@@ -638,6 +638,28 @@ TEST_F(RenaldoseSessionTest, ParametersWithNoSurfaceAreaAreAskedAgainAtTheConfir
   EXPECT_EQ(RowAt(no.Last(), 24), Blank());
 }
 
+// The reason for a refused confirmation stands while the screen is answered again, and is gone
+// by the next confirmation: that confirmation shows only the answers that will be used.
+TEST_F(RenaldoseSessionTest, ARefusedConfirmationsReasonGoesBeforeTheNextConfirmation) {
+  const std::string refused = "1\n1\nM\n150\n70\n145\nN\nN\n1\nY\n";
+  const auto r = Renal(refused + "F\n120\n64\n40\nN\nN\n1\n");
+  const std::string reason = "AGE GIVES A CREATININE CLEARANCE AT OR BELOW ZERO";
+  std::vector<Snapshot> sexAsked;
+  for (const auto& screen : r.screens) {
+    if (RowAt(screen, 5) == Row("         SEX (M OR F) ")) sexAsked.push_back(screen);
+  }
+  ASSERT_EQ(sexAsked.size(), 2u);
+  EXPECT_EQ(RowAt(sexAsked[1], 24), Row(reason));
+  const auto& confirm = r.Last();
+  EXPECT_EQ(RowAt(confirm, 8), Row("         AGE IN YEARS 40"));
+  EXPECT_EQ(RowAt(confirm, 19), Row("    IS ABOVE CORRECT (Y OR N)? "));
+  EXPECT_EQ(RowAt(confirm, 24), Blank());
+  // Refused once more, the reason is back for the next pass.
+  const auto twice = Renal(refused + refused.substr(4));
+  EXPECT_EQ(RowAt(twice.Last(), 5), Row("         SEX (M OR F) "));
+  EXPECT_EQ(RowAt(twice.Last(), 24), Row(reason));
+}
+
 TEST_F(RenaldoseSessionTest, MissingCommandFilesAreSaidAndTheConsultationGoesOn) {
   fs::remove(suite_ / "MONOVIEW.BAT");
   fs::remove(suite_ / "MONOLIST.BAT");
