@@ -9,6 +9,7 @@
 #include "aminoglycoside/flow.h"
 #include "aminoglycoside/kinetics.h"
 #include "aminoglycoside/report.h"
+#include "core/confirmed_screen.h"
 #include "core/console.h"
 #include "core/dialogs.h"
 #include "core/numbers.h"
@@ -100,7 +101,6 @@ Next MainMenu(dosing::Session& s, Record& c) {
   // Leaving for TRIAGE prints no title.
   if (c.menuChoice == 4) ChainProgram("TRIAGE");
   if (c.menuChoice == 3) return Next::kLevelsAdjustment;
-  Title(s, c.programTitle);
   return Next::kPatientEntry;
 }
 
@@ -135,9 +135,14 @@ void StorePopulationValues(Record& c, const PopulationValues& v) {
   c.halfLife = v.halfLife;
 }
 
+// A patient these values cannot dose is asked again, with the reason under the questions.
 Next PatientEntry(dosing::Session& s, Record& c) {
-  for (;;) {
+  ConfirmedScreen screen;
+  screen.draw = [&] {
+    Title(s, c.programTitle);
     PrintLineAt(s, 3, 5, "ENTER THE FOLLOWING PATIENT PARAMETERS");
+  };
+  screen.askQuestions = [&] {
     AskSexWeightHeightAge(s, c);
     c.renalFailureAnswer = AskTextUntil(
         s, 10, 10, "DOES PATIENT HAVE CHRONIC RENAL FAILURE (Y OR N)", true, {"Y", "y", "n", "N"});
@@ -174,24 +179,20 @@ Next PatientEntry(dosing::Session& s, Record& c) {
     for (int row = 19; row <= 21; ++row) Blank(s, row, 15, 28);
 
     AskInfusion(s, c, 20);
-
-    Locate(s, 23, 5);
-    c.yesNoAnswer = InputText(s, "IS ABOVE CORRECT (Y OR N)", true);
-    std::string problem;
-    if (!IsNo(c.yesNoAnswer)) {
-      const Patient patient = ConfirmedPatient(c);
-      const Outcome<PopulationValues> estimated = EstimatePopulation(patient);
-      problem = estimated.refusal;
-      if (!estimated.Refused()) {
-        c.patient = patient;
-        StorePopulationValues(c, estimated.values);
-        break;
-      }
+  };
+  screen.confirmRow = 23;
+  screen.confirmText = "IS ABOVE CORRECT (Y OR N)";
+  screen.answer = &c.yesNoAnswer;
+  screen.check = [&] {
+    const Patient patient = ConfirmedPatient(c);
+    const Outcome<PopulationValues> estimated = EstimatePopulation(patient);
+    if (!estimated.Refused()) {
+      c.patient = patient;
+      StorePopulationValues(c, estimated.values);
     }
-    Title(s, c.programTitle);
-    // A patient these values cannot dose is asked again, with the reason under the questions.
-    if (!problem.empty()) ShowRefusal(s, problem);
-  }
+    return estimated.refusal;
+  };
+  AskConfirmedScreen(s, screen);
   Title(s, c.drugTitle);
   return Next::kDerivedValues;
 }

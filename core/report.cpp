@@ -67,20 +67,21 @@ void PrintSignature(Session& s, int blankLines, std::string_view label,
   PrinterNewLine(s);
 }
 
-std::string DeliverReport(Session& s) {
-  // A report that did not reach the printer is said so plainly; answering Y prints it again.
-  const std::string failure = PrinterEndReport(s);
-  return failure.empty() ? PrinterDeliveredText(s) : failure;
-}
-
-void PrintAtOnceWithReprint(Session& s, int row, int col, std::string_view question,
-                            const std::function<void()>& printReport, std::string& reprintAnswer) {
-  PlacedAnswer earlier{"", row, col, row - 1};
+void PrintWithReprint(Session& s, const ReprintScreen& screen, std::string& reprintAnswer) {
+  PlacedAnswer earlier{"", screen.row, screen.col, screen.row - 1};
   for (;;) {
-    printReport();
-    ShowRefusal(s, DeliverReport(s));
-    BlankAnswer(s, earlier);
-    earlier = AskTextAt(s, row, col, question, true);
+    if (screen.ready) screen.ready();
+    if (screen.toneHertz != 0) SoundTone(s, screen.toneHertz, screen.toneTicks);
+    const std::string missing = screen.print();
+    const std::string failure = PrinterEndReport(s);
+    if (screen.afterPrinting) screen.afterPrinting();
+    // Where the report went stands on row 24 until the answer; a report that did not reach the
+    // printer, or reached it without a part, is said so plainly, and Y prints it again.
+    ShowRefusal(s, !failure.empty()   ? failure
+                   : !missing.empty() ? missing
+                                      : PrinterDeliveredText(s));
+    if (screen.blankEarlierAnswer) BlankAnswer(s, earlier);
+    earlier = AskTextAt(s, screen.row, screen.col, screen.question, true);
     reprintAnswer = earlier.text;
     ClearRefusal(s);
     if (!IsYes(reprintAnswer)) return;

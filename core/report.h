@@ -51,15 +51,35 @@ void PrinterBlankLines(Session& s, int count);
 void PrintSignature(Session& s, int blankLines, std::string_view label,
                     const ReportIdentity& identity, std::string_view afterName);
 
-// Delivers the report written since the last one. Returns the line that stands on row 24 until the
-// reprint answer: where the report went, or why it went nowhere.
-std::string DeliverReport(Session& s);
-
-// A program that prints at once: the report and its delivery line on row 24, then the reprint
-// question at (row, col), asked in place with the earlier answer blanked; "Y" or "y" prints the
-// whole report again. The last answer is left in reprintAnswer.
-void PrintAtOnceWithReprint(Session& s, int row, int col, std::string_view question,
-                            const std::function<void()>& printReport, std::string& reprintAnswer);
+// The printing loop every program ends a consultation with, the only place a report is delivered:
+//
+//   the printer-ready screen and its key pause (none for a program that prints at once)
+//   the tone, when the program sounds one before printing
+//   the report, then its delivery
+//   the screen redrawn for the question (or the ready lines blanked)
+//   on row 24: why the report reached no printer, or why part of it is missing, or where it went
+//   the reprint question at (row, col); "Y" or "y" prints the whole report again
+//
+// The answer is left in reprintAnswer.
+struct ReprintScreen {
+  // Before each printing: the printer-ready message and the key pause. None prints at once.
+  std::function<void()> ready;
+  // The tone after the pause, before the report; none when hertz is 0.
+  int toneHertz = 0;
+  int toneTicks = 0;
+  // Writes the report to the printer channel; returns why a part of it is missing (a monograph the
+  // command file could not print), or an empty text.
+  std::function<std::string()> print;
+  // After the delivery, before the question: the screen redrawn or the ready lines blanked. None
+  // leaves the screen as it is.
+  std::function<void()> afterPrinting;
+  int row = 0;
+  int col = 0;
+  std::string_view question;  // "DO YOU WANT TO REPRINT (Y OR N)", the question mark added
+  // Whether the earlier answer is blanked before the question is asked again in place.
+  bool blankEarlierAnswer = false;
+};
+void PrintWithReprint(Session& s, const ReprintScreen& screen, std::string& reprintAnswer);
 
 // The two identity lines every report carries: "PATIENT: " with the names and "ADMITTING NUMBER: "
 // at column 45, then "ROOM NUMBER: " and "DATE: " with today's date at column 45.

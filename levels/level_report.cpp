@@ -166,24 +166,29 @@ void PrintReportFoot(Session& s, const ReportIdentity& identity) {
 
 void PrintWithReprint(Session& s, const std::function<void()>& printReport,
                       std::string& reprintAnswer) {
-  for (;;) {
+  ReprintScreen reprint;
+  reprint.ready = [&s] {
     Locate(s, 16, 5);
     PrintText(s, "MAKE SURE PRINTER IS READY AND ON LINE");
     PrintNewLine(s);
     PauseForKey(s, kPressAnyKey);
-    SoundTone(s, kToneHertz, kShortToneTicks);
+  };
+  reprint.toneHertz = kToneHertz;
+  reprint.toneTicks = kShortToneTicks;
+  reprint.print = [&printReport] {
     printReport();
-    const std::string delivery = DeliverReport(s);
+    return std::string();
+  };
+  reprint.afterPrinting = [&s] {
     Locate(s, 16, 5);
     PrintSpaces(s, kConfirmationBlank);
     Locate(s, 17, 5);
     PrintSpaces(s, kConfirmationBlank);
-    ShowRefusal(s, delivery);
-    Locate(s, 16, 5);
-    reprintAnswer = InputText(s, "DO YOU WANT TO REPRINT (Y OR N)", true);
-    ClearRefusal(s);
-    if (!IsYes(reprintAnswer)) return;
-  }
+  };
+  reprint.row = 16;
+  reprint.col = 5;
+  reprint.question = "DO YOU WANT TO REPRINT (Y OR N)";
+  PrintWithReprint(s, reprint, reprintAnswer);
 }
 
 void PrintConsultation(Session& s, LevelConsultation& c, int titleColumn, std::string_view title,

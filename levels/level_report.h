@@ -67,10 +67,10 @@ void PrintReportHead(Session& s, std::string_view drugName, const ReportIdentity
 // Six empty lines, the signature, a form feed and a line end.
 void PrintReportFoot(Session& s, const ReportIdentity& identity);
 
-// "MAKE SURE PRINTER IS READY AND ON LINE" at row 16, the key pause from row 17, the tone, the report,
-// its delivery (where it went, or why it went nowhere, stands on row 24 until the answer), then
-// "DO YOU WANT TO REPRINT (Y OR N)" at row 16; "Y" or "y" prints the whole report again. The last
-// answer is left in reprintAnswer.
+// The printing loop (core/report.h) as the level-based programs lay it out: "MAKE SURE PRINTER IS
+// READY AND ON LINE" at row 16, the key pause from row 17, the short tone, the report, its delivery
+// on row 24 with rows 16 and 17 blanked, then "DO YOU WANT TO REPRINT (Y OR N)" at row 16; "Y" or
+// "y" prints the whole report again. The last answer is left in reprintAnswer.
 void PrintWithReprint(Session& s, const std::function<void()>& printReport,
                       std::string& reprintAnswer);
 

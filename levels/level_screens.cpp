@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "core/confirmed_screen.h"
 #include "core/console.h"
 #include "core/dialogs.h"
 
@@ -49,11 +50,10 @@ void AskTroughBefore(Session& s, LevelConsultation& c, int row) {
 }
 
 bool AskSampleLevels(Session& s, LevelConsultation& c, const SampleLevelsScreen& screen) {
-  std::string problem;
-  PlacedAnswer confirmation;
-  for (;;) {
-    ShowTitle(s, screen.titleColumn, screen.title);
-    if (!problem.empty()) ShowRefusal(s, problem);
+  MeasuredLevels levels;
+  ConfirmedScreen sample;
+  sample.draw = [&] { ShowTitle(s, screen.titleColumn, screen.title); };
+  sample.askQuestions = [&] {
     c.sampleDose = AskNumber(s, 4, 5, screen.doseLabel, false, MustNotBeNegative("DOSE"));
     c.measuredPeak = AskNumber(s, 6, 5, screen.peakLabel, false, MustNotBeNegative("PEAK LEVEL"));
     PrintLineAt(s, 8, 5, "ENTER NUMBER OF MINUTES BETWEEN TIME PEAK DRAWN AND THE END");
@@ -67,25 +67,26 @@ bool AskSampleLevels(Session& s, LevelConsultation& c, const SampleLevelsScreen&
         s, screen.hoursRow, 5, "ENTER THE TIME (HOURS) BETWEEN PEAK AND TROUGH SAMPLES= ", false,
         AllOf({MustNotBeZero("TIME BETWEEN PEAK AND TROUGH SAMPLES"),
                MustNotBeNegative("TIME BETWEEN PEAK AND TROUGH SAMPLES")}));
-    confirmation = AskTextAt(s, 15, 5, "IS ABOVE CORRECT (Y OR N) ", true);
-    c.yesNoAnswer = confirmation.text;
-    problem.clear();
-    if (IsNo(c.yesNoAnswer)) continue;
-    const MeasuredLevels levels = LevelsOf(c);
+  };
+  sample.confirmRow = 15;
+  sample.confirmText = "IS ABOVE CORRECT (Y OR N) ";
+  sample.answer = &c.yesNoAnswer;
+  sample.check = [&] {
+    levels = LevelsOf(c);
     const Outcome<LevelKinetics> assessed =
         AssessMeasuredLevels(levels, c.targetPeak, c.targetTrough);
-    problem = assessed.refusal;
-    if (!assessed.Refused()) {
-      StoreLevelKinetics(c, assessed.values);
-      break;
-    }
-    // Levels that a standard infusion could use fail on the infusion time: no levels would do, so
-    // the settings are asked again rather than the levels.
-    if (StandardInfusionWouldPass(levels, c.targetPeak, c.targetTrough,
-                                  screen.standardInfusionHours)) {
-      return false;
-    }
-  }
+    if (!assessed.Refused()) StoreLevelKinetics(c, assessed.values);
+    return assessed.refusal;
+  };
+  // Levels that a standard infusion could use fail on the infusion time: no levels would do, so
+  // the settings are asked again rather than the levels.
+  sample.giveUp = [&] {
+    return StandardInfusionWouldPass(levels, c.targetPeak, c.targetTrough,
+                                     screen.standardInfusionHours);
+  };
+  const Confirmed confirmed = AskConfirmedScreen(s, sample);
+  if (!confirmed.accepted) return false;
+  const PlacedAnswer& confirmation = confirmed.confirmation;
   ClearRefusal(s);
   Locate(s, 15, 5);
   PrintSpaces(s, kConfirmationBlank);
@@ -104,18 +105,17 @@ bool AskSampleLevels(Session& s, LevelConsultation& c, const SampleLevelsScreen&
 
 void AskSettingsAndLevels(Session& s, LevelConsultation& c, const LevelSettingsScreen& settings,
                           const SampleLevelsScreen& levels) {
-  std::string refusal;
+  ConfirmedScreen screen;
+  screen.draw = [&] { ShowTitle(s, settings.titleColumn, c.programTitle); };
+  screen.askQuestions = settings.askQuestions;
+  screen.confirmRow = settings.confirmRow;
+  screen.confirmText = settings.confirmText;
+  screen.answer = &c.yesNoAnswer;
   for (;;) {
-    for (bool first = true;; first = false) {
-      ShowTitle(s, settings.titleColumn, c.programTitle);
-      if (first && !refusal.empty()) ShowRefusal(s, refusal);
-      settings.askQuestions();
-      Locate(s, settings.confirmRow, 5);
-      c.yesNoAnswer = InputText(s, settings.confirmText, true);
-      if (!IsNo(c.yesNoAnswer)) break;
-    }
+    AskConfirmedScreen(s, screen);
     if (AskSampleLevels(s, c, levels)) return;
-    refusal = kInfusionTimeUnusable;
+    // Asked again with the reason under the settings.
+    screen.firstRefusal = kInfusionTimeUnusable;
   }
 }
 

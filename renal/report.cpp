@@ -122,27 +122,25 @@ void PrintRenalReport(dosing::Session& s, RenalConsultation& c) {
   if (c.identity.lastName.empty()) {
     AskReportIdentity(s, kTitleColumn, c.titleText, c.identity, c.confirmAnswer, 16);
   }
-  for (;;) {
+  ReprintScreen reprint;
+  reprint.ready = [&] {
     ShowTitle(s, c);
     Locate(s, 10, 22);
     PrintText(s, "MAKE SURE PRINTER IS READY AND ON LINE");
     PrintNewLine(s);
     PrintNewLine(s);
     PauseForKey(s);
-    SoundTone(s, 1180, 6);
-    const std::string monographFailure = PrintBody(s, c);
-    const std::string printerFailure = PrinterEndReport(s);
-    ShowTitle(s, c);
-    // Where the report went stands on row 24 until the answer; a report that did not reach the
-    // printer, or reached it without its monograph, is said so plainly, and Y prints it again.
-    ShowRefusal(s, !printerFailure.empty()     ? printerFailure
-                   : !monographFailure.empty() ? monographFailure
-                                               : PrinterDeliveredText(s));
-    Locate(s, 10, 22);
-    c.reprintAnswer = InputText(s, "DO YOU WANT TO REPRINT (Y OR N)", true);
-    ClearRefusal(s);
-    if (!IsYes(c.reprintAnswer)) return;
-  }
+  };
+  reprint.toneHertz = kToneHertz;
+  reprint.toneTicks = kShortToneTicks;
+  // A monograph the command file could not print is said on row 24 when the report reached the
+  // printer without it.
+  reprint.print = [&] { return PrintBody(s, c); };
+  reprint.afterPrinting = [&] { ShowTitle(s, c); };
+  reprint.row = 10;
+  reprint.col = 22;
+  reprint.question = "DO YOU WANT TO REPRINT (Y OR N)";
+  PrintWithReprint(s, reprint, c.reprintAnswer);
 }
 
 }  // namespace renal

@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "core/confirmed_screen.h"
 #include "core/console.h"
 #include "core/dialogs.h"
 #include "core/menu.h"
@@ -102,13 +103,14 @@ void StoreClearances(Record& c, const Clearances& v) {
   c.cockroftClearance = v.cockroftClearance;
 }
 
+// Parameters that give no usable clearance are asked again, the reason under the questions.
 Next PatientEntry(dosing::Session& s, Record& c) {
-  std::string refusal;
-  for (;;) {
+  ConfirmedScreen screen;
+  screen.draw = [&] {
     ShowTitle(s, c);
-    // Parameters that give no usable clearance are asked again, the reason under the questions.
-    if (!refusal.empty()) ShowRefusal(s, refusal);
     PrintLineAt(s, 3, 5, "ENTER THE FOLLOWING PATIENT PARAMETERS");
+  };
+  screen.askQuestions = [&] {
     c.sexAnswer = AskTextUntil(s, 5, 10, "SEX (M OR F) ", false, {"M", "F", "m", "f"});
     c.maleFlag = IsMale(c.sexAnswer) ? 1.0f : 0.0f;
     c.weightPounds = AskNumber(s, 6, 10, "WEIGHT IN POUNDS ", false, MustNotBeNegative("WEIGHT"));
@@ -126,22 +128,20 @@ Next PatientEntry(dosing::Session& s, Record& c) {
       c.daysBetween =
           AskNumber(s, 14, 10, "NUMBER OF DAYS BETWEEN CREATININE LEVELS ", false, DaysCheck());
     }
-    Locate(s, 19, 5);
-    c.confirmAnswer = InputText(s, "IS ABOVE CORRECT (Y OR N)", true);
-    if (IsNo(c.confirmAnswer)) {
-      refusal.clear();
-      continue;
-    }
+  };
+  screen.confirmRow = 19;
+  screen.confirmText = "IS ABOVE CORRECT (Y OR N)";
+  screen.answer = &c.confirmAnswer;
+  screen.check = [&] {
     const Patient patient = ConfirmedPatient(c);
     const Outcome<Clearances> clearances = EstimateClearances(patient);
-    refusal = clearances.refusal;
     if (!clearances.Refused()) {
       c.patient = patient;
       StoreClearances(c, clearances.values);
-      break;
     }
-  }
-  ClearRefusal(s);
+    return clearances.refusal;
+  };
+  AskConfirmedScreen(s, screen);
   return Next::kCalculatedData;
 }
 

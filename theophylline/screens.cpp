@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 
+#include "core/confirmed_screen.h"
 #include "core/console.h"
 #include "core/dialogs.h"
 #include "core/menu.h"
@@ -125,12 +126,13 @@ void StoreInitialDose(Record& c, const InitialDoseValues& d) {
 // The smoking, heart or liver and prior-therapy questions belong to the initial dose alone.
 Next PatientEntry(dosing::Session& s, Record& c) {
   const Calculation calculation = CalculationOf(c.calculationChoice);
-  std::string problem;
-  for (;;) {
+  // A patient these values cannot dose is asked again, with the reason under the questions.
+  ConfirmedScreen screen;
+  screen.draw = [&] {
     Title(s, c);
     PrintLineAt(s, 4, 5, "ENTER THE FOLLOWING PATIENT PARAMETERS");
-    // A patient these values cannot dose is asked again, with the reason under the questions.
-    if (!problem.empty()) ShowRefusal(s, problem);
+  };
+  screen.askQuestions = [&] {
     c.sexAnswer = AskTextUntil(s, 6, 10, "SEX (M OR F) ", false, {"M", "m", "F", "f"});
     c.maleFactor = IsMale(c.sexAnswer) ? 1.0f : 0.0f;
     c.weightPounds = AskNumber(s, 7, 10, "WEIGHT IN POUNDS ", false, MustBeAboveZero("WEIGHT"));
@@ -141,22 +143,22 @@ Next PatientEntry(dosing::Session& s, Record& c) {
       c.heartLiverAnswer = AskYesNo(s, 11, "ACTIVE CHF OR LIVER DYSFUNCTION (Y OR N) ");
       c.priorTherapyAnswer = AskYesNo(s, 12, "PRIOR THEOPHYLLINE THERAPY (Y OR N) ");
     }
-    Locate(s, 14, 5);
-    c.confirmAnswer = InputText(s, "IS ABOVE CORRECT (Y OR N) ", true);
-    problem.clear();
-    if (IsNo(c.confirmAnswer)) continue;
+  };
+  screen.confirmRow = 14;
+  screen.confirmText = "IS ABOVE CORRECT (Y OR N) ";
+  screen.answer = &c.confirmAnswer;
+  screen.check = [&] {
     const Patient patient = ConfirmedPatient(c);
     const Outcome<PatientValues> assessed = AssessPatient(patient);
-    problem = assessed.refusal;
     if (!assessed.Refused()) {
       c.patient = patient;
       c.weightKg = assessed.values.weightKg;
       c.heightExcess = assessed.values.heightExcess;
       c.leanBodyWeight = assessed.values.leanBodyWeight;
-      break;
     }
-  }
-  ClearRefusal(s);
+    return assessed.refusal;
+  };
+  AskConfirmedScreen(s, screen);
   if (calculation == Calculation::kInitialDose) return Next::kInitialDose;
   if (calculation == Calculation::kOralAdjustment) return Next::kLevelsEntry;
   return Next::kMethodMenu;
@@ -215,11 +217,9 @@ Next LevelsEntry(dosing::Session& s, Record& c) {
   const bool oral = calculation == Calculation::kOralAdjustment;
   const Method method = c.methodChoice == kLinearMethod ? Method::kLinear : Method::kChiou;
   const bool twoLevels = UsesTwoLevels(calculation, method);
-  std::string problem;
-  PlacedAnswer confirmation;
-  for (;;) {
-    Title(s, c);
-    if (!problem.empty()) ShowRefusal(s, problem);
+  ConfirmedScreen screen;
+  screen.draw = [&] { Title(s, c); };
+  screen.askQuestions = [&] {
     if (oral) {
       c.currentDose = AskNumber(s, 3, 5, "ENTER TOTAL DAILY THEO-DUR DOSE (MG)= ", false,
                                 MustBeAboveZero("DAILY DOSE"));
@@ -240,14 +240,14 @@ Next LevelsEntry(dosing::Session& s, Record& c) {
       c.serumLevel = AskNumber(s, 6, 5, "ENTER SERUM THEOPHYLLINE LEVEL (MCG/ML)= ", false,
                                MustBeAboveZero("SERUM LEVEL"));
     }
-    confirmation = AskTextAt(s, 8, 5, "IS ABOVE CORRECT (Y OR N) ", true);
-    c.confirmAnswer = confirmation.text;
-    problem.clear();
-    if (IsNo(c.confirmAnswer)) continue;
+  };
+  screen.confirmRow = 8;
+  screen.confirmText = "IS ABOVE CORRECT (Y OR N) ";
+  screen.answer = &c.confirmAnswer;
+  screen.check = [&] {
     const Levels levels = {method, c.currentDose, c.firstLevel, c.secondLevel,
                            c.hoursBetweenLevels, c.serumLevel};
     const Outcome<LevelValues> assessed = AssessLevels(calculation, c.leanBodyWeight, levels);
-    problem = assessed.refusal;
     if (!assessed.Refused()) {
       c.levels = levels;
       c.volumeOfDistribution = assessed.values.volumeOfDistribution;
@@ -255,10 +255,10 @@ Next LevelsEntry(dosing::Session& s, Record& c) {
       c.clearance = assessed.values.clearance;
       c.eliminationRate = assessed.values.eliminationRate;
       c.halfLife = assessed.values.halfLife;
-      break;
     }
-  }
-  ClearRefusal(s);
+    return assessed.refusal;
+  };
+  const PlacedAnswer confirmation = AskConfirmedScreen(s, screen).confirmation;
   // The parameters take the confirmation's place; nothing of a long answer is left beside them.
   BlankAnswer(s, confirmation);
   LineAt(
@@ -369,8 +369,17 @@ Next Report(dosing::Session& s, Record& c) {
   IdentityScreen screen = kIdentityScreen;
   screen.title = c.programTitle;
   AskReportIdentity(s, screen, c.identity, c.confirmAnswer);
-  PrintAtOnceWithReprint(
-      s, 16, 5, "DO YOU WANT A REPRINT (Y OR N)", [&s, &c] { PrintReport(s, c); }, c.reprintAnswer);
+  // No printer-ready pause and no tone: the report goes at once.
+  ReprintScreen reprint;
+  reprint.print = [&] {
+    PrintReport(s, c);
+    return std::string();
+  };
+  reprint.row = 16;
+  reprint.col = 5;
+  reprint.question = "DO YOU WANT A REPRINT (Y OR N)";
+  reprint.blankEarlierAnswer = true;
+  PrintWithReprint(s, reprint, c.reprintAnswer);
   return Next::kRestart;
 }
 

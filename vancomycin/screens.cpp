@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 
+#include "core/confirmed_screen.h"
 #include "core/console.h"
 #include "core/dialogs.h"
 #include "core/numbers.h"
@@ -78,31 +79,31 @@ void StoreInitialDose(Record& c, const InitialDoseValues& v) {
 }
 
 Next EnterPatientParameters(dosing::Session& s, Record& c) {
-  std::string problem;
-  PlacedAnswer confirmation;
-  for (;;) {
+  // A patient these values cannot dose is asked again, with the reason under the questions.
+  ConfirmedScreen screen;
+  screen.draw = [&] {
     Title(s, c);
     PrintLineAt(s, 3, 5, "ENTER THE FOLLOWING PATIENT PARAMETERS");
-    // A patient these values cannot dose is asked again, with the reason under the questions.
-    if (!problem.empty()) ShowRefusal(s, problem);
+  };
+  screen.askQuestions = [&] {
     AskSexWeightHeightAge(s, c);
     c.recentCreatinine = AskNumber(s, 9, 10, "MOST RECENT SERUM CREATININE ", false,
                                    MustBeAboveZero("SERUM CREATININE"));
-    confirmation = AskTextAt(s, 11, 5, "IS ABOVE CORRECT (Y OR N)", true);
-    c.yesNoAnswer = confirmation.text;
-    problem.clear();
-    if (IsNo(c.yesNoAnswer)) continue;
+  };
+  screen.confirmRow = 11;
+  screen.confirmText = "IS ABOVE CORRECT (Y OR N)";
+  screen.answer = &c.yesNoAnswer;
+  screen.check = [&] {
     const Patient patient = ConfirmedPatient(c);
     const Outcome<InitialDoseValues> assessed = AssessPatient(patient);
-    problem = assessed.refusal;
     if (!assessed.Refused()) {
       c.patient = patient;
       c.weightKg = assessed.values.weightKg;
       StoreBodyMeasures(c, assessed.values.body);
-      break;
     }
-  }
-  ClearRefusal(s);
+    return assessed.refusal;
+  };
+  const PlacedAnswer confirmation = AskConfirmedScreen(s, screen).confirmation;
   // The body measures are written over the confirmation: nothing of a long answer may stay.
   BlankAnswer(s, confirmation);
   return Next::kBodyMeasures;
