@@ -43,6 +43,8 @@ class Screen {
   void WriteStream(std::string_view bytes);
 
   char32_t CellAt(int row, int col) const;
+  // A whole row's cells (row 1..kRows).
+  const std::array<char32_t, kCols>& Cells(int row) const { return cells_[static_cast<std::size_t>(row - 1)]; }
   // The row's 80 characters, in UTF-8.
   std::string RowText(int row) const;
   // The row's characters up to its last one that is not a blank, in UTF-8, added to out; gives how

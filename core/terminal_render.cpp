@@ -47,7 +47,7 @@ class Drawing {
   void Scroll(int count, int terminalRows) {
     const bool wholeScreen = terminalRows == kRows;
     if (wholeScreen) {
-      Move(kRows - 1, 0);
+      out_ += s_->CheapestMove(pen_.row, pen_.col, kRows - 1, 0);
     } else {
       out_ += s_->ScrollRegion(0, kRows - 1);
       out_ += s_->MoveTo(kRows - 1, 0);
@@ -196,7 +196,9 @@ class Drawing {
         while (next < eraseAt && w[next] == h[next]) gap += Utf8Bytes(w[next++]);
         if (next == eraseAt) break;
         // No move is shorter than one byte.
-        if (gap > 1 && gap > s_->CheapestMove(row, runEnd, row, next).size()) break;
+        if (gap > 1 && (gap > s_->MoveTo(row, next).size() || gap > s_->CheapestMove(row, runEnd, row, next).size())) {
+          break;
+        }
         runEnd = next;
       }
       Move(row, col);
@@ -292,7 +294,9 @@ void Render(const TerminalStrings& strings, int terminalRows, TerminalGrid& have
       consider(way);
     }
   }
-  if (!strings.clear.empty() && bestSize > strings.clear.size()) {
+  // From a blank screen, clearing it again gains nothing.
+  const bool blankNow = std::all_of(have.begin(), have.end(), [](const Row& r) { return BlankFrom(r, 0); });
+  if (!strings.clear.empty() && bestSize > strings.clear.size() && !blankNow) {
     TerminalGrid blank;
     for (auto& r : blank) r.fill(U' ');
     Drawing way(strings, blank, Pen{0, 0}, strings.clear);
@@ -301,7 +305,7 @@ void Render(const TerminalStrings& strings, int terminalRows, TerminalGrid& have
   }
   const bool canScroll = !strings.scrollUp.empty() &&
                          (terminalRows == kRows || (terminalRows > kRows && !strings.ScrollRegion(0, 0).empty()));
-  if (canScroll) {
+  if (canScroll && !blankNow) {
     const int shift = ScrolledBy(have, want);
     if (shift > 0) {
       for (bool eraseBelow : {false, true}) {

@@ -137,11 +137,10 @@ class RealTerminal final : public Terminal {
 
   void Show(const Screen& screen) override {
     for (int row = 0; row < Screen::kRows; ++row) {
-      for (int col = 0; col < Screen::kCols; ++col) {
-        const char32_t c = screen.CellAt(row + 1, col + 1);
-        // A terminal that does not take UTF-8 shows a letter beyond ASCII as "?".
-        wanted_[row][col] = c < 0x80 || utf8_ ? c : U'?';
-      }
+      wanted_[row] = screen.Cells(row + 1);
+      // A terminal that does not take UTF-8 shows a letter beyond ASCII as "?".
+      if (utf8_) continue;
+      for (char32_t& c : wanted_[row]) c = c < 0x80 ? c : U'?';
     }
     cursorRow_ = screen.Row() - 1;
     cursorCol_ = screen.Col() - 1;

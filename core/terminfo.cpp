@@ -129,7 +129,16 @@ std::string TerminalStrings::Worked(Counted kind, int a, int b) const {
   // A count of 0 moves many terminals by one: it stands for no sequence.
   const bool counts = kind != kMove && kind != kColumn && kind != kRow && kind != kRegion;
   if (form == nullptr || (counts && a == 0)) return text;
-  if (quick_[kind] && QuickForm(form, a, b, flowControl_, &text)) return text;
+  // A count or a column along a row, the most asked for, is kept once worked out.
+  const bool kept = kind >= kLeft && kind <= kErase && a > 0 && a < kKept;
+  if (kept) {
+    if (kept_[kind].empty()) kept_[kind].resize(kKept);
+    if (!kept_[kind][a].empty()) return kept_[kind][a];
+  }
+  if (quick_[kind] && QuickForm(form, a, b, flowControl_, &text)) {
+    if (kept) kept_[kind][a] = text;
+    return text;
+  }
   const std::uint32_t key = static_cast<std::uint32_t>(kind) << 24 | static_cast<std::uint32_t>(a) << 12 |
                             static_cast<std::uint32_t>(b);
   auto found = worked_.find(key);
@@ -156,10 +165,11 @@ const std::vector<std::string>& TerminalStrings::Keys() const {
   if (keysFound_ || entry_ == nullptr) return keys_;
   keysFound_ = true;
   set_curterm(entry_.get());
+  // The entry's strings stand in the order of their names.
   for (int i = 0; strnames[i] != nullptr; ++i) {
     const char* name = strnames[i];
     if (name[0] != 'k' || name[1] == '\0' || std::string_view(name) == "kbs") continue;
-    const char* key = tigetstr(name);
+    const char* key = CUR Strings[i];
     if (Present(key) && *key != '\0') keys_.emplace_back(key);
   }
   return keys_;
@@ -223,49 +233,52 @@ bool LookUpTerminal(const char* term, int fd, TerminalStrings* strings, std::str
   }
   TerminalStrings found;
   found.entry_ = std::shared_ptr<::term>(cur_term, [](::term* entry) { del_curterm(entry); });
-  found.flowControl_ = tigetflag("xon") > 0;
-  auto Capability = [&](const char* name) { return Expand(tigetstr(name), found.flowControl_); };
-  if (!Present(tigetstr("cup"))) {
+  // The capabilities are read from the entry by their places, which term.h names: asking by
+  // name would first build terminfo's tables of every name.
+  found.flowControl_ = xon_xoff;
+  auto Capability = [&](const char* text) { return Expand(text, found.flowControl_); };
+  if (!Present(cursor_address)) {
     set_curterm(nullptr);
     *why = "the terminal TERM=" + named + " cannot place the cursor, which this program needs" + advice;
     return false;
   }
-  const char* const names[TerminalStrings::kCountedKinds] = {"cup", "cub", "cuf", "cuu", "cud",
-                                                             "hpa", "vpa", "ech", "csr", "rep"};
+  const char* const forms[TerminalStrings::kCountedKinds] = {
+      cursor_address, parm_left_cursor, parm_right_cursor, parm_up_cursor, parm_down_cursor,
+      column_address, row_address,      erase_chars,       change_scroll_region, repeat_char};
   for (int kind = 0; kind < TerminalStrings::kCountedKinds; ++kind) {
-    const char* text = tigetstr(names[kind]);
+    const char* text = forms[kind];
     found.counted_[kind] = Present(text) ? text : nullptr;
     std::string probe;
     found.quick_[kind] = Present(text) && QuickForm(text, 1, 1, found.flowControl_, &probe);
   }
-  found.enter = Capability("smcup");
-  found.leave = Capability("rmcup");
+  found.enter = Capability(enter_ca_mode);
+  found.leave = Capability(exit_ca_mode);
   found.alternateScreen = !found.enter.empty() && !found.leave.empty();
   if (!found.alternateScreen) {
     found.enter.clear();
     found.leave.clear();
   }
-  found.clear = Capability("clear");
-  found.plain = Capability("sgr0") + Capability("cnorm");
-  found.ring = Capability("bel");
-  found.eraseBelow = Capability("ed");
+  found.clear = Capability(clear_screen);
+  found.plain = Capability(exit_attribute_mode) + Capability(cursor_normal);
+  found.ring = Capability(bell);
+  found.eraseBelow = Capability(clr_eos);
   // Home and clear to the end is the same blank screen, in fewer bytes on some terminals.
   if (!found.eraseBelow.empty()) {
-    const std::string home = Capability("home");
+    const std::string home = Capability(cursor_home);
     KeepShorter(&found.clear, (home.empty() ? found.MoveTo(0, 0) : home) + found.eraseBelow);
   }
-  found.eraseLine = Capability("el");
-  found.carriageReturn = Capability("cr");
-  found.left1 = Capability("cub1");
-  found.right1 = Capability("cuf1");
-  found.up1 = Capability("cuu1");
+  found.eraseLine = Capability(clr_eol);
+  found.carriageReturn = Capability(carriage_return);
+  found.left1 = Capability(cursor_left);
+  found.right1 = Capability(cursor_right);
+  found.up1 = Capability(cursor_up);
   // The real terminal sends a line feed as it is (no carriage return added): as the step down it
   // keeps the column, and on the last row of the scrolling region it scrolls.
-  found.down1 = Capability("cud1");
+  found.down1 = Capability(cursor_down);
   if (found.down1.find('\r') != std::string::npos) found.down1.clear();
-  found.scrollUp = Capability("ind");
+  found.scrollUp = Capability(scroll_forward);
   if (found.scrollUp.find('\r') != std::string::npos) found.scrollUp.clear();
-  if (tigetnum("it") == 8) found.nextTab = Capability("ht");
+  if (init_tabs == 8) found.nextTab = Capability(tab);
   set_curterm(nullptr);
   *strings = std::move(found);
   return true;

@@ -9,6 +9,8 @@
 #include <unordered_map>
 #include <vector>
 
+#include "core/screen.h"
+
 struct term;  // the terminfo entry as ncurses holds it
 
 namespace dosing {
@@ -63,6 +65,8 @@ class TerminalStrings {
   bool quick_[kCountedKinds] = {};           // worked out without terminfo's machinery
   bool flowControl_ = false;                 // the terminal takes no padding
   mutable std::unordered_map<std::uint32_t, std::string> worked_;
+  static constexpr int kKept = Screen::kCols;
+  mutable std::vector<std::string> kept_[kCountedKinds];  // each made when its kind is first asked
   mutable std::vector<std::string> keys_;
   mutable bool keysFound_ = false;
 };
