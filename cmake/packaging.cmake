@@ -59,16 +59,12 @@ set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION misc)
 # dosing-qualify is a bash script that uses awk; the programs read the terminal's terminfo entry
-# (ncurses-base). What else they load at run time follows DOSING_LINK_MODE: nothing when linked
-# statically, libc when only the C++ runtime and libtinfo are linked in, all four otherwise. The
-# helper dosing-pdf, which writes the reports' PDF copies, loads libc, the C++ runtime and libharu
-# (a shared library only) with the libraries libharu loads, in every mode.
-set(DOSING_PDF_DEPENDS "libc6, libstdc++6, libgcc-s1, libhpdf-2.3.0, libpng16-16, zlib1g")
-if(DOSING_LINK_MODE STREQUAL "static" OR DOSING_LINK_MODE STREQUAL "runtime")
-  set(CPACK_DEBIAN_PACKAGE_DEPENDS "${DOSING_PDF_DEPENDS}, ncurses-base, mawk | awk")
-else()
-  set(CPACK_DEBIAN_PACKAGE_DEPENDS "${DOSING_PDF_DEPENDS}, libtinfo6, ncurses-base, mawk | awk")
-endif()
+# (ncurses-base) and load the C library and terminfo's libtinfo; built with DOSING_LINK_MODE shared
+# they load the C++ runtime too. The helper dosing-pdf, which writes the reports' PDF copies, loads
+# libc, the C++ runtime and libharu (a shared library only) with the libraries libharu loads, in
+# every mode.
+set(CPACK_DEBIAN_PACKAGE_DEPENDS
+    "libc6, libtinfo6, libstdc++6, libgcc-s1, libhpdf-2.3.0, libpng16-16, zlib1g, ncurses-base, mawk | awk")
 # Printing to a print queue (DOSING_PRINTER=lp:NAME) runs lp.
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "cups-client")
 include(CPack)

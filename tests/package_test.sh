@@ -43,14 +43,16 @@ if command -v ldd >/dev/null; then
     [[ -n $owner && $depends == *" $owner "* ]] ||
       fail "the programs load $library (package ${owner:-unknown}), which the package does not depend on"
   done <"$work/needed"
-  # Built statically, the programs load nothing; only dosing-pdf, which writes the PDF copies with a
-  # library that is shared only, loads libraries.
-  if grep -q '^DOSING_HAS_STATIC_PIE:INTERNAL=1$' "$build/CMakeCache.txt" 2>/dev/null &&
-    grep -q '^DOSING_STATIC_RUNTIME:BOOL=ON$' "$build/CMakeCache.txt" &&
+  # With the C++ runtime linked in, the programs load the C library and libtinfo from the system,
+  # and no C++ runtime; only dosing-pdf, which writes the PDF copies with a library that is shared
+  # only, loads it.
+  if grep -q '^DOSING_STATIC_RUNTIME:BOOL=ON$' "$build/CMakeCache.txt" 2>/dev/null &&
     grep -q '^DOSING_FUZZ:BOOL=OFF$' "$build/CMakeCache.txt"; then
     for program in TRIAGE "${dosing_programs[@]}"; do
-      ldd "$work/unpacked/usr/lib/dosing-suite/$program" 2>&1 | grep -q 'statically linked' ||
-        fail "$program is not statically linked"
+      loads=$(ldd "$work/unpacked/usr/lib/dosing-suite/$program" 2>&1)
+      [[ $loads == *libc.so.6* && $loads == *libtinfo.so* ]] ||
+        fail "$program does not load the system's C library and libtinfo: $loads"
+      [[ $loads != *libstdc++* && $loads != *libgcc_s* ]] || fail "$program loads the C++ runtime: $loads"
     done
   fi
   [[ $(ldd "$work/unpacked/usr/lib/dosing-suite/dosing-pdf" 2>/dev/null) == *libhpdf* ]] ||
