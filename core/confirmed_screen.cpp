@@ -16,6 +16,7 @@ Confirmed AskConfirmedScreen(Session& s, const ConfirmedScreen& screen) {
     confirmed.confirmation =
         AskTextAt(s, screen.confirmRow, screen.confirmCol, screen.confirmText, true);
     if (screen.answer) *screen.answer = confirmed.confirmation.text;
+    if (screen.placed) *screen.placed = confirmed.confirmation;
     refusal.clear();
     if (IsNo(confirmed.confirmation.text)) continue;
     if (screen.check) refusal = screen.check();

@@ -43,6 +43,9 @@ struct ConfirmedScreen {
   std::string_view confirmText;
   // Where the record keeps the confirmation's answer, written at every pass; none when null.
   std::string* answer = nullptr;
+  // Where the confirmation and its answer stood on the last pass, written at every pass; none when
+  // null. A screen that draws over its confirmation's place blanks the earlier answer from it.
+  PlacedAnswer* placed = nullptr;
   // Reads the confirmed answers: the reason they cannot be used, or an empty text to take them.
   // Not called after "N". None takes every confirmed answer.
   std::function<std::string()> check;

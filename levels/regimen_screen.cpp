@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "core/confirmed_screen.h"
 #include "core/console.h"
 #include "levels/steady_state.h"
 
@@ -85,28 +86,30 @@ void AskTargetLevels(Session& s, const TargetLayout& layout, const TargetAnswers
   // Only N or n keeps the standard targets; any other answer opens them.
   if (IsNo(a.targetAnswer)) return;
   const std::string blank(kTargetRowBlank, ' ');
-  for (;;) {
+  // Targets that give no ideal interval are asked again, with the reason under them.
+  ConfirmedScreen targets;
+  targets.draw = [&] {
     PrintLineAt(s, layout.peakRow, layout.col, blank);
     PrintLineAt(s, layout.peakRow + 1, layout.col, blank);
     PrintLineAt(s, layout.questionRow, layout.col, blank);
     // A long answer to the question reaches past the blanked width: nothing of it may stay beside
     // the next one.
     BlankAnswer(s, question);
+  };
+  targets.askQuestions = [&] {
     a.targetPeak = AskNumber(s, layout.peakRow, layout.col, "ENTER TARGET PEAK LEVEL= ", false,
                              MustNotBeNegative("TARGET PEAK LEVEL"));
     a.targetTrough = AskNumber(
         s, layout.peakRow + 1, layout.col, "ENTER TARGET TROUGH LEVEL= ", false,
         AllOf({MustNotBeZero("TARGET TROUGH LEVEL"), MustNotBeNegative("TARGET TROUGH LEVEL")}));
-    question =
-        AskTextAt(s, layout.questionRow, layout.col, "ARE TARGET LEVELS CORRECT (Y OR N)", true);
-    a.yesNoAnswer = question.text;
-    if (IsNo(a.yesNoAnswer)) continue;
-    const std::string problem = check ? check() : TargetsProblem(a.targetPeak, a.targetTrough);
-    if (problem.empty()) break;
-    // Targets that give no ideal interval are asked again, with the reason under them.
-    ShowRefusal(s, problem);
-  }
-  ClearRefusal(s);
+  };
+  targets.confirmRow = layout.questionRow;
+  targets.confirmCol = layout.col;
+  targets.confirmText = "ARE TARGET LEVELS CORRECT (Y OR N)";
+  targets.answer = &a.yesNoAnswer;
+  targets.placed = &question;
+  targets.check = [&] { return check ? check() : TargetsProblem(a.targetPeak, a.targetTrough); };
+  AskConfirmedScreen(s, targets);
 }
 
 NumberCheck IntervalCheck(const RegimenBasis& basis) {

@@ -10,6 +10,7 @@
 
 #include "aminoglycoside/flow.h"
 #include "tests/session.h"
+#include "theophylline/flow.h"
 #include "vancomycin/flow.h"
 
 namespace {
@@ -140,6 +141,37 @@ TEST(AskedAgainTest, TheScreenShowsOnlyWhatWasAccepted) {
       continue;
     }
     EXPECT_FALSE(FindScreen(r, 24, k.message).empty()) << k.what;
+  }
+}
+
+// A set refused at its screen's confirmation and then answered again: the reason stood under the
+// screen while it was answered again, and is gone from under the next confirmation, which shows
+// only the answers that will be used. Every confirmed screen runs the same loop; one case a kind.
+TEST(AskedAgainTest, ARefusalIsGoneByTheNextConfirmation) {
+  const std::string aminoOld = kAminoMenu + "m\n154\n70\n200\nn\nn\n1.0\n2\n1\nn\ny\n";
+  const Case cases[] = {
+      {"aminodose patient", kAmino, aminoOld + "m\n154\n70\n40\nn\nn\n1.0\n2\n1\nn\n",
+       "AGE, HEIGHT AND WEIGHT GIVE A CREATININE CLEARANCE BELOW ZERO", 23,
+       "    IS ABOVE CORRECT (Y OR N)? "},
+      {"vancodose patient", kVanco, "1\nm\n154\n70\n200\n1\ny\nm\n154\n70\n40\n1\n",
+       "AGE, HEIGHT AND WEIGHT GIVE A CREATININE CLEARANCE BELOW ZERO", 11,
+       "    IS ABOVE CORRECT (Y OR N)? "},
+      {"aminodose targets", kAmino, kAminoMenu + kAminoPatient + "y\n1\n8\ny\n8\n1\n",
+       "TARGET TROUGH LEVEL MUST BE BELOW THE TARGET PEAK LEVEL", 13,
+       "    ARE TARGET LEVELS CORRECT (Y OR N)? "},
+      {"vancodose sample levels", kVanco,
+       "2\nn\nn\n100\n0\ny\n1000\n30\n0\n10\n10\ny\n1000\n30\n0\n10\n10\n",
+       "TRUE PEAK AND TRUE TROUGH GIVE A VOLUME OF DISTRIBUTION BELOW ZERO", 15,
+       "    IS ABOVE CORRECT (Y OR N) ? "},
+      {"theodose levels", theophylline::Run,
+       "2\nm\n154\n70\n40\ny\n1\n40\n0\n0\n6\ny\n40\n8\n10\n6\n",
+       "FIRST AND SECOND LEVELS MUST NOT BOTH BE ZERO", 8, "    IS ABOVE CORRECT (Y OR N) ? "},
+  };
+  for (const auto& k : cases) {
+    const auto r = RunSession(k.run, k.keys);
+    EXPECT_FALSE(FindScreen(r, 24, k.message).empty()) << k.what;
+    EXPECT_EQ(RowAt(r.Last(), k.row), Row(k.shown)) << k.what << "\n" << r.Dump(r.screens.size() - 1);
+    EXPECT_EQ(RowAt(r.Last(), 24), Row("")) << k.what;
   }
 }
 
