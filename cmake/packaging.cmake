@@ -1,9 +1,11 @@
 # What an install lays out under the prefix, and the Debian package made from it:
-#   lib/dosing-suite/          the suite folder: the programs, TRIAGE, the command files, monographs/
+#   lib/dosing-suite/          the suite folder: the programs, TRIAGE, the command files, site.conf
 #   bin/dosing-suite           the launcher: starts TRIAGE
 #   bin/dosing-qualify         the installation check: replays the reference consultations
 #   share/dosing-suite/qualification/   one file a reference consultation
-#   share/man/man1/            a page for the suite, the check and each program
+#   bin/dosing-monographs      the monographs' tool, a link into the suite folder
+#   share/man/man1/, man5/     a page for the suite, the check, the tool, each program; site.conf's
+#   /etc/dosing-suite/         site.conf and monographs/, the pharmacy's
 set(DOSING_QUALIFICATION_INSTALL_DIR share/dosing-suite/qualification)
 set(DOSING_PACKAGING_OUTPUT ${CMAKE_BINARY_DIR}/packaging)
 
@@ -24,9 +26,34 @@ foreach(command MONOVIEW.BAT MONOLIST.BAT)
     install(PROGRAMS ${CMAKE_SOURCE_DIR}/suite/${command} DESTINATION ${DOSING_SUITE_INSTALL_DIR})
   endif()
 endforeach()
-if(IS_DIRECTORY ${CMAKE_SOURCE_DIR}/suite/monographs)
-  install(DIRECTORY ${CMAKE_SOURCE_DIR}/suite/monographs DESTINATION ${DOSING_SUITE_INSTALL_DIR})
-endif()
+# The site's settings and monographs are the pharmacy's and stand in /etc/dosing-suite (under the
+# prefix for any prefix but /usr): site.conf, a conffile, which upgrades keep as the pharmacy edited
+# it, and the monograph folder, which upgrades and removing the package leave as it is. The suite
+# folder's site.conf is a link to it, since a program reads the site file of its suite folder.
+set(DOSING_SITE_TEMPLATE ${CMAKE_SOURCE_DIR}/suite/packaging/site.conf.in)
+install(CODE "set(DOSING_SITE_TEMPLATE \"${DOSING_SITE_TEMPLATE}\")
+  set(DOSING_SUITE_INSTALL_DIR \"${DOSING_SUITE_INSTALL_DIR}\")")
+install(CODE [[
+  if(CMAKE_INSTALL_PREFIX STREQUAL "/usr")
+    set(DOSING_SITE_DIR /etc/dosing-suite)
+  else()
+    set(DOSING_SITE_DIR "${CMAKE_INSTALL_PREFIX}/etc/dosing-suite")
+  endif()
+  set(staged "$ENV{DESTDIR}${DOSING_SITE_DIR}")
+  file(MAKE_DIRECTORY "${staged}/monographs")
+  configure_file("${DOSING_SITE_TEMPLATE}" "${staged}/site.conf" @ONLY)
+  file(CHMOD "${staged}/site.conf" PERMISSIONS OWNER_READ OWNER_WRITE GROUP_READ WORLD_READ)
+  message(STATUS "Installing: ${staged}/site.conf")
+  file(CREATE_LINK "${DOSING_SITE_DIR}/site.conf"
+       "$ENV{DESTDIR}${CMAKE_INSTALL_PREFIX}/${DOSING_SUITE_INSTALL_DIR}/site.conf" SYMBOLIC)
+]])
+# dosing-monographs is a command of the pharmacy's IT staff; it finds its suite folder through the
+# link, as the programs do.
+install(CODE [[
+  file(MAKE_DIRECTORY "$ENV{DESTDIR}${CMAKE_INSTALL_PREFIX}/bin")
+  file(CREATE_LINK "../lib/dosing-suite/dosing-monographs"
+       "$ENV{DESTDIR}${CMAKE_INSTALL_PREFIX}/bin/dosing-monographs" SYMBOLIC)
+]])
 
 # Manual pages: the suite's, which lists the programs, the check's, and one for each program from
 # one template and what its program.cmake says of it.
@@ -39,32 +66,79 @@ endforeach()
 # The last program's line ends the sentence.
 string(REGEX REPLACE ";\n$" ".\n" DOSING_MAN_PROGRAM_LIST "${DOSING_MAN_PROGRAM_LIST}")
 configure_file(${CMAKE_SOURCE_DIR}/suite/man/dosing-suite.1.in ${DOSING_PACKAGING_OUTPUT}/dosing-suite.1 @ONLY)
-install(FILES ${DOSING_PACKAGING_OUTPUT}/dosing-suite.1 ${CMAKE_SOURCE_DIR}/suite/man/dosing-qualify.1
-        DESTINATION share/man/man1)
+set(DOSING_MAN_PAGES ${DOSING_PACKAGING_OUTPUT}/dosing-suite.1 ${CMAKE_SOURCE_DIR}/suite/man/dosing-qualify.1
+    ${CMAKE_SOURCE_DIR}/suite/man/dosing-monographs.1 ${CMAKE_SOURCE_DIR}/suite/man/dosing-suite.conf.5)
 foreach(program IN LISTS DOSING_PROGRAM_NAMES)
   set(PROGRAM ${program})
   set(PROGRAM_PURPOSE "${DOSING_MAN_PURPOSE_${program}}")
   set(PROGRAM_LEAVES "${DOSING_MAN_LEAVES_${program}}")
   set(PROGRAM_REPRINT "${DOSING_MAN_REPRINT_${program}}")
   configure_file(${CMAKE_SOURCE_DIR}/suite/man/program.1.in ${DOSING_PACKAGING_OUTPUT}/${program}.1 @ONLY)
-  install(FILES ${DOSING_PACKAGING_OUTPUT}/${program}.1 DESTINATION share/man/man1)
+  list(APPEND DOSING_MAN_PAGES ${DOSING_PACKAGING_OUTPUT}/${program}.1)
 endforeach()
+# Installed compressed, each into the section its name ends with.
+foreach(page IN LISTS DOSING_MAN_PAGES)
+  get_filename_component(name ${page} NAME)
+  string(REGEX MATCH "[0-9]$" section ${name})
+  set(compressed ${DOSING_PACKAGING_OUTPUT}/man/${name}.gz)
+  add_custom_command(OUTPUT ${compressed}
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${DOSING_PACKAGING_OUTPUT}/man
+    COMMAND gzip -9n -c ${page} > ${compressed}
+    DEPENDS ${page} VERBATIM)
+  list(APPEND DOSING_COMPRESSED_PAGES ${compressed})
+  install(FILES ${compressed} DESTINATION share/man/man${section})
+endforeach()
+add_custom_target(dosing_man_pages ALL DEPENDS ${DOSING_COMPRESSED_PAGES})
 
 # cpack -G DEB
 set(CPACK_PACKAGE_NAME dosing-suite)
 set(CPACK_PACKAGE_VERSION 1.0.0)
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "clinical pharmacokinetic dosing programs for the hospital pharmacy")
-set(CPACK_PACKAGE_CONTACT "KVR Hospital Pharmacy <pharmacy@localhost>")
+set(CPACK_DEBIAN_PACKAGE_DESCRIPTION "renaldose (dose adjustment in renal failure), theodose
+(aminophylline and Theo-Dur), aminodose (gentamicin, tobramycin, amikacin),
+vancodose (vancomycin) and aucdose, run from the menu dosing-suite at a text
+terminal of 80 columns and 25 rows, each printing a signed consultation report.
+Site settings: /etc/dosing-suite/site.conf; the pharmacy's monographs:
+/etc/dosing-suite/monographs, kept with dosing-monographs. Run dosing-qualify
+after every install or upgrade.")
+# The maintainer is whoever builds the package for the hospital: DOSING_PACKAGE_MAINTAINER, by
+# default from DEBFULLNAME and DEBEMAIL; cpack -D CPACK_DEBIAN_PACKAGE_MAINTAINER=... also works.
+if(DEFINED ENV{DEBFULLNAME} AND DEFINED ENV{DEBEMAIL})
+  set(DOSING_DEFAULT_MAINTAINER "$ENV{DEBFULLNAME} <$ENV{DEBEMAIL}>")
+else()
+  set(DOSING_DEFAULT_MAINTAINER "KVR Hospital Pharmacy <pharmacy@localhost>")
+endif()
+set(DOSING_PACKAGE_MAINTAINER "${DOSING_DEFAULT_MAINTAINER}" CACHE STRING "The Debian package's maintainer")
+if(DOSING_PACKAGE_MAINTAINER MATCHES "@localhost>$")
+  message(STATUS "The package's maintainer is a placeholder: set DOSING_PACKAGE_MAINTAINER to a real one")
+endif()
+set(CPACK_DEBIAN_PACKAGE_MAINTAINER "${DOSING_PACKAGE_MAINTAINER}")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION misc)
-# dosing-qualify is a bash script that uses awk; the programs read the terminal's terminfo entry
-# (ncurses-base) and load the C library and terminfo's libtinfo; built with DOSING_LINK_MODE shared
-# they load the C++ runtime too. The helper dosing-pdf, which writes the reports' PDF copies, loads
-# libc, the C++ runtime and libharu (a shared library only) with the libraries libharu loads, in
-# every mode.
-set(CPACK_DEBIAN_PACKAGE_DEPENDS
-    "libc6, libtinfo6, libstdc++6, libgcc-s1, libhpdf-2.3.0, libpng16-16, zlib1g, ncurses-base, mawk | awk")
-# Printing to a print queue (DOSING_PRINTER=lp:NAME) runs lp.
-set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "cups-client")
+set(CPACK_STRIP_FILES ON)
+# The dependencies, with their versions, come from what the programs and dosing-pdf load
+# (dpkg-shlibdeps). dosing-qualify is a bash script that uses awk (essential, as bash is); the
+# terminal descriptions of ncurses-base (essential) cover the usual terminals, ncurses-term the
+# rest, such as putty-256color.
+set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "cups-client, ncurses-term")
+set(CPACK_DEBIAN_PACKAGE_CONTROL_EXTRA ${CMAKE_SOURCE_DIR}/suite/packaging/conffiles)
+set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
+# The copyright, the changelog (made when the package is made, with its version, maintainer and
+# date) and the lintian overrides with their reasons.
+install(FILES ${CMAKE_SOURCE_DIR}/suite/packaging/copyright DESTINATION share/doc/dosing-suite)
+install(FILES ${CMAKE_SOURCE_DIR}/suite/packaging/lintian-overrides DESTINATION share/lintian/overrides
+        RENAME dosing-suite)
+set(DOSING_CHANGELOG ${DOSING_PACKAGING_OUTPUT}/changelog.gz)
+install(FILES ${DOSING_CHANGELOG} DESTINATION share/doc/dosing-suite)
+set(CPACK_PROJECT_CONFIG_FILE ${DOSING_PACKAGING_OUTPUT}/cpack_project.cmake)
+file(WRITE ${CPACK_PROJECT_CONFIG_FILE} "
+set(DOSING_CHANGELOG_TEMPLATE \"${CMAKE_SOURCE_DIR}/suite/packaging/changelog.in\")
+set(DOSING_CHANGELOG \"${DOSING_CHANGELOG}\")
+include(\"${CMAKE_SOURCE_DIR}/cmake/changelog.cmake\")
+")
+# Made now for an install without cpack; cpack makes it again with what it was told.
+set(DOSING_CHANGELOG_TEMPLATE ${CMAKE_SOURCE_DIR}/suite/packaging/changelog.in)
+include(${CMAKE_SOURCE_DIR}/cmake/changelog.cmake)
 include(CPack)

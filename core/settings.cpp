@@ -207,7 +207,17 @@ std::string LoadSettings(const EnvironmentLookup& environment, Settings* setting
     const auto self = std::filesystem::read_symlink("/proc/self/exe", error);
     settings->suiteDir = !error ? self.parent_path() : std::filesystem::current_path(error);
   }
-  std::string fault = LoadSiteSettings(settings->suiteDir / kSiteFileName, environment, settings);
+  // A site file named for the run (one to be tried before it is put in place, or an installation
+  // that is not in /) must be there; the suite folder's may be missing.
+  std::filesystem::path file = settings->suiteDir / kSiteFileName;
+  if (const char* named = environment("DOSING_SITE_FILE"); named != nullptr && *named != '\0') {
+    file = named;
+    std::error_code error;
+    if (!std::filesystem::exists(std::filesystem::symlink_status(file, error))) {
+      return file.string() + ": cannot be read: No such file or directory (DOSING_SITE_FILE)";
+    }
+  }
+  std::string fault = LoadSiteSettings(file, environment, settings);
   if (settings->monographs.empty()) settings->monographs = settings->suiteDir / "monographs";
   return fault;
 }

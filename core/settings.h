@@ -83,7 +83,8 @@ std::string LoadSiteSettings(const std::filesystem::path& file, const Environmen
                              Settings* settings);
 
 // All the settings of a run: the suite folder (DOSING_SUITE_DIR, else the running program's), its
-// site file and the environment, the monograph folder's default. Returns an empty text, or the one
+// site file (or the file DOSING_SITE_FILE names, which must be there) and the environment, the
+// monograph folder's default. Returns an empty text, or the one
 // line saying what is wrong.
 std::string LoadSettings(const EnvironmentLookup& environment, Settings* settings);
 

@@ -151,3 +151,40 @@ TEST_F(SiteFileOnDisk, AMissingFileSetsNothingAndAnUnreadableOneStops) {
 
 }  // namespace
 }  // namespace dosing
+
+namespace dosing {
+namespace {
+
+TEST(RunSettings, TheSuiteFoldersSiteFileOrTheOneNamedAndTheMonographFolder) {
+  dosing::testing::TempFolder suite;
+  std::map<std::string, std::string> environment = {{"DOSING_SUITE_DIR", suite.path()}};
+  const auto lookup = [&environment](const char* name) -> const char* {
+    const auto found = environment.find(name);
+    return found == environment.end() ? nullptr : found->second.c_str();
+  };
+  Settings got;
+  ASSERT_EQ(LoadSettings(lookup, &got), "");
+  EXPECT_EQ(got.suiteDir, suite.path());
+  EXPECT_EQ(got.monographs, std::filesystem::path(suite.path()) / "monographs");
+  EXPECT_EQ(got.printer, kDefaultPrinterFile);
+
+  std::ofstream(std::filesystem::path(suite.path()) / kSiteFileName) << "hospital = WARD\n";
+  const std::string tried = suite.path() + "/new.conf";
+  std::ofstream(tried) << "monographs = /srv/mono\n";
+  got = {};
+  ASSERT_EQ(LoadSettings(lookup, &got), "");
+  EXPECT_EQ(got.hospital, "WARD");
+
+  // A file named for the run is read in place of the suite folder's, and must be there.
+  environment["DOSING_SITE_FILE"] = tried;
+  got = {};
+  ASSERT_EQ(LoadSettings(lookup, &got), "");
+  EXPECT_EQ(got.hospital, kDefaultHospital);
+  EXPECT_EQ(got.monographs, "/srv/mono");
+  environment["DOSING_SITE_FILE"] = suite.path() + "/none.conf";
+  EXPECT_EQ(LoadSettings(lookup, &got),
+            suite.path() + "/none.conf: cannot be read: No such file or directory (DOSING_SITE_FILE)");
+}
+
+}  // namespace
+}  // namespace dosing

@@ -1,39 +1,71 @@
 #!/usr/bin/env bash
-# The Debian package: cpack builds it from the build folder, dpkg installs it into an empty root of
-# the test's own, and from there the launcher shows TRIAGE, the manual pages are in place and the
-# installation check passes against the installed programs.
+# The Debian package: cpack builds it from the build folder, with a maintainer named as a hospital's
+# build names one, and lintian finds neither an error nor a warning in it; dpkg installs it into an
+# empty root of the test's own, and from there the launcher shows TRIAGE, the manual pages are in
+# place and the installation check passes against the installed programs. With monographs on file
+# and the site file edited, an upgrade to a newer package keeps both, as removing the package does.
 #
 # Usage: package_test.sh BUILD_DIR       (status 77: skipped, with the reason on standard output)
 set -u
 source "$(dirname "$0")/script_support.sh"
 build=${1:?usage: $0 BUILD_DIR}
 source "$build/generated/dosing_programs.sh"
-for tool in cpack dpkg dpkg-deb; do
+# dpkg wants ldconfig and start-stop-daemon on PATH, which an ordinary user's PATH may lack.
+PATH=$PATH:/usr/sbin:/sbin
+for tool in cpack dpkg dpkg-deb dpkg-shlibdeps lintian; do
   if ! command -v "$tool" >/dev/null; then
-    echo "SKIP: $tool is not installed; the Debian package cannot be built or installed"
+    echo "SKIP: $tool is not installed; the Debian package cannot be built, checked or installed"
     exit 77
   fi
 done
 work=$(mktemp -d "${TMPDIR:-/tmp}/package_test.XXXXXX")
 trap 'rm -rf "$work"' EXIT
 
-if ! cpack -G DEB --config "$build/CPackConfig.cmake" -B "$work/out" >"$work/cpack.log" 2>&1; then
-  echo "FAIL: cpack -G DEB failed:" >&2
-  cat "$work/cpack.log" >&2
-  exit 1
-fi
-deb=$(ls "$work"/out/*.deb 2>/dev/null | head -n 1)
+maintainer="Pharmacy IT <dosing-suite@pharmacy.example.org>"
+# Makes the package of this version in the folder; prints its path.
+make_package() {
+  if ! cpack -G DEB --config "$build/CPackConfig.cmake" -B "$2" -D "CPACK_PACKAGE_VERSION=$1" \
+    -D "CPACK_DEBIAN_PACKAGE_MAINTAINER=$maintainer" >"$2.log" 2>&1; then
+    echo "FAIL: cpack -G DEB failed:" >&2
+    cat "$2.log" >&2
+    exit 1
+  fi
+  ls "$2"/*.deb 2>/dev/null | head -n 1
+}
+deb=$(make_package 1.0.0 "$work/out")
 [[ -n $deb ]] || { echo "FAIL: cpack made no .deb" >&2; exit 1; }
-dpkg-deb -f "$deb" Package Depends
+dpkg-deb -f "$deb" Package Depends Recommends Maintainer
+[[ $(dpkg-deb -f "$deb" Maintainer) == "$maintainer" ]] || fail "the maintainer is not the one the build named"
+[[ $(dpkg-deb -f "$deb" Recommends) == *ncurses-term* ]] ||
+  fail "the package does not recommend ncurses-term, whose terminal types such as putty-256color it needs"
 
-# The dependencies are the programs' own: every shared library a program of the package loads comes
-# from a package it depends on, and every library package it depends on is loaded by one of them.
-depends=" $(dpkg-deb -f "$deb" Depends | tr -d ' ' | tr ',|' '  ') "
+# Debian's own checks: no error and no warning, and every override says why.
+if ! lintian --fail-on error,warning --tag-display-limit 0 "$deb" >"$work/lintian" 2>&1; then
+  fail "lintian finds faults in the package:"
+  grep -v 'root privileges' "$work/lintian" >&2
+fi
+overrides=$(dpkg-deb --fsys-tarfile "$deb" | tar -xO ./usr/share/lintian/overrides/dosing-suite 2>/dev/null)
+awk '/^[^#]/ && prev !~ /^#/ { bad = 1 } { prev = $0 } END { exit bad }' <<<"$overrides" ||
+  fail "a lintian override has no reason written above it"
+dpkg-deb --fsys-tarfile "$deb" | tar -xO ./usr/share/doc/dosing-suite/changelog.gz | zcat | head -n 1 |
+  grep -q '^dosing-suite (1.0.0) ' || fail "the changelog does not start with the package's version"
+
+# The dependencies are the programs' own: every shared library a program of the package loads itself
+# (what the libraries load in turn their own packages bring) comes from a package it depends on, and
+# every library package it depends on is loaded by one of them; each with its version, as
+# dpkg-shlibdeps gives them.
+for dependency in $(dpkg-deb -f "$deb" Depends | tr -d ' ' | tr ',|' '  '); do
+  [[ $dependency == *'(>='*')' ]] || fail "the dependency $dependency has no version"
+done
+depends=" $(dpkg-deb -f "$deb" Depends | sed 's/([^)]*)//g' | tr -d ' ' | tr ',|' '  ') "
 dpkg-deb -x "$deb" "$work/unpacked"
 needed=
 if command -v ldd >/dev/null; then
   for program in "$work"/unpacked/usr/lib/dosing-suite/*; do
-    ldd "$program" 2>/dev/null | sed -n 's/.* => \(\/[^ ]*\) .*/\1/p'
+    [[ -f $program && ! -L $program ]] || continue
+    for soname in $(objdump -p "$program" 2>/dev/null | awk '$1 == "NEEDED" { print $2 }'); do
+      ldd "$program" 2>/dev/null | sed -n "s/^[[:space:]]*$soname => \(\/[^ ]*\) .*/\1/p"
+    done
   done | sort -u >"$work/needed"
   while read -r library; do
     # dpkg knows a library by the path it installed, with or without the /usr of a merged /usr.
@@ -83,14 +115,33 @@ for file in usr/bin/dosing-suite usr/bin/dosing-qualify usr/lib/dosing-suite/TRI
   usr/lib/dosing-suite/MONOVIEW.BAT usr/lib/dosing-suite/MONOLIST.BAT; do
   [[ -x $root/$file ]] || fail "/$file is not installed as a program"
 done
-[[ -f $root/usr/lib/dosing-suite/monographs/README.md ]] ||
-  fail "the monographs folder and its README are not installed"
-for page in dosing-suite dosing-qualify "${dosing_programs[@]}"; do
-  file=$root/usr/share/man/man1/$page.1
+[[ -x $root/usr/bin/dosing-monographs ]] || fail "/usr/bin/dosing-monographs is not installed as a program"
+# The site's files are in /etc: the settings a conffile, linked from the suite folder, the monograph
+# folder empty and the package's only in name.
+[[ $(readlink "$root/usr/lib/dosing-suite/site.conf") == /etc/dosing-suite/site.conf ]] ||
+  fail "the suite folder's site.conf is not a link to /etc/dosing-suite/site.conf"
+[[ -f $root/etc/dosing-suite/site.conf ]] || fail "/etc/dosing-suite/site.conf is not installed"
+grep -qx /etc/dosing-suite/site.conf "$root/var/lib/dpkg/info/dosing-suite.conffiles" 2>/dev/null ||
+  fail "/etc/dosing-suite/site.conf is not a conffile"
+grep -qx 'monographs = /etc/dosing-suite/monographs' "$root/etc/dosing-suite/site.conf" ||
+  fail "the site file does not name /etc/dosing-suite/monographs"
+[[ -d $root/etc/dosing-suite/monographs && -z $(ls -A "$root/etc/dosing-suite/monographs") ]] ||
+  fail "/etc/dosing-suite/monographs is not an empty folder"
+[[ ! -e $root/usr/lib/dosing-suite/monographs ]] || fail "the package still has monographs in the suite folder"
+# The installed programs would read the site file through the link, in /etc of this machine: they
+# are told the root's, and its monograph folder, which the file names as /etc/dosing-suite/monographs.
+export DOSING_SITE_FILE=$root/etc/dosing-suite/site.conf
+monographs=$root/etc/dosing-suite/monographs
+export DOSING_MONOGRAPHS=$monographs
+for page in man1/dosing-suite.1 man1/dosing-qualify.1 man1/dosing-monographs.1 man5/dosing-suite.conf.5 \
+  "${dosing_programs[@]/%/.1}"; do
+  [[ $page == */* ]] || page=man1/$page
+  file=$root/usr/share/man/$page.gz
+  name=$(basename "$page" | sed 's/\.[0-9]$//')
   if [[ ! -f $file ]]; then
-    fail "no manual page $page(1)"
-  elif command -v man >/dev/null && ! MANWIDTH=80 man -l "$file" 2>"$work/man.err" | grep -q "$page"; then
-    fail "the manual page $page(1) does not render: $(cat "$work/man.err")"
+    fail "no compressed manual page $name ($page)"
+  elif command -v man >/dev/null && ! MANWIDTH=80 man -l "$file" 2>"$work/man.err" | grep -q "$name"; then
+    fail "the manual page $page does not render: $(cat "$work/man.err")"
   fi
 done
 # Nothing of the build or the tests is installed.
@@ -110,4 +161,33 @@ if ! (cd "$work" && "$root/usr/bin/dosing-qualify") >"$work/qualify" 2>&1; then
 fi
 grep -q 'passed, 0 failed' "$work/qualify" || fail "the installed check gave no summary"
 
-finish "$(basename "$deb") installs into an empty root; launcher, manual pages and check work there"
+# The pharmacy's monographs and settings, then an upgrade.
+printf 'ASPIRIN: THE PHARMACY'"'"'S OWN TEXT\n' >"$work/3.txt"
+# renaldose's aspirin: its first category, drug 3, then the patient, confirmed, and a key past the
+# clearances to the monograph.
+aspirin='1\n3\nm\n154\n70\n60\nn\nn\n1.0\ny\nx'
+"$root/usr/bin/dosing-monographs" add 3 "$work/3.txt" >/dev/null ||
+  fail "the installed dosing-monographs does not put a monograph on file"
+echo 'hospital = ST MARY'"'"'S PHARMACY' >>"$root/etc/dosing-suite/site.conf"
+cp "$root/etc/dosing-suite/site.conf" "$work/site.edited"
+newer=$(make_package 1.0.1 "$work/newer")
+if ! dpkg --root="$root" --log=/dev/null "${force[@]}" --force-confold -i "$newer" >"$work/upgrade.log" 2>&1; then
+  fail "dpkg cannot upgrade the package: $(cat "$work/upgrade.log")"
+fi
+[[ $(dpkg --root="$root" -s dosing-suite 2>/dev/null | sed -n 's/^Version: //p') == 1.0.1 ]] ||
+  fail "the upgrade did not install version 1.0.1"
+cmp -s "$work/3.txt" "$monographs/3.txt" || fail "the upgrade did not keep the monograph on file"
+cmp -s "$work/site.edited" "$root/etc/dosing-suite/site.conf" || fail "the upgrade did not keep the edited site file"
+"$root/usr/bin/dosing-monographs" list | grep -qE '^  3  ASPIRIN +on file$' ||
+  fail "after the upgrade dosing-monographs does not list the monograph on file"
+printf "$aspirin" | DOSING_PRINTER=$work/printed "$root/usr/lib/dosing-suite/renaldose" \
+  >"$work/renal" 2>/dev/null
+grep -q "ASPIRIN: THE PHARMACY'S OWN TEXT" "$work/renal" || fail "after the upgrade renaldose does not show the monograph"
+grep -q "(C) 2026 ST MARY'S PHARMACY" "$work/renal" || fail "after the upgrade renaldose does not use the edited site file"
+dpkg --root="$root" --log=/dev/null "${force[@]}" -r dosing-suite >"$work/remove.log" 2>&1 ||
+  fail "dpkg cannot remove the package: $(cat "$work/remove.log")"
+cmp -s "$work/3.txt" "$monographs/3.txt" || fail "removing the package did not keep the monograph on file"
+cmp -s "$work/site.edited" "$root/etc/dosing-suite/site.conf" || fail "removing the package did not keep the site file"
+[[ ! -e $root/usr/lib/dosing-suite/renaldose ]] || fail "removing the package left the programs"
+
+finish "$(basename "$deb") passes lintian and installs into an empty root; launcher, manual pages and check work there, an upgrade and a removal keep the pharmacy's monographs and settings"
