@@ -170,8 +170,9 @@ void PrintReport(Session& s, const Record& c) {
   Recommendations(s, c);
   References(s);
   PrintSignature(s, 3, "CONSULTATION PROVIDED BY: ", c.identity, ", RPH");
+  // The curve is for the PDF copy only.
   ReportPlot plot;
-  if (RegimenPlot(c.kinetics, c.chosen, &plot)) PrinterAttachPlot(s, plot);
+  if (PrinterMakesPdfCopy(s) && RegimenPlot(c.kinetics, c.chosen, &plot)) PrinterAttachPlot(s, plot);
 }
 
 }  // namespace auc

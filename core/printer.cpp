@@ -344,6 +344,8 @@ void PrinterSetUp(Session& s) { PrinterText(s, kPrinterSetUp); }
 int PrinterColumn(Session& s) { return s.printer.column; }
 void PrinterAttachPlot(Session& s, const ReportPlot& plot) { s.printer.plots.push_back(plot); }
 
+bool PrinterMakesPdfCopy(const Session& s) { return !s.settings.pdfFolder.empty(); }
+
 std::string PrinterEndReport(Session& s) {
   // The screens that led to this report reach their reader before the report leaves.
   if (s.terminal) s.terminal->Flush();

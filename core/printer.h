@@ -59,6 +59,9 @@ int PrinterColumn(Session& s);
 // touched. Gone with the report at PrinterEndReport, or with the session when it is never
 // delivered.
 void PrinterAttachPlot(Session& s, const ReportPlot& plot);
+// Whether the report being written gets a PDF copy (a folder for the copies is set): a plot is
+// worth making only for one.
+bool PrinterMakesPdfCopy(const Session& s);
 
 // Deliver the report written since the last call. Returns an empty text on success, otherwise one
 // line for the screen saying what went wrong; either way the channel is ready for the next report.

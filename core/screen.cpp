@@ -1,6 +1,8 @@
 #include "core/screen.h"
 
 #include <algorithm>
+#include <bit>
+#include <cstring>
 
 #include "core/character_widths.h"
 
@@ -85,8 +87,15 @@ std::string PrintableText(std::string_view text) {
 Screen::Screen() { Clear(); }
 
 void Screen::Clear() {
-  for (auto& row : cells_) row.fill(' ');
-  stale_ = kAllRows;
+  // A row whose kept text is empty is blank already: it stays as it is, its text and its place in
+  // the snapshot with it.
+  for (int row = 0; row < kRows; ++row) {
+    const std::uint32_t bit = 1u << row;
+    if ((stale_ & bit) == 0 && textCells_[static_cast<std::size_t>(row)] == 0) continue;
+    cells_[static_cast<std::size_t>(row)].fill(' ');
+    stale_ |= bit;
+    snapshotStale_ |= bit;
+  }
   row_ = 1;
   col_ = 1;
 }
@@ -204,31 +213,81 @@ int Screen::AppendRowText(std::string& out, int row) const {
   return textCells_[row - 1];
 }
 
+void Screen::AppendSnapshot(std::string& out) const {
+  // The rows whose text is not the one the kept snapshot has.
+  std::uint32_t differs = snapshotMade_ ? 0 : kAllRows;
+  for (std::uint32_t rows = snapshotMade_ ? snapshotStale_ : 0; rows != 0; rows &= rows - 1) {
+    const int row = std::countr_zero(rows);
+    RowTextUpToDate(row + 1);
+    const std::size_t at = snapshotAt_[static_cast<std::size_t>(row)];
+    const std::size_t bytes = snapshotAt_[static_cast<std::size_t>(row) + 1] - at - 1;
+    if (bytes != textBytes_[static_cast<std::size_t>(row)] ||
+        snapshot_.compare(at, bytes, text_[static_cast<std::size_t>(row)].data(), bytes) != 0) {
+      differs |= 1u << row;
+    }
+  }
+  if (differs != 0) {
+    // Put together anew: the rows that differ from their text, each stretch of rows between them
+    // copied whole from the kept snapshot.
+    spare_.clear();
+    std::array<std::uint16_t, kRows + 1> at{};
+    for (int row = 0; row < kRows;) {
+      if ((differs & (1u << row)) != 0) {
+        at[static_cast<std::size_t>(row)] = static_cast<std::uint16_t>(spare_.size());
+        AppendRowText(spare_, row + 1);
+        spare_ += '\n';
+        ++row;
+        continue;
+      }
+      int end = row;
+      while (end < kRows && (differs & (1u << end)) == 0) ++end;
+      const std::size_t from = snapshotAt_[static_cast<std::size_t>(row)];
+      const std::size_t to = snapshotAt_[static_cast<std::size_t>(end)];
+      for (int r = row; r < end; ++r) {
+        at[static_cast<std::size_t>(r)] =
+            static_cast<std::uint16_t>(spare_.size() + snapshotAt_[static_cast<std::size_t>(r)] - from);
+      }
+      spare_.append(snapshot_, from, to - from);
+      row = end;
+    }
+    at[kRows] = static_cast<std::uint16_t>(spare_.size());
+    spare_ += "\f\n";
+    snapshot_.swap(spare_);
+    snapshotAt_ = at;
+  }
+  snapshotStale_ = 0;
+  snapshotMade_ = true;
+  out += snapshot_;
+}
+
 void Screen::RowTextUpToDate(int row) const {
   const std::uint32_t bit = 1u << (row - 1);
   if ((stale_ & bit) == 0) return;
   stale_ &= ~bit;
   const auto& cells = cells_[row - 1];
   char* bytes = text_[row - 1].data();
-  // Most of a row is blank: its trailing blanks are passed over eight cells at a time.
+  // Nearly every row is ASCII: one byte a cell, the whole row copied in one plain loop the compiler
+  // does many cells at a time, its trailing blanks then passed over eight bytes at a time.
+  char32_t all = 0;
+  for (int col = 0; col < kCols; ++col) {
+    all |= cells[col];
+    bytes[col] = static_cast<char>(cells[col]);
+  }
   static_assert(kCols % 8 == 0);
   int used = kCols;
-  for (; used > 0; used -= 8) {
-    char32_t differs = 0;
-    for (int i = 1; i <= 8; ++i) differs |= cells[used - i] ^ U' ';
-    if (differs != 0) break;
-  }
-  while (used > 0 && cells[used - 1] == U' ') --used;
-  textCells_[row - 1] = static_cast<std::uint8_t>(used);
-  // Nearly every row is ASCII: one byte a cell. Both loops are plain enough for the compiler to do
-  // many cells at a time.
-  char32_t all = 0;
-  for (int col = 0; col < used; ++col) all |= cells[col];
   if (all < 0x80) {
-    for (int col = 0; col < used; ++col) bytes[col] = static_cast<char>(cells[col]);
+    constexpr std::uint64_t kEightBlanks = 0x2020202020202020u;
+    for (std::uint64_t eight = 0; used > 0; used -= 8) {
+      std::memcpy(&eight, bytes + used - 8, sizeof eight);
+      if (eight != kEightBlanks) break;
+    }
+    while (used > 0 && bytes[used - 1] == ' ') --used;
+    textCells_[row - 1] = static_cast<std::uint8_t>(used);
     textBytes_[row - 1] = static_cast<std::uint16_t>(used);
     return;
   }
+  while (used > 0 && cells[used - 1] == U' ') --used;
+  textCells_[row - 1] = static_cast<std::uint8_t>(used);
   std::string text;
   for (int col = 0; col < used; ++col) AppendUtf8(text, cells[col]);
   std::copy(text.begin(), text.end(), bytes);
@@ -239,6 +298,7 @@ void Screen::Scroll() {
   std::move(cells_.begin() + 1, cells_.end(), cells_.begin());
   cells_.back().fill(' ');
   stale_ = kAllRows;
+  snapshotStale_ = kAllRows;
   ++scrolls_;
 }
 

@@ -50,6 +50,10 @@ class Screen {
   // The row's characters up to its last one that is not a blank, in UTF-8, added to out; gives how
   // many cells that was. Nothing is allocated when out already has room.
   int AppendRowText(std::string& out, int row) const;
+  // The whole grid as one text added to out: each row as AppendRowText gives it and a line end,
+  // then a line holding a form feed. Kept from one call to the next, only the rows from the first
+  // one that changed are put together again.
+  void AppendSnapshot(std::string& out) const;
   int Row() const { return row_; }
   int Col() const { return col_; }
   // How many times the grid has scrolled since it was made (lets line input follow its echo).
@@ -57,7 +61,10 @@ class Screen {
 
  private:
   void Scroll();
-  void Changed(int row) { stale_ |= 1u << (row - 1); }
+  void Changed(int row) {
+    stale_ |= 1u << (row - 1);
+    snapshotStale_ |= 1u << (row - 1);
+  }
   // Builds the row's text into text_ when a change has made it stale.
   void RowTextUpToDate(int row) const;
 
@@ -70,6 +77,13 @@ class Screen {
   mutable std::array<std::array<char, kCols * 4>, kRows> text_;
   mutable std::array<std::uint16_t, kRows> textBytes_{};
   mutable std::array<std::uint8_t, kRows> textCells_{};
+  // The grid's text as AppendSnapshot gives it, where each row (and the form feed line after them)
+  // starts in it, and the rows changed since it was put together.
+  mutable std::string snapshot_;
+  mutable std::string spare_;  // where the next one is put together
+  mutable std::array<std::uint16_t, kRows + 1> snapshotAt_{};
+  mutable std::uint32_t snapshotStale_ = kAllRows;
+  mutable bool snapshotMade_ = false;
   int row_ = 1;
   int col_ = 1;
   std::uint64_t scrolls_ = 0;

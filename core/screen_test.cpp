@@ -284,8 +284,8 @@ TEST(ScreenTest, AppendRowTextTrimsTrailingBlanksOnly) {
   EXPECT_EQ(out, "kept");
 }
 
-// The row text is kept from one reading to the next: every way of changing the grid must show in
-// the next reading, on the rows it changed and on no others.
+// The row text and the whole grid's text are kept from one reading to the next: every way of
+// changing the grid must show in the next reading, on the rows it changed and on no others.
 TEST(ScreenTest, RowTextFollowsEveryChange) {
   // What every row reads as, from the cells themselves.
   const auto fromCells = [](const Screen& s) {
@@ -305,6 +305,13 @@ TEST(ScreenTest, RowTextFollowsEveryChange) {
     }
     return all;
   };
+  // The whole grid as the scripted backend writes it.
+  const auto snapshot = [](const Screen& s) {
+    std::string all = "before|";
+    s.AppendSnapshot(all);
+    return all;
+  };
+  const auto expected = [&](const Screen& s) { return "before|" + fromCells(s) + "\f\n"; };
   struct Change {
     const char* name;
     void (*apply)(Screen&);
@@ -321,20 +328,28 @@ TEST(ScreenTest, RowTextFollowsEveryChange) {
       {"scroll", [](Screen& s) { s.Locate(25, 1); s.NewLine(); }},
       {"scroll by writing the last cell", [](Screen& s) { s.Locate(25, 79); s.Write("qr"); }},
       {"clear", [](Screen& s) { s.Clear(); }},
+      {"clear twice, then a row left blank written",
+       [](Screen& s) { s.Clear(); s.Clear(); s.Locate(20, 3); s.Write("X"); }},
+      {"a row written again as it was", [](Screen& s) { s.Locate(3, 1); s.Write("C"); }},
   };
   for (const auto& change : changes) {
     SCOPED_TRACE(change.name);
     Screen s = LetteredScreen();
     ASSERT_EQ(fromText(s), fromCells(s));  // read once, so that every row is kept
+    ASSERT_EQ(snapshot(s), expected(s));
     change.apply(s);
     EXPECT_EQ(fromText(s), fromCells(s));
+    EXPECT_EQ(snapshot(s), expected(s));
+    EXPECT_EQ(snapshot(s), expected(s)) << "taken again with nothing changed";
     // A copy reads the same as what it was copied from, and goes its own way after.
     Screen copy = s;
     EXPECT_EQ(fromText(copy), fromText(s));
     copy.Locate(2, 2);
     copy.Write("COPY");
     EXPECT_EQ(fromText(copy), fromCells(copy));
+    EXPECT_EQ(snapshot(copy), expected(copy));
     EXPECT_EQ(fromText(s), fromCells(s));
+    EXPECT_EQ(snapshot(s), expected(s));
   }
 }
 

@@ -150,13 +150,7 @@ class ScriptedTerminal final : public Terminal {
 
   // The whole screen added to those held: a consultation writes dozens of screens, and the tests
   // and benchmarks read thousands.
-  void Snapshot(const Screen& screen) {
-    for (int row = 1; row <= Screen::kRows; ++row) {
-      screen.AppendRowText(held_, row);
-      held_ += '\n';
-    }
-    held_ += "\f\n";
-  }
+  void Snapshot(const Screen& screen) { screen.AppendSnapshot(held_); }
 
   // The screens held, written and let go; false when they could not be written.
   bool WriteHeld() {

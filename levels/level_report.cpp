@@ -137,7 +137,9 @@ void PrintProjectedLevelLines(Session& s, const LevelConsultation& c) {
   PrinterNewLine(s);
   PrinterValue(s, 5, "PROJECTED STEADY STATE TROUGH LEVEL= ", c.projectedTrough, " MCG/ML");
   PrinterNewLine(s);
-  // A report without projected levels (the initial vancomycin dose) has no curve to show.
+  // A report without projected levels (the initial vancomycin dose) has no curve to show, nor one
+  // without a PDF copy to show it in.
+  if (!PrinterMakesPdfCopy(s)) return;
   ReportPlot plot;
   if (SteadyStatePlot(c.eliminationRate, c.infusionHours, c.intervalHours, c.projectedPeak,
                       c.projectedTrough, c.targetPeak, c.targetTrough, &plot)) {

@@ -6,6 +6,8 @@
 #include <limits>
 
 #include "core/numbers.h"
+#include "core/session.h"
+#include "levels/level_consultation.h"
 #include "levels/steady_state.h"
 
 namespace dosing {
@@ -85,6 +87,27 @@ TEST(LevelReportPlotTest, ARegimenThatGivesNoCurveGivesNoPlot) {
     ReportPlot plot;
     EXPECT_FALSE(SteadyStatePlot(c.k, c.infusion, c.interval, c.peak, 1, 8, 1.5f, &plot))
         << c.k << " " << c.infusion << " " << c.interval << " " << c.peak;
+  }
+}
+
+// The curve is made for the PDF copy alone: a report with no folder for the copies gets none,
+// and one with it gets the curve of its projected levels.
+TEST(LevelReportPlotTest, TheCurveIsMadeOnlyForAPdfCopy) {
+  LevelConsultation c;
+  c.eliminationRate = 0.27f;
+  c.infusionHours = 0.5f;
+  c.intervalHours = 8;
+  c.projectedPeak = 7.25f;
+  c.projectedTrough = 0.96f;
+  for (const char* folder : {"", "/srv/pdf"}) {
+    SCOPED_TRACE(folder);
+    Settings settings;
+    settings.pdfFolder = folder;
+    Session s(nullptr, settings);
+    PrintProjectedLevelLines(s, c);
+    EXPECT_NE(s.printer.report.find("PROJECTED STEADY STATE TROUGH LEVEL="), std::string::npos);
+    ASSERT_EQ(s.printer.plots.size(), *folder == '\0' ? 0u : 1u);
+    if (!s.printer.plots.empty()) EXPECT_FALSE(s.printer.plots[0].curve.empty());
   }
 }
 
