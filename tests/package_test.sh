@@ -44,9 +44,11 @@ if ! lintian --fail-on error,warning --tag-display-limit 0 "$deb" >"$work/lintia
   fail "lintian finds faults in the package:"
   grep -v 'root privileges' "$work/lintian" >&2
 fi
-overrides=$(dpkg-deb --fsys-tarfile "$deb" | tar -xO ./usr/share/lintian/overrides/dosing-suite 2>/dev/null)
-awk '/^[^#]/ && prev !~ /^#/ { bad = 1 } { prev = $0 } END { exit bad }' <<<"$overrides" ||
-  fail "a lintian override has no reason written above it"
+if dpkg-deb -c "$deb" | grep -q 'usr/share/lintian/overrides/dosing-suite$'; then
+  dpkg-deb --fsys-tarfile "$deb" | tar -xO ./usr/share/lintian/overrides/dosing-suite |
+    awk '/^[^#]/ && prev !~ /^#/ { bad = 1 } { prev = $0 } END { exit bad }' ||
+    fail "a lintian override has no reason written above it"
+fi
 dpkg-deb --fsys-tarfile "$deb" | tar -xO ./usr/share/doc/dosing-suite/changelog.gz | zcat | head -n 1 |
   grep -q '^dosing-suite (1.0.0) ' || fail "the changelog does not start with the package's version"
 
