@@ -3,7 +3,8 @@
 # build names one, and lintian finds neither an error nor a warning in it; dpkg installs it into an
 # empty root of the test's own, and from there the launcher shows TRIAGE, the manual pages are in
 # place and the installation check passes against the installed programs. With monographs on file
-# and the site file edited, an upgrade to a newer package keeps both, as removing the package does.
+# and the site file edited, an upgrade to a newer package keeps both, as removing the package does;
+# purging it removes the site file and keeps the monographs.
 #
 # Usage: package_test.sh BUILD_DIR       (status 77: skipped, with the reason on standard output)
 set -u
@@ -191,5 +192,9 @@ dpkg --root="$root" --log=/dev/null "${force[@]}" -r dosing-suite >"$work/remove
 cmp -s "$work/3.txt" "$monographs/3.txt" || fail "removing the package did not keep the monograph on file"
 cmp -s "$work/site.edited" "$root/etc/dosing-suite/site.conf" || fail "removing the package did not keep the site file"
 [[ ! -e $root/usr/lib/dosing-suite/renaldose ]] || fail "removing the package left the programs"
+dpkg --root="$root" --log=/dev/null "${force[@]}" --purge dosing-suite >"$work/purge.log" 2>&1 ||
+  fail "dpkg cannot purge the package: $(cat "$work/purge.log")"
+[[ ! -e $root/etc/dosing-suite/site.conf ]] || fail "purging the package left the site file"
+cmp -s "$work/3.txt" "$monographs/3.txt" || fail "purging the package did not keep the monograph on file"
 
-finish "$(basename "$deb") passes lintian and installs into an empty root; launcher, manual pages and check work there, an upgrade and a removal keep the pharmacy's monographs and settings"
+finish "$(basename "$deb") passes lintian and installs into an empty root; launcher, manual pages and check work there, an upgrade and a removal keep the pharmacy's monographs and settings, a purge its monographs"
