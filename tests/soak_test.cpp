@@ -101,6 +101,11 @@ TEST_P(SoakTest, TenThousandConsultationsInOneProcessInConstantMemory) {
   const ProgramExit exit = RunConsultations(program.run, day, kConsultations - kWarmUp);
   ASSERT_EQ(exit.status, 0) << exit.message;
   const long peak = StatusKb("VmHWM");
+#if defined(__SANITIZE_ADDRESS__)
+  // AddressSanitizer holds freed memory back to catch a use after it is freed, so the process grows
+  // by design there; the consultations ran, and the build as shipped keeps the memory bound.
+  GTEST_SKIP() << "built with AddressSanitizer: the memory bound is not measured (peak " << peak << " kB)";
+#endif
   EXPECT_LT(peak - before, 1024) << "peak " << peak << " kB, " << before << " kB before";
 }
 

@@ -40,7 +40,11 @@ dosing_script_test(triage_round_trips triage_round_trips_test.sh installed ARGS 
                    ${DOSING_GENERATED}/dosing_programs.sh)
 dosing_script_test(cups_print cups_print_test.sh installed ARGS ${DOSING_SUITE_OUTPUT}
                    ${DOSING_GENERATED}/dosing_programs.sh)
-dosing_script_test(package_install package_test.sh installed ARGS ${CMAKE_BINARY_DIR})
+if(DOSING_SANITIZE)
+  dosing_skipped_test(package_install "built with the sanitizers, the programs load their runtimes, which no package of the suite depends on")
+else()
+  dosing_script_test(package_install package_test.sh installed ARGS ${CMAKE_BINARY_DIR})
+endif()
 dosing_script_test(qualification qualify_test.sh installed ARGS ${DOSING_PACKAGING_OUTPUT}/dosing-qualify
                    ${DOSING_SUITE_OUTPUT} ${DOSING_QUALIFICATION_OUTPUT})
 dosing_script_test(tmux_triage tmux_triage_test.sh terminal ARGS ${CMAKE_BINARY_DIR})
@@ -52,11 +56,19 @@ dosing_script_test(tmux_utf8_names tmux_utf8_names_test.sh terminal ARGS ${DOSIN
 dosing_script_test(new_program new_program_test.sh installed slow ARGS ${CMAKE_SOURCE_DIR} ${CMAKE_COMMAND})
 # The suite cross-built for arm64 and run under qemu-user shows and prints as this build does
 # (from an x86-64 build; it builds the suite once more, so it is slow).
-if(CMAKE_SYSTEM_PROCESSOR MATCHES "x86_64|AMD64" AND NOT CMAKE_CROSSCOMPILING)
+if(DOSING_SANITIZE)
+  dosing_skipped_test(arm64_cross "the arm64 build is compared with the build as shipped, not with a build with the sanitizers")
+elseif(CMAKE_SYSTEM_PROCESSOR MATCHES "x86_64|AMD64" AND NOT CMAKE_CROSSCOMPILING)
   dosing_script_test(arm64_cross arm64_cross_test.sh installed slow
                      ARGS ${CMAKE_SOURCE_DIR} ${CMAKE_BINARY_DIR} ${DOSING_QUALIFICATION_OUTPUT})
 endif()
 dosing_script_test(monographs_tool monographs_tool_test.sh installed ARGS ${DOSING_SUITE_OUTPUT})
+# A library's own folder is all it shows of the tree.
+add_test(NAME include_folders
+  COMMAND ${CMAKE_COMMAND} -DCXX=${CMAKE_CXX_COMPILER}
+          "-DINCLUDES=$<JOIN:$<TARGET_PROPERTY:dosingcore,INTERFACE_INCLUDE_DIRECTORIES>,|>"
+          -DWORK=${CMAKE_CURRENT_BINARY_DIR}/include_folders -P ${CMAKE_SOURCE_DIR}/tests/include_folders.cmake)
+dosing_test_limits(include_folders unit)
 # No test goes without a time limit and a label.
 add_test(NAME every_test_bounded
   COMMAND ${CMAKE_COMMAND} -DCTEST=${CMAKE_CTEST_COMMAND} -DBUILD_DIR=${CMAKE_BINARY_DIR}
