@@ -69,6 +69,7 @@ add_test(NAME include_folders
           "-DINCLUDES=$<JOIN:$<TARGET_PROPERTY:dosingcore,INTERFACE_INCLUDE_DIRECTORIES>,|>"
           -DWORK=${CMAKE_CURRENT_BINARY_DIR}/include_folders -P ${CMAKE_SOURCE_DIR}/tests/include_folders.cmake)
 dosing_test_limits(include_folders unit)
+dosing_script_test(suite_script suite_script_test.sh unit ARGS ${CMAKE_SOURCE_DIR})
 # No test goes without a time limit and a label.
 add_test(NAME every_test_bounded
   COMMAND ${CMAKE_COMMAND} -DCTEST=${CMAKE_CTEST_COMMAND} -DBUILD_DIR=${CMAKE_BINARY_DIR}
