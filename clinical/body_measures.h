@@ -4,8 +4,8 @@
 // rounds (a program that shows the surface area in hundredths rounds it itself).
 //
 // Two arithmetics, each as its programs have always evaluated it, every step stored as float:
-// MeasureBody in single precision (aminodose, vancodose, theodose) and MeasureBodyInDouble in
-// double precision (renaldose). They differ in the last bits of a float now and then, so each
+// MeasureBody in single precision (aminodose, vancodose), from height x 2.3 - 138, and
+// MeasureBodyInDouble in double precision (renaldose, theodose), from (height - 60) x 2.3. They differ in the last bits of a float now and then, so each
 // program keeps the one it has.
 
 namespace clinical {

@@ -112,8 +112,10 @@ dosing::Outcome<PatientValues> AssessPatient(const Patient& p) {
   dosing::Outcome<PatientValues> outcome;
   PatientValues& v = outcome.values;
   v.weightKg = clinical::KgFromPoundsOver2_2(p.weightPounds);
+  // (height - 60) x 2.3 and the lean weight on it, each in double and stored as float: a half-inch
+  // height then shows its half tenth rounded up, 46.65 kg as 46.7.
   const clinical::BodyMeasures body =
-      clinical::MeasureBody(p.male, p.heightInches, v.weightKg, p.ageYears);
+      clinical::MeasureBodyInDouble(p.male, p.heightInches, v.weightKg, p.ageYears);
   v.heightExcess = body.heightTerm;
   v.leanBodyWeight = body.leanBodyWeight;
   if (p.calculation == Calculation::kInitialDose) {

@@ -44,6 +44,26 @@ TEST(TheophyllineLeanBodyWeightTest, Cases) {
   EXPECT_NEAR(Values(Of(1, 200, 72, 40)).heightExcess, 27.6f, 1e-5);
 }
 
+// At half-inch heights the lean body weight ends in a half tenth: (height - 60) x 2.3 and the base
+// added to it, each stored as float, land just above it, so the tenths picture rounds up.
+TEST(TheophyllineLeanBodyWeightTest, HalfInchHeightsRoundUpInTheTenthsPicture) {
+  struct Case {
+    float male, inches;
+    const char* shown;
+  } const cases[] = {
+      {0, 60.5f, " 46.7"}, {1, 60.5f, " 51.2"}, {0, 64.5f, " 55.9"}, {0, 65.5f, " 58.2"},
+      {1, 64.5f, " 60.4"}, {1, 65.5f, " 62.7"}, {0, 59.5f, " 44.4"}, {1, 59.5f, " 48.9"},
+  };
+  for (const auto& k : cases) {
+    const PatientValues v = Values(Of(k.male, 300, k.inches, 40, Calculation::kInitialDose));
+    const float excess = static_cast<float>((k.inches - 60.0) * 2.3);
+    EXPECT_EQ(v.heightExcess, excess) << k.inches;
+    EXPECT_EQ(v.leanBodyWeight, static_cast<float>((k.male != 0 ? 50.0 : 45.5) + excess))
+        << k.male << " " << k.inches;
+    EXPECT_EQ(PictureNumber("###.#", v.leanBodyWeight), k.shown) << k.male << " " << k.inches;
+  }
+}
+
 TEST(TheophyllineInitialDoseTest, WorkedExamples) {
   Patient p = Of(1, 200, 72, 40, Calculation::kInitialDose);
   auto assessed = AssessPatient(p);
