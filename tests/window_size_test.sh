@@ -26,22 +26,21 @@ advice="enlarge the window to 25 rows, or run: resize -s 25 80"
 
 # tmux: a pane does not change its size for the program inside it.
 tm new-session -d -s win -x 80 -y 24 "env TERM=xterm DOSING_SUITE_DIR='$suite' '$suite/TRIAGE'"
-seen=
-for ((i = 0; i < 200; i++)); do
-  pane=$(tm capture-pane -p -t win 2>/dev/null)
-  [[ $pane == *"$advice"* ]] && { seen=1; break; }
-  sleep 0.05
-done
-[[ -n $seen ]] || fail "tmux at 80x24: the program did not say '$advice'; the pane shows: $pane"
+# Polls the pane, at most 10 seconds, until it shows the text; the pane is left in $pane.
+pane_shows() {
+  local i
+  for ((i = 0; i < 200; i++)); do
+    pane=$(tm capture-pane -p -t win 2>/dev/null)
+    [[ $pane == *"$1"* ]] && return 0
+    sleep 0.05
+  done
+  return 1
+}
+pane_shows "$advice" || fail "tmux at 80x24: the program did not say '$advice'; the pane shows: $pane"
 [[ $pane == *"(It has 80 columns and 24 rows.)"* ]] || fail "tmux at 80x24: the size is not said"
 tm resize-window -t win -y 25
-seen=
-for ((i = 0; i < 200; i++)); do
-  pane=$(tm capture-pane -p -t win 2>/dev/null)
-  [[ $pane == *"PHARMACOKINETIC DOSING SUITE"* ]] && { seen=1; break; }
-  sleep 0.05
-done
-[[ -n $seen ]] || fail "tmux grown to 25 rows: TRIAGE did not come; the pane shows: $pane"
+pane_shows "PHARMACOKINETIC DOSING SUITE" ||
+  fail "tmux grown to 25 rows: TRIAGE did not come; the pane shows: $pane"
 tm kill-server >/dev/null 2>&1
 
 # xterm under Xvfb, told to allow the window-size request: the window grows to 25 rows and the
