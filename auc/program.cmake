@@ -15,3 +15,4 @@ set(PROGRAM_CASES
   qualification/aucdose-adjustment-from-two-levels.case
   qualification/aucdose-adjusted-weight-daily-dose-caution.case)
 set(PROGRAM_FUZZ_SEEDS fuzz-seeds/paths)
+set(PROGRAM_MAN_SCREENS screens.man)

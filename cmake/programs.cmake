@@ -19,7 +19,9 @@
 #   PROGRAM_LEAVE         the main-menu keys that leave the program
 #   PROGRAM_CASES         its reference consultations (files NAME.case of the folder, see
 #                         dosing-qualify(1)); each one's keys seed the key-stream fuzzer too
-# and may set PROGRAM_FUZZ_SEEDS: more key-stream seeds, files of the folder taken as they are.
+# and may set PROGRAM_FUZZ_SEEDS: more key-stream seeds, files of the folder taken as they are;
+# and PROGRAM_MAN_SCREENS: a file of the folder, manual-page text of the program's own screens,
+# put into its page before SETTINGS.
 # Keys are written as printf %b reads them: printable characters, \n for Enter. They may be given
 # in pieces, which are joined (so a ; would part them); none holds a quote, a backslash but that of
 # \n, [ or ].
@@ -99,7 +101,7 @@ function(dosing_register_program name folder)
     message(FATAL_ERROR "${folder}/ has no program.cmake: it says what the suite needs of ${name} "
                         "(see cmake/programs.cmake)")
   endif()
-  foreach(field IN LISTS DOSING_PROGRAM_FIELDS ITEMS FUZZ_SEEDS)
+  foreach(field IN LISTS DOSING_PROGRAM_FIELDS ITEMS FUZZ_SEEDS MAN_SCREENS)
     unset(PROGRAM_${field})
   endforeach()
   include(${file})
@@ -157,11 +159,22 @@ function(dosing_register_program name folder)
     configure_file(${CMAKE_SOURCE_DIR}/${folder}/${seed} ${seeds}/${seed_name} COPYONLY)
   endforeach()
 
+  set(screens "")
+  if(DEFINED PROGRAM_MAN_SCREENS)
+    set(path ${CMAKE_SOURCE_DIR}/${folder}/${PROGRAM_MAN_SCREENS})
+    if(NOT EXISTS ${path} OR IS_DIRECTORY ${path})
+      message(FATAL_ERROR "${where}: PROGRAM_MAN_SCREENS ${PROGRAM_MAN_SCREENS} is not a file of ${folder}/")
+    endif()
+    set_property(DIRECTORY ${CMAKE_SOURCE_DIR} APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${path})
+    file(READ ${path} screens)
+  endif()
+
   # What the generated files say of it (the rows are added once the list is whole).
   set(DOSING_PROGRAM_TITLES ${DOSING_PROGRAM_TITLES} "${PROGRAM_TITLE}" PARENT_SCOPE)
   set(DOSING_MAN_PURPOSE_${name} "${PROGRAM_MAN_PURPOSE}" PARENT_SCOPE)
   set(DOSING_MAN_LEAVES_${name} "${PROGRAM_MAN_LEAVES}" PARENT_SCOPE)
   set(DOSING_MAN_REPRINT_${name} "${PROGRAM_MAN_REPRINT}" PARENT_SCOPE)
+  set(DOSING_MAN_SCREENS_${name} "${screens}" PARENT_SCOPE)
   set(DOSING_KEYS_C_${name} "${CONSULTATION_C}, ${AGAIN_C}, ${LEAVE_C}" PARENT_SCOPE)
   string(APPEND DOSING_PROGRAMS_SH_KEYS
     "dosing_consultation[${name}]=${CONSULTATION_SH}\n"

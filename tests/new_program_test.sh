@@ -4,7 +4,7 @@
 # from that alone the build makes it part of everything that reads the list: TRIAGE's menu, the
 # suite folder, the manual pages, the installation check's cases, the key-stream fuzz target and
 # its seeds, the files the shell tests and bench/run read. TRIAGE and the program are built and the
-# installation check passes on TRIAGE's menu of six entries and on the program's own case. A
+# installation check passes on TRIAGE's menu, the program last before EXIT, and on its own case. A
 # program.cmake without one of its fields, or with a field the suite cannot use, stops the build
 # with a line that names it.
 #
@@ -52,12 +52,14 @@ grep -q 'tmux_signals_test.sh.*fifthdose' "$build/tests/CTestTestfile.cmake" ||
   fail "the real-terminal signal test does not run fifthdose"
 grep -q '^fifthdose \\- a fifth program.s dosing$' "$build/packaging/fifthdose.1" || fail "fifthdose has no manual page"
 grep -q '^\.BR fifthdose (1)$' "$build/packaging/dosing-suite.1" || fail "dosing-suite(1) does not list fifthdose"
-grep -qx 'screen 16 |              5.  FIFTH DOSING' "$build/qualification/triage-menu.case" &&
-  grep -qx 'screen 18 |              6.  EXIT' "$build/qualification/triage-menu.case" &&
-  grep -qx 'keys 6\\n' "$build/qualification/triage-menu.case" ||
-  fail "TRIAGE's case is not the menu of six entries: $(cat "$build/qualification/triage-menu.case")"
+# The program is the list's last entry, two rows above EXIT on row 18.
+last=${#dosing_programs[@]}
+grep -qx "screen 16 |              $last.  FIFTH DOSING" "$build/qualification/triage-menu.case" &&
+  grep -qx "screen 18 |              $((last + 1)).  EXIT" "$build/qualification/triage-menu.case" &&
+  grep -qx "keys $((last + 1))\\\\n" "$build/qualification/triage-menu.case" ||
+  fail "TRIAGE's case is not the menu with fifthdose last before EXIT: $(cat "$build/qualification/triage-menu.case")"
 
-# Built and checked as an installation is: TRIAGE's six entries and the program's own case.
+# Built and checked as an installation is: TRIAGE's entries and the program's own case.
 if ! "$cmake" --build "$build" -j4 --target TRIAGE "${dosing_programs[@]}" >"$work/build.log" 2>&1; then
   tail -n 30 "$work/build.log" >&2
   fail "TRIAGE and the programs do not build"
