@@ -89,12 +89,12 @@ int CheckAll(const fs::path& folder, const std::vector<std::string>& files) {
       good = Check(file) && good;
       ++checked;
     }
-    // A file the programs never look for is most likely one put there under a wrong name.
+    // A text the programs never look for is most likely a monograph put there under a wrong name
+    // (a README or an editor's backup is left alone).
     for (const fs::directory_entry& entry : fs::directory_iterator(folder, error)) {
-      const std::string name = entry.path().filename().string();
       const std::string stem = entry.path().stem().string();
-      if (entry.path().extension() == ".txt" && renal::DrugNumber(stem) != 0 &&
-          std::to_string(renal::DrugNumber(stem)) == stem) {
+      if (entry.path().extension() != ".txt" ||
+          (renal::DrugNumber(stem) != 0 && std::to_string(renal::DrugNumber(stem)) == stem)) {
         continue;
       }
       std::cout << entry.path().string() << ": not a monograph of a drug: the files are 1.txt to "

@@ -51,6 +51,8 @@ done
 grep -q '^1 file checked: no faults\.$' check.out || fail "check said: $(cat check.out)"
 cp bad.txt "$folder/12.txt"
 cp good.txt "$folder/aspirin.txt"
+cp good.txt "$folder/012.txt"
+echo "the pharmacy's notes" >"$folder/README.md"
 "$tool" check >check.out
 status=$?
 [[ $status == 1 ]] || fail "check of a folder with faults ended with status $status, not 1"
@@ -58,6 +60,9 @@ grep -qF "$folder/12.txt: line 2: character 5 is not printable (code 9)" check.o
   fail "check does not name the fault of 12.txt: $(cat check.out)"
 grep -qF "$folder/aspirin.txt: not a monograph of a drug" check.out ||
   fail "check does not name a file under a name no drug has: $(cat check.out)"
+grep -qF "$folder/012.txt: not a monograph of a drug" check.out ||
+  fail "check does not name a file under a drug number with a leading zero: $(cat check.out)"
+grep -qF "README.md" check.out && fail "check names a file that is no text of a monograph: $(cat check.out)"
 "$tool" check good.txt >/dev/null || fail "check of a good file named failed"
 
 # The folder from the site file of the suite folder named by DOSING_SUITE_DIR, and a faulty site file.
