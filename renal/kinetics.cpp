@@ -9,11 +9,20 @@ namespace renal {
 
 namespace {
 
-// Normalised to 1.73 m2, then limited to 100; each step stored as float.
-float NormalisedAndCapped(float clearance, float bodySurfaceArea) {
-  const float normalised =
+// A clearance at each of its steps, each stored as float: as the formula gives it, normalised to
+// 1.73 m2, and limited to 100.
+struct ClearanceSteps {
+  float raw = 0;
+  float normalised = 0;
+  float capped = 0;
+};
+ClearanceSteps NormalisedAndCapped(float clearance, float bodySurfaceArea) {
+  ClearanceSteps c;
+  c.raw = clearance;
+  c.normalised =
       static_cast<float>(clinical::NormalisedClearance<double>(clearance, bodySurfaceArea));
-  return clinical::CappedClearance(normalised, 100);
+  c.capped = clinical::CappedClearance(c.normalised, 100);
+  return c;
 }
 
 }  // namespace
@@ -43,22 +52,31 @@ dosing::Outcome<Clearances> EstimateClearances(const Patient& p) {
   c.weightPower = body.weightPower;
   c.bodySurfaceArea = body.bodySurfaceArea;
 
-  c.jelliffeClearance = NormalisedAndCapped(
+  const ClearanceSteps jelliffe = NormalisedAndCapped(
       static_cast<float>(clinical::JelliffeClearance<double>(c.creatinineProduction,
                                                              p.creatinine.recent)),
       c.bodySurfaceArea);
-  float cockroft = static_cast<float>(clinical::CockroftGaultClearance<double>(
+  c.jelliffeClearance = jelliffe.capped;
+  const float mansCockroft = static_cast<float>(clinical::CockroftGaultClearance<double>(
       c.clearanceWeight, p.ageYears, p.creatinine.recent));
-  if (!p.male) cockroft = static_cast<float>(clinical::WomansCockroftGault<double>(cockroft));
-  c.cockroftClearance = NormalisedAndCapped(cockroft, c.bodySurfaceArea);
+  const float cockroft =
+      p.male ? mansCockroft
+             : static_cast<float>(clinical::WomansCockroftGault<double>(mansCockroft));
+  const ClearanceSteps cockroftSteps = NormalisedAndCapped(cockroft, c.bodySurfaceArea);
+  c.cockroftClearance = cockroftSteps.capped;
 
   std::string& refusal = outcome.refusal;
   if (!(c.bodySurfaceArea > 0)) {
     refusal = clinical::kNoSurfaceArea;
     return outcome;
   }
-  for (const float value : {c.leanBodyWeight, c.clearanceWeight, c.creatinineProduction,
-                            c.bodySurfaceArea, c.jelliffeClearance, c.cockroftClearance}) {
+  // Every step must be a number, not only the limited result: a clearance that came out infinite
+  // (a creatinine next to zero) would otherwise be limited to 100 and shown as a real one.
+  for (const float value :
+       {c.weightKg, c.heightTerm, c.leanBodyWeight, c.clearanceWeight, excretion.uncorrected,
+        excretion.steady, c.creatinineProduction, c.heightCm, c.heightPower, c.weightPower,
+        c.bodySurfaceArea, jelliffe.raw, jelliffe.normalised, c.jelliffeClearance, mansCockroft,
+        cockroft, cockroftSteps.normalised, c.cockroftClearance}) {
     if (!std::isfinite(value)) {
       refusal = "THESE VALUES ARE OUT OF RANGE FOR THE CALCULATION";
       return outcome;
@@ -74,7 +92,7 @@ dosing::Outcome<Clearances> EstimateClearances(const Patient& p) {
     // The rise is to blame when the steady creatinine would have left a clearance above zero.
     const float steady = NormalisedAndCapped(
         static_cast<float>(clinical::JelliffeClearance<double>(excretion.steady, p.creatinine.recent)),
-        c.bodySurfaceArea);
+        c.bodySurfaceArea).capped;
     refusal = steady > 0 ? "THE RISE IN SERUM CREATININE GIVES A JELLIFFE CLEARANCE AT OR BELOW ZERO"
                          : "SERUM CREATININE GIVES A JELLIFFE CLEARANCE AT OR BELOW ZERO";
   }

@@ -102,14 +102,24 @@ TEST(RenalClearanceTest, ParametersThatGiveNoUsableClearanceAreNamed) {
       {Of('M', 3e38f, 70, 60, false, false, 1), "THESE VALUES ARE OUT OF RANGE FOR THE CALCULATION"},
       {Of('M', 154, 70, 60, false, true, 1e-38f, 3e38f, 1e-30f),
        "THESE VALUES ARE OUT OF RANGE FOR THE CALCULATION"},
+      // A creatinine next to zero makes both clearances infinite before they are limited to 100:
+      // a clearance of 100 would be shown for a value that is no number.
+      {Of('M', 154, 70, 60, false, false, 1e-45f), "THESE VALUES ARE OUT OF RANGE FOR THE CALCULATION"},
+      {Of('F', 110, 64, 45, false, false, 2e-37f), "THESE VALUES ARE OUT OF RANGE FOR THE CALCULATION"},
+      {Of('M', 154, 70, 60, true, true, 1e-40f, 0, 1), "THESE VALUES ARE OUT OF RANGE FOR THE CALCULATION"},
   };
   for (const auto& t : cases) {
     EXPECT_EQ(EstimateClearances(t.patient).refusal, t.problem)
         << t.patient.weightPounds << " lb, " << t.patient.heightInches << " in, "
         << t.patient.ageYears << " y";
   }
-  // A large but computable patient stays accepted.
+  // A large but computable patient stays accepted, and so does a creatinine small enough to give
+  // clearances far above the limit that are still numbers.
   EXPECT_EQ(EstimateClearances(Of('M', 1000, 90, 139, true, false, 30)).refusal, "");
+  const auto tiny = EstimateClearances(Of('M', 154, 70, 60, false, false, 1e-30f));
+  EXPECT_EQ(tiny.refusal, "");
+  EXPECT_EQ(tiny.values.jelliffeClearance, 100);
+  EXPECT_EQ(tiny.values.cockroftClearance, 100);
 }
 
 }  // namespace
