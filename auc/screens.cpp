@@ -9,6 +9,7 @@
 #include "auc/flow.h"
 #include "auc/kinetics.h"
 #include "auc/report.h"
+#include "core/confirmed_screen.h"
 #include "core/console.h"
 #include "core/dialogs.h"
 #include "core/menu.h"
@@ -68,33 +69,30 @@ Next MainMenu(Session& s, Record& c) {
 }
 
 Next PatientEntry(Session& s, Record& c) {
-  std::string problem;
-  PlacedAnswer confirmation;
-  for (;;) {
+  // A patient these values cannot dose is asked again, with the reason under the questions.
+  ConfirmedScreen screen;
+  screen.draw = [&] {
     Title(s);
     PrintLineAt(s, 3, 5, "ENTER THE FOLLOWING PATIENT PARAMETERS");
-    // A patient these values cannot dose is asked again, with the reason under the questions.
-    if (!problem.empty()) ShowRefusal(s, problem);
+  };
+  screen.askQuestions = [&] {
     c.sexAnswer = AskSex(s, 5, 10);
     c.patient.sex = IsMale(c.sexAnswer) ? Sex::kMale : Sex::kFemale;
     c.patient.pounds = AskValue(s, 6, 10, "WEIGHT IN POUNDS ", Answer::kWeight);
     c.patient.inches = AskValue(s, 7, 10, "HEIGHT IN INCHES ", Answer::kHeight);
     c.patient.age = AskValue(s, 8, 10, "AGE IN YEARS ", Answer::kAge);
     c.patient.creatinine = AskValue(s, 9, 10, "MOST RECENT SERUM CREATININE ", Answer::kCreatinine);
-    confirmation = AskTextAt(s, 11, 5, "IS ABOVE CORRECT (Y OR N)", true);
-    c.yesNoAnswer = confirmation.text;
-    problem.clear();
-    if (IsNo(c.yesNoAnswer)) continue;
+  };
+  screen.confirmRow = 11;
+  screen.confirmText = "IS ABOVE CORRECT (Y OR N)";
+  screen.answer = &c.yesNoAnswer;
+  screen.check = [&] {
     const Outcome<BodyValues> body = MeasurePatient(c.patient);
-    if (!body.Refused()) {
-      c.body = body.values;
-      break;
-    }
-    problem = body.refusal;
-  }
-  ClearRefusal(s);
+    if (!body.Refused()) c.body = body.values;
+    return body.refusal;
+  };
   // The derived values are written over the confirmation: nothing of a long answer may stay.
-  BlankAnswer(s, confirmation);
+  BlankAnswer(s, AskConfirmedScreen(s, screen).confirmation);
   return Next::kDerivedValues;
 }
 
@@ -135,13 +133,14 @@ Next Population(Session& s, Record& c) {
 }
 
 Next LevelsScreen(Session& s, Record& c) {
-  std::string problem;
-  PlacedAnswer confirmation;
   Levels& l = c.levels;
-  for (;;) {
+  // Levels that give no kinetics are asked again, with the reason under the questions.
+  ConfirmedScreen screen;
+  screen.draw = [&] {
     Title(s);
     PrintLineAt(s, 3, 5, "ENTER THE DOSE NOW GIVEN AND TWO LEVELS AT STEADY STATE");
-    if (!problem.empty()) ShowRefusal(s, problem);
+  };
+  screen.askQuestions = [&] {
     l.dose = AskValue(s, 5, 10, "DOSE (MG) ", Answer::kDose);
     l.interval = AskValue(s, 6, 10, "DOSING INTERVAL (HOURS) ", Answer::kInterval);
     l.infusionHours = AskValue(s, 7, 10, "INFUSION TIME (HOURS) ", Answer::kInfusionHours);
@@ -149,19 +148,17 @@ Next LevelsScreen(Session& s, Record& c) {
     l.peakDelay = AskValue(s, 9, 10, "HOURS FROM END OF INFUSION TO PEAK ", Answer::kPeakDelay);
     l.trough = AskValue(s, 10, 10, "TROUGH LEVEL (MG/L) ", Answer::kTrough);
     l.troughLead = AskValue(s, 11, 10, "HOURS FROM TROUGH TO NEXT DOSE ", Answer::kTroughLead);
-    confirmation = AskTextAt(s, 13, 5, "IS ABOVE CORRECT (Y OR N)", true);
-    c.yesNoAnswer = confirmation.text;
-    problem.clear();
-    if (IsNo(c.yesNoAnswer)) continue;
+  };
+  screen.confirmRow = 13;
+  screen.confirmText = "IS ABOVE CORRECT (Y OR N)";
+  screen.answer = &c.yesNoAnswer;
+  screen.check = [&] {
     const Outcome<MeasuredKinetics> measured = KineticsFromLevels(l);
-    if (!measured.Refused()) {
-      c.measured = measured.values;
-      break;
-    }
-    problem = measured.refusal;
-  }
-  ClearRefusal(s);
-  BlankAnswer(s, confirmation);
+    if (!measured.Refused()) c.measured = measured.values;
+    return measured.refusal;
+  };
+  // The kinetics are written over the confirmation.
+  BlankAnswer(s, AskConfirmedScreen(s, screen).confirmation);
   const MeasuredKinetics& m = c.measured;
   c.kinetics = m.kinetics;
   LineAt(s, 13, 5, "TIME BETWEEN THE SAMPLES= " + Hours(m.sampleGap) + " HOURS");
