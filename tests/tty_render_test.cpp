@@ -762,6 +762,44 @@ TEST(TtyRenderTest, EachShorterWayGivesTheSameGrid) {
   }
 }
 
+// On a terminal taller than the grid the scroll is kept to the grid's rows by a scrolling region,
+// set back to the whole terminal after: what stands below the grid stays where it is.
+TEST(TtyRenderTest, AScrollOnATallerTerminalKeepsToTheGrid) {
+  constexpr int kTall = Screen::kRows + 5;
+  TerminalStrings xterm;
+  std::string why;
+  ASSERT_TRUE(LookUpTerminal("xterm", -1, &xterm, &why)) << why;
+  TerminalGrid blank;
+  for (auto& row : blank) row.fill(U' ');
+  TerminalGrid have = blank, want = blank;
+  for (int row = 0; row < Screen::kRows; ++row) {
+    const std::string line = "LINE " + std::to_string(row) + " OF THE SCHEDULE, ITS DOSES AND LEVELS";
+    for (std::size_t col = 0; col < line.size(); ++col) have[row][col] = static_cast<char32_t>(line[col]);
+  }
+  std::move(have.begin() + 2, have.end(), want.begin());
+  Emulator emulator(kTall, Screen::kCols);
+  emulator.Feed("\x1b[28;1HBELOW THE GRID");
+  TerminalGrid shown = blank;
+  Pen pen{27, 14};
+  std::string first;
+  Render(xterm, kTall, shown, pen, have, 0, 0, first);
+  emulator.Feed(first);
+  std::string bytes;
+  Render(xterm, kTall, shown, pen, want, 24, 0, bytes);
+  emulator.Feed(bytes);
+  EXPECT_NE(bytes.find("\x1b[1;25r"), std::string::npos) << PrintableText(bytes);
+  EXPECT_NE(bytes.find("\x1b[1;30r"), std::string::npos) << PrintableText(bytes);
+  EXPECT_LT(bytes.size(), 60u) << "two rows' worth, not the whole grid again";
+  for (int row = 0; row < Screen::kRows; ++row) {
+    std::string wanted;
+    for (char32_t cell : want[row]) AppendUtf8(wanted, cell);
+    EXPECT_EQ(emulator.RowText(row + 1), wanted) << "row " << row + 1;
+  }
+  EXPECT_EQ(emulator.RowText(28).substr(0, 14), "BELOW THE GRID");
+  EXPECT_EQ(emulator.Cursor().row, 24);
+  EXPECT_EQ(emulator.Cursor().col, 0);
+}
+
 // The moves along a row are worked out here for the common forms, and by terminfo for the rest:
 // both must give the same bytes as terminfo, on every terminal the suite is used at.
 TEST(TtyRenderTest, MovesAreTheOnesTerminfoGives) {
