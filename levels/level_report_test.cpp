@@ -107,7 +107,9 @@ TEST(LevelReportPlotTest, TheCurveIsMadeOnlyForAPdfCopy) {
     PrintProjectedLevelLines(s, c);
     EXPECT_NE(s.printer.report.find("PROJECTED STEADY STATE TROUGH LEVEL="), std::string::npos);
     ASSERT_EQ(s.printer.plots.size(), *folder == '\0' ? 0u : 1u);
-    if (!s.printer.plots.empty()) EXPECT_FALSE(s.printer.plots[0].curve.empty());
+    if (!s.printer.plots.empty()) {
+      EXPECT_FALSE(s.printer.plots[0].curve.empty());
+    }
   }
 }
 
