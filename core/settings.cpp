@@ -217,6 +217,17 @@ std::string LoadSettings(const EnvironmentLookup& environment, Settings* setting
       return file.string() + ": cannot be read: No such file or directory (DOSING_SITE_FILE)";
     }
   }
+  // The package's suite folder holds a link to /etc/dosing-suite/site.conf: a fault names the file
+  // that is edited, not the link.
+  std::error_code error;
+  if (std::filesystem::is_symlink(file, error)) {
+    const std::filesystem::path target = std::filesystem::read_symlink(file, error);
+    if (!error) file = target.is_absolute() ? target : file.parent_path() / target;
+    // A link to a file that was removed leaves the site without its settings: that is a fault.
+    if (!std::filesystem::exists(std::filesystem::symlink_status(file, error))) {
+      return file.string() + ": cannot be read: No such file or directory";
+    }
+  }
   std::string fault = LoadSiteSettings(file, environment, settings);
   if (settings->monographs.empty()) settings->monographs = settings->suiteDir / "monographs";
   return fault;

@@ -181,6 +181,16 @@ TEST(RunSettings, TheSuiteFoldersSiteFileOrTheOneNamedAndTheMonographFolder) {
   ASSERT_EQ(LoadSettings(lookup, &got), "");
   EXPECT_EQ(got.hospital, kDefaultHospital);
   EXPECT_EQ(got.monographs, "/srv/mono");
+  // The suite folder's site file may be a link, as the package's is: a fault names its target.
+  environment.erase("DOSING_SITE_FILE");
+  const std::filesystem::path link = std::filesystem::path(suite.path()) / kSiteFileName;
+  std::filesystem::remove(link);
+  std::filesystem::create_symlink(tried, link);
+  std::ofstream(tried) << "printr = lp:\n";
+  EXPECT_EQ(LoadSettings(lookup, &got).rfind(tried + ", line 1: \"printr\" is not a setting", 0), 0u);
+  std::filesystem::remove(tried);
+  EXPECT_EQ(LoadSettings(lookup, &got), tried + ": cannot be read: No such file or directory");
+
   environment["DOSING_SITE_FILE"] = suite.path() + "/none.conf";
   EXPECT_EQ(LoadSettings(lookup, &got),
             suite.path() + "/none.conf: cannot be read: No such file or directory (DOSING_SITE_FILE)");
