@@ -45,6 +45,7 @@ struct RenalConsultation {
   float bodySurfaceArea = 0;
   float jelliffeClearance = 0;
   float cockroftClearance = 0;
+  bool noJelliffeClearance = false;  // the rise took Jelliffe's estimate to zero or below: shown as 0
 
   // Consultation texts
   std::string currentRegimen;

@@ -89,12 +89,18 @@ dosing::Outcome<Clearances> EstimateClearances(const Patient& p) {
     // With a lean weight above zero only an age of 140 or more takes Cockroft and Gault to zero.
     refusal = "AGE GIVES A CREATININE CLEARANCE AT OR BELOW ZERO";
   } else if (!(c.jelliffeClearance > 0)) {
-    // The rise is to blame when the steady creatinine would have left a clearance above zero.
+    // The rise is to blame when the steady creatinine would have left a clearance above zero: a
+    // kidney failing that fast clears next to nothing, so the clearance is 0. Otherwise the
+    // creatinine itself gives none, and the parameters are asked again.
     const float steady = NormalisedAndCapped(
         static_cast<float>(clinical::JelliffeClearance<double>(excretion.steady, p.creatinine.recent)),
         c.bodySurfaceArea).capped;
-    refusal = steady > 0 ? "THE RISE IN SERUM CREATININE GIVES A JELLIFFE CLEARANCE AT OR BELOW ZERO"
-                         : "SERUM CREATININE GIVES A JELLIFFE CLEARANCE AT OR BELOW ZERO";
+    if (steady > 0) {
+      c.jelliffeClearance = 0;
+      c.noJelliffeClearance = true;
+    } else {
+      refusal = "SERUM CREATININE GIVES A JELLIFFE CLEARANCE AT OR BELOW ZERO";
+    }
   }
   return outcome;
 }

@@ -30,11 +30,17 @@ struct Clearances {
   // Both normalised to 1.73 m2 and then limited to 100.
   float jelliffeClearance = 0;
   float cockroftClearance = 0;
+  // A creatinine rising so fast that Jelliffe's estimate is at or below zero: the kidney clears next
+  // to nothing, and the clearance is shown and printed as 0, with kNoJelliffeClearance said beside.
+  bool noJelliffeClearance = false;
 };
 
+inline constexpr const char* kNoJelliffeClearance =
+    "THE RISE IN SERUM CREATININE GIVES NO JELLIFFE CLEARANCE: SHOWN AS 0";
+
 // The clearances, or why these parameters give none that can be used: a surface area of zero, a
-// value out of range, or a lean body weight or clearance at or below zero (with the rising
-// creatinine named when the steady one would have given a clearance).
+// value out of range, or a lean body weight or clearance at or below zero. A Jelliffe clearance that
+// only the rise in creatinine takes to zero or below is no refusal: it is 0.
 dosing::Outcome<Clearances> EstimateClearances(const Patient& p);
 
 }  // namespace renal

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 
 #include "clinical/body_measures.h"
@@ -93,8 +94,6 @@ TEST(RenalClearanceTest, ParametersThatGiveNoUsableClearanceAreNamed) {
       {Of('M', 154, 70, 140, false, false, 1), "AGE GIVES A CREATININE CLEARANCE AT OR BELOW ZERO"},
       {Of('M', 154, 70, 200, false, false, 1), "AGE GIVES A CREATININE CLEARANCE AT OR BELOW ZERO"},
       {Of('M', 154, 70, 60, true, false, 31), "SERUM CREATININE GIVES A JELLIFFE CLEARANCE AT OR BELOW ZERO"},
-      {Of('M', 154, 70, 60, false, true, 6, 1, 1),
-       "THE RISE IN SERUM CREATININE GIVES A JELLIFFE CLEARANCE AT OR BELOW ZERO"},
       // In chronic failure with a creatinine of 31 the steady excretion is already below zero: the
       // rise is not what is to blame.
       {Of('M', 154, 70, 60, true, true, 31, 30, 1),
@@ -120,6 +119,36 @@ TEST(RenalClearanceTest, ParametersThatGiveNoUsableClearanceAreNamed) {
   EXPECT_EQ(tiny.refusal, "");
   EXPECT_EQ(tiny.values.jelliffeClearance, 100);
   EXPECT_EQ(tiny.values.cockroftClearance, 100);
+}
+
+// A rise steep enough to take Jelliffe's estimate to zero or below is a kidney clearing next to
+// nothing: the clearance is 0 and said to be so, Cockroft and Gault as computed. Only the rise may
+// do it: a creatinine that gives no clearance even when steady is still refused.
+TEST(RenalClearanceTest, ASteepRiseGivesAJelliffeClearanceOfZero) {
+  struct Case {
+    Patient patient;
+    const char* cockroft;
+  } const cases[] = {
+      {Of('M', 154, 70, 60, false, true, 6, 1, 1), " 12.01"},
+      {Of('F', 110, 64, 45, false, true, 3, 0.8f, 0.5f), " 22.14"},
+      {Of('M', 154, 70, 60, true, true, 8, 2, 1), "  9.01"},
+  };
+  for (const auto& k : cases) {
+    const auto outcome = EstimateClearances(k.patient);
+    EXPECT_EQ(outcome.refusal, "") << k.patient.creatinine.recent;
+    EXPECT_TRUE(outcome.values.noJelliffeClearance) << k.patient.creatinine.recent;
+    EXPECT_EQ(outcome.values.jelliffeClearance, 0.0f);
+    EXPECT_FALSE(std::signbit(outcome.values.jelliffeClearance));
+    EXPECT_LT(outcome.values.creatinineProduction, 0) << k.patient.creatinine.recent;
+    EXPECT_EQ(PictureNumber("###.##", outcome.values.jelliffeClearance), "  0.00");
+    EXPECT_EQ(PictureNumber("###.##", outcome.values.cockroftClearance), k.cockroft);
+  }
+  // A gentle rise leaves a clearance above zero, and no word of it.
+  const auto gentle = EstimateClearances(Of('M', 154, 70, 60, false, true, 2, 1, 2));
+  EXPECT_FALSE(gentle.values.noJelliffeClearance);
+  EXPECT_EQ(PictureNumber("###.##", gentle.values.jelliffeClearance), " 34.04");
+  const auto steadyNone = EstimateClearances(Of('M', 154, 70, 60, true, true, 31, 30, 1));
+  EXPECT_EQ(steadyNone.refusal, "SERUM CREATININE GIVES A JELLIFFE CLEARANCE AT OR BELOW ZERO");
 }
 
 }  // namespace

@@ -100,6 +100,7 @@ void StoreClearances(Record& c, const Clearances& v) {
   c.weightPower = v.weightPower;
   c.bodySurfaceArea = v.bodySurfaceArea;
   c.jelliffeClearance = v.jelliffeClearance;
+  c.noJelliffeClearance = v.noJelliffeClearance;
   c.cockroftClearance = v.cockroftClearance;
 }
 
@@ -168,7 +169,10 @@ Next CalculatedData(dosing::Session& s, Record& c) {
   PrintText(s, " ML/MIN/1.73 M2");
   PrintNewLine(s);
   PrintNewLine(s);
+  // A Jelliffe clearance of 0 is said to be one the rise gave, not a value worked out.
+  if (c.noJelliffeClearance) ShowRefusal(s, kNoJelliffeClearance);
   PauseForKey(s);
+  ClearRefusal(s);
   return Next::kMonograph;
 }
 

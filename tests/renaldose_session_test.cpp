@@ -344,6 +344,31 @@ TEST_F(RenaldoseSessionTest, WorkedPatientsOnScreenAndOnPaper) {
   }
 }
 
+// A creatinine rising from 1.0 to 6.0 in a day takes Jelliffe's estimate below zero: the clearance
+// is shown and printed as 0.00, the calculated-data screen says why on row 24, and the consultation
+// goes on with Cockroft and Gault as computed.
+TEST_F(RenaldoseSessionTest, ASteepRiseShowsAndPrintsAJelliffeClearanceOfZero) {
+  const auto r = Renal("2\n12\nm\n154\n70\n60\nn\ny\n6.0\n1.0\n1\ny\nx" + kTexts + kPrint +
+                       "4\n6\n");
+  EXPECT_EQ(PatientPasses(r), 1u);
+  const auto data = FindScreen(r, 14, "Press any key to continue.....");
+  ASSERT_FALSE(data.empty());
+  EXPECT_EQ(RowAt(data, 9), Row(Pad("", 10) + "  0.00 ML/MIN/1.73 M2"));
+  EXPECT_EQ(RowAt(data, 12), Row(Pad("", 10) + " 12.01 ML/MIN/1.73 M2"));
+  EXPECT_EQ(RowAt(data, 24), Row("THE RISE IN SERUM CREATININE GIVES NO JELLIFFE CLEARANCE: SHOWN AS 0"));
+  const auto monograph = FindScreen(r, 19, "JELLIFFE CLEARANCE");
+  ASSERT_FALSE(monograph.empty());
+  EXPECT_EQ(RowAt(monograph, 20), Row(Pad(Pad("", 10) + "  0.00", 50) + " 12.01"));
+  for (const auto& screen : r.screens) {
+    if (&screen == &r.screens.front()) continue;
+    if (RowAt(screen, 14).find("Press any key") != std::string::npos) continue;
+    EXPECT_EQ(RowAt(screen, 24).find("JELLIFFE"), std::string::npos) << RowAt(screen, 24);
+  }
+  EXPECT_NE(r.printed.find(Lines(CalculatedLines(" 70.0", "1.87", "  0.00", " 12.01"))),
+            std::string::npos)
+      << r.printed;
+}
+
 TEST_F(RenaldoseSessionTest, RisingCreatinineReportByteForByteAndItsReprint) {
   const auto r = Renal("2\n12\n" + kRisingMan + kTexts + "1\n" + kIdentity + "xy\nxn\n4\n6\n");
   const std::string report = Report(
