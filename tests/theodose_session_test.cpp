@@ -468,7 +468,9 @@ TEST(TheodoseReportTest, ConcurrentConditions) {
   EXPECT_NE(p.find("         ELIMINATION HALF-LIFE=  4.9 HOURS\r\n"), std::string::npos);
 }
 
-std::vector<std::string> InfusionBody(const std::vector<int>& rates, const std::string& chosen) {
+// The infusion body; when the rate printed raised the warning on the screen, the note under it.
+std::vector<std::string> InfusionBody(const std::vector<int>& rates, const std::string& chosen,
+                                      bool warned = false) {
   std::vector<std::string> lines = {
       "    AMINOPHYLLINE INFUSION RATES TO ACHIEVE THE FOLLOWING SERUM LEVELS", "",
       Pad("         TARGET SERUM LEVEL", 42) + "INFUSION RATE", ""};
@@ -481,6 +483,9 @@ std::vector<std::string> InfusionBody(const std::vector<int>& rates, const std::
        {std::string(), std::string(), "\x0e" + Pad("", 4) + "DOSAGE RECOMMENDATIONS", std::string(),
         "    RECOMMENDED AMINOPHYLLINE INFUSION RATE:  " + chosen + "  MG/HR"}) {
     lines.push_back(line);
+  }
+  if (warned) {
+    lines.push_back("    NOTE: THIS RATE EXCEEDS THE MAXIMUM RECOMMENDED INCREASE OF 0.3 MG/KG/HR");
   }
   return lines;
 }
@@ -498,7 +503,7 @@ TEST(TheodoseReportTest, InfusionAdjustmentReports) {
                           "         THEOPHYLLINE CLEARANCE=   3.1 LITERS/HOUR",
                           "         VOLUME OF DISTRIBUTION= 35.0 LITERS",
                           "         ELIMINATION HALF-LIFE=  7.7 HOURS", "", ""},
-                         InfusionBody({31, 35, 38, 41, 44, 47, 50, 54, 57, 60}, "62")})));
+                         InfusionBody({31, 35, 38, 41, 44, 47, 50, 54, 57, 60}, "62", true)})));
 
   r = Theo("2\n" + kSeventyKg + kLinear + "60\n2\n" + kIdentity + "n\n");
   EXPECT_EQ(r.printed,
@@ -511,6 +516,18 @@ TEST(TheodoseReportTest, InfusionAdjustmentReports) {
                           "         VOLUME OF DISTRIBUTION= 31.5 LITERS",
                           "         ELIMINATION HALF-LIFE=  4.4 HOURS", "", ""},
                          InfusionBody({50, 55, 60, 65, 70, 75, 80, 85, 90, 95}, "60")})));
+
+  // The note goes with the rate printed: a warned rate chosen again below the limit prints none,
+  // and a rate warned of after one that was not prints it.
+  const std::string note = "NOTE: THIS RATE EXCEEDS THE MAXIMUM RECOMMENDED INCREASE OF 0.3 MG/KG/HR";
+  r = Theo("2\n" + kSeventyKg + kLinear + "62\n1\n60\n2\n" + kIdentity + "n\n");
+  EXPECT_NE(r.printed.find("INFUSION RATE:  60  MG/HR\r\n\r\n"), std::string::npos) << r.printed;
+  EXPECT_EQ(r.printed.find(note), std::string::npos);
+  r = Theo("2\n" + kSeventyKg + kLinear + "60\n1\n62\n2\n" + kIdentity + "y\nn\n");
+  const std::string warned = "INFUSION RATE:  62  MG/HR\r\n    " + note + "\r\n\r\n";
+  const size_t first = r.printed.find(warned);
+  ASSERT_NE(first, std::string::npos) << r.printed;
+  EXPECT_NE(r.printed.find(warned, first + 1), std::string::npos) << "the reprint too";
 }
 
 std::vector<std::string> TheoDurBody(const std::vector<int>& doses, const std::string& chosen) {

@@ -116,6 +116,11 @@ void InfusionBody(dosing::Session& s, const Record& c) {
   PrinterBlankLines(s, 1);
   PrinterTabLine(s, {TabText(5, "RECOMMENDED AMINOPHYLLINE INFUSION RATE: "),
                      Number(c.recommendedRate), Text(" MG/HR")});
+  // The warning the screen gave when this rate was typed reaches the paper, so that whoever reads
+  // the signed report knows of it too.
+  if (ExceedsRecommendedIncrease(c.rateIncrease)) {
+    Line(s, 5, "NOTE: THIS RATE EXCEEDS THE MAXIMUM RECOMMENDED INCREASE OF 0.3 MG/KG/HR");
+  }
 }
 
 void TheoDurBody(dosing::Session& s, const Record& c) {
