@@ -6,6 +6,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cstddef>
 #include <cstdint>
@@ -106,7 +107,15 @@ class CheckingTerminal final : public Terminal {
       const size_t last = line.find_last_not_of(' ');
       if (first == std::string::npos) return false;
       const std::string answer = line.substr(first, last - first + 1);
-      return answer.find(word) != std::string::npos && lower.find(answer) != std::string::npos;
+      if (lower.find(answer) != std::string::npos) return answer.find(word) != std::string::npos;
+      // Keys past column 80 are not taken: the row holds the answer cut where the row ends.
+      const size_t end = lower.find_last_not_of(" \r") + 1;
+      for (size_t n = std::min(answer.size(), end); n > 0; --n) {
+        if (lower.compare(end - n, n, answer, 0, n) == 0) {
+          return answer.substr(0, n).find(word) != std::string::npos;
+        }
+      }
+      return false;
     };
     if (standsHere(line_)) return true;
     for (const std::string& line : typed_) {
