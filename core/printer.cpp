@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -52,13 +53,13 @@ std::string LastCharacters(const std::string& text, size_t count) {
 }
 
 // One line of the screen: the message must not wrap onto the next row, and what came from outside
-// (a path, what lp said) brings no control code with it.
-std::string OneLine(const std::string& text) {
+// (a path, what lp said) brings no control code with it. Cut to `width` characters.
+std::string OneLine(const std::string& text, size_t width = kMessageWidth) {
   std::string line = PrintableText(text);
   size_t end = 0;
   for (size_t shown = 0; end < line.size(); ++end) {
     if ((static_cast<unsigned char>(line[end]) & 0xc0) == 0x80) continue;
-    if (shown++ == kMessageWidth) break;
+    if (shown++ == width) break;
   }
   line.resize(end);
   return line;
@@ -376,5 +377,27 @@ std::string PrinterEndReport(Session& s) {
 }
 
 std::string PrinterDeliveredText(Session& s) { return s.printer.delivered; }
+
+std::string PrinterDeliveredAfter(Session& s, const std::string& first) {
+  const std::string& delivered = s.printer.delivered;
+  if (delivered.empty()) return OneLine(first);
+  const std::string& destination = s.settings.printer;
+  const bool toFile = destination.rfind("lp:", 0) != 0;
+  constexpr const char* kWritten = "REPORT WRITTEN TO ";
+  // The least the delivery is read by: a report file by its own name (after ".../" when it stands
+  // in a folder), a print queue by its whole line. The first message gives way to it, cut at its
+  // end, and what is left of the row goes to the file's folders, from their end.
+  const std::string name = PrintableText(std::filesystem::path(destination).filename().string());
+  const size_t least =
+      toFile ? Width(kWritten) + Width(name) + (name.size() < destination.size() ? 4 : 0)
+             : Width(delivered);
+  constexpr size_t kFirstAtLeast = 20;
+  const size_t room = kMessageWidth > least + 2 + kFirstAtLeast ? kMessageWidth - least - 2
+                                                                : kFirstAtLeast;
+  std::string said = OneLine(first);
+  if (Width(said) > room) said = OneLine(said, room - 3) + "...";
+  if (toFile) return AboutPath(said + "; " + kWritten, destination, "");
+  return OneLine(said + "; " + delivered);
+}
 
 }  // namespace dosing

@@ -74,5 +74,10 @@ std::string PrinterEndReport(Session& s);
 // Where the last delivered report went, one line for the screen: "REPORT SENT TO PRINTER QUEUE
 // LASER2", "REPORT SENT TO THE DEFAULT PRINTER QUEUE", "REPORT WRITTEN TO reports.prn".
 std::string PrinterDeliveredText(Session& s);
+// Row 24 for a report that went without a part of it: what went wrong first, "; ", then where the
+// report went, on one line of 79 columns. When the two do not fit, a report file's path loses its
+// beginning down to the file's own name, then the first message is cut at its end, marked "...".
+// The first message alone when the report went nowhere.
+std::string PrinterDeliveredAfter(Session& s, const std::string& first);
 
 }  // namespace dosing

@@ -27,6 +27,9 @@ using dosing::testing::WriteScript;
 namespace fs = std::filesystem;
 
 // The printer goes to a file in a folder of the test's own.
+// The last n characters of an ASCII text.
+std::string LastOf(const std::string& text, size_t n) { return text.substr(text.size() - n); }
+
 class PrinterTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -263,6 +266,42 @@ TEST_F(PrinterTest, RowTwentyFourSaysWhichFileTheReportWentTo) {
   EXPECT_EQ(said.substr(said.size() - 11), "/ward-7.prn");
 }
 
+// A report that went without a part of it: what went wrong first, then where the report went, on
+// one row. A long pair gives up the file's folders first, then the end of the first message, never
+// the file's own name.
+TEST_F(PrinterTest, RowTwentyFourSaysThePartMissingAndWhereTheReportWent) {
+  const std::string notStarted = "MONOLIST.BAT COULD NOT BE STARTED";
+  const std::string timedOut = "MONOLIST.BAT DID NOT END IN 30 SECONDS AND WAS STOPPED";
+  fs::create_directories(dir_ / std::string(60, 'd'));
+  const std::string deep = (dir_ / std::string(60, 'd') / "ward-7.prn").string();
+  const struct {
+    std::string destination, first, said;
+  } cases[] = {
+      {"dosing-reports.prn", notStarted, notStarted + "; REPORT WRITTEN TO dosing-reports.prn"},
+      {"dosing-reports.prn", timedOut,
+       "MONOLIST.BAT DID NOT END IN 30 SECONDS...; REPORT WRITTEN TO dosing-reports.prn"},
+      {deep, notStarted,
+       notStarted + "; REPORT WRITTEN TO ..." + LastOf(deep, 79 - 33 - 2 - 18 - 3)},
+      {deep, timedOut, "MONOLIST.BAT DID NOT END IN 30 SECONDS AND...; REPORT WRITTEN TO .../ward-7.prn"},
+  };
+  const fs::path before = fs::current_path();
+  fs::current_path(dir_);
+  for (const auto& c : cases) {
+    UseDestination(c.destination);
+    PrinterText(s, "R");
+    EXPECT_EQ(PrinterEndReport(s), "");
+    const std::string said = PrinterDeliveredAfter(s, c.first);
+    EXPECT_EQ(said, c.said) << c.destination;
+    EXPECT_LE(said.size(), 79u);
+  }
+  // A report that went nowhere says only what went wrong with it.
+  UseDestination((dir_ / "missing" / "report.prn").string());
+  PrinterText(s, "R");
+  EXPECT_NE(PrinterEndReport(s), "");
+  fs::current_path(before);
+  EXPECT_EQ(PrinterDeliveredAfter(s, notStarted), notStarted);
+}
+
 TEST_F(PrinterTest, FailureKeepsItsReasonWholeAndSaysNothingWasSent) {
   const fs::path missing = dir_ / std::string(120, 'm') / "report.prn";
   UseDestination(missing.string());
@@ -483,6 +522,8 @@ TEST_F(PrinterQueueTest, RowTwentyFourNamesTheQueue) {
     PrintSmallReport();
     EXPECT_EQ(PrinterEndReport(s), "");
     EXPECT_EQ(PrinterDeliveredText(s), c.said);
+    EXPECT_EQ(PrinterDeliveredAfter(s, "MONOLIST.BAT COULD NOT BE STARTED"),
+              "MONOLIST.BAT COULD NOT BE STARTED; " + c.said);
   }
   // Refused by the queue: nothing is said to have been sent.
   WriteScript(bin_ / "lp", "cat > /dev/null\necho 'lp: Unable to connect to server' >&2\nexit 1\n");

@@ -76,9 +76,10 @@ void PrintWithReprint(Session& s, const ReprintScreen& screen, std::string& repr
     const std::string failure = PrinterEndReport(s);
     if (screen.afterPrinting) screen.afterPrinting();
     // Where the report went stands on row 24 until the answer; a report that did not reach the
-    // printer, or reached it without a part, is said so plainly, and Y prints it again.
+    // printer is said so plainly, one that reached it without a part says which part, then where
+    // it went; Y prints it again.
     ShowRefusal(s, !failure.empty()   ? failure
-                   : !missing.empty() ? missing
+                   : !missing.empty() ? PrinterDeliveredAfter(s, missing)
                                       : PrinterDeliveredText(s));
     if (screen.blankEarlierAnswer) BlankAnswer(s, earlier);
     earlier = AskTextAt(s, screen.row, screen.col, screen.question, true);

@@ -47,7 +47,9 @@ TEST(ReprintTest, EachPrintingSaysWhatBecameOfTheReportAndYPrintsItAgain) {
   const auto r = RunSession(OneLineReport, "yes\nx");
   ASSERT_EQ(r.screens.size(), 3u);
   // A part missing is said before where the report went.
-  EXPECT_EQ(RowAt(r.screens[0], 24), Row("THE MONOGRAPH COULD NOT BE PRINTED"));
+  EXPECT_EQ(RowAt(r.screens[0], 24).rfind("THE MONOGRAPH COULD NOT BE PRINTED; REPORT WRITTEN TO ", 0),
+            0u)
+      << RowAt(r.screens[0], 24);
   EXPECT_EQ(RowAt(r.screens[0], 10), Row("    DO YOU WANT TO REPRINT (Y OR N)? "));
   // Only "Y" or "y" prints again.
   EXPECT_EQ(RowAt(r.screens[1], 12), Row("    LAST ANSWER yes"));

@@ -701,9 +701,12 @@ TEST_F(RenaldoseSessionTest, MissingCommandFilesAreSaidAndTheConsultationGoesOn)
                            "STARTED\r\n\r\n\r\n\x0e   DOSAGE RECOMMENDATIONS"),
             std::string::npos)
       << r.printed;
+  // The report was written all the same: the reprint question's row 24 says that too.
   const auto reprint = FindScreen(r, 10, "DO YOU WANT TO REPRINT");
   ASSERT_FALSE(reprint.empty());
-  EXPECT_EQ(RowAt(reprint, 24), Row("MONOLIST.BAT COULD NOT BE STARTED"));
+  const std::string said = RowAt(reprint, 24);
+  EXPECT_EQ(said.rfind("MONOLIST.BAT COULD NOT BE STARTED; REPORT WRITTEN TO ", 0), 0u) << said;
+  EXPECT_NE(said.find("/printer "), std::string::npos) << said;  // the session's printer file
   EXPECT_EQ(r.status, 0);
 }
 
@@ -726,6 +729,10 @@ TEST_F(RenaldoseSessionTest, CommandFilesThatDoNotEndAreStoppedAtTheTimeLimit) {
                      "NOT END IN 1 SECONDS AND WAS STOPPED\r\n\r\n\r\n\x0e"),
       std::string::npos)
       << r.printed;
+  const std::string said = RowAt(FindScreen(r, 10, "DO YOU WANT TO REPRINT"), 24);
+  EXPECT_EQ(said.rfind("MONOLIST.BAT DID NOT END IN 1 SECONDS", 0), 0u) << said;
+  EXPECT_NE(said.find("; REPORT WRITTEN TO "), std::string::npos) << said;
+  EXPECT_NE(said.find("/printer "), std::string::npos) << said;  // the session's printer file
   EXPECT_EQ(r.status, 0);
 }
 
