@@ -62,9 +62,9 @@ std::string NotANumberWord(std::string_view text) {
 }
 
 // The scripted backend, with every screen the program shows checked on its way. What the keys typed
-// is kept line by line as the console takes it (Backspace undone, a byte that is no printable ASCII
-// letter taken as "?"), so that a name typed as "Nan" is not taken for a computed number: a word
-// passes only where a line that was typed stands, holding it.
+// is kept line by line as the console takes it (Backspace undone, a control key taken as "?"), so
+// that a name typed as "Nan" is not taken for a computed number: a word passes only where a line
+// that was typed stands, holding it.
 class CheckingTerminal final : public Terminal {
  public:
   explicit CheckingTerminal(std::unique_ptr<Terminal> scripted) : scripted_(std::move(scripted)) {}
@@ -84,13 +84,33 @@ class CheckingTerminal final : public Terminal {
       if (line_.find_first_not_of(' ') != std::string::npos) typed_.push_back(line_);
       line_.clear();
     } else if (key == kKeyBackspace) {
+      // Backspace takes back a whole character, however many bytes it took.
+      while (!line_.empty() && (static_cast<unsigned char>(line_.back()) & 0xc0) == 0x80) {
+        line_.pop_back();
+      }
       if (!line_.empty()) line_.pop_back();
     } else if (key >= 32 && key < 127) {
       line_ += static_cast<char>(std::tolower(key));
+    } else if (key >= 0x80 && key <= 0xff) {
+      line_ += static_cast<char>(key);
     } else if (key >= 0) {
       line_ += '?';
     }
     return key;
+  }
+
+  // A text as the checks compare it: lower case, and every run of what is not printable ASCII (a
+  // letter beyond ASCII, bytes shown as "?", a "?" itself) one "?", so that a typed line and the
+  // row showing it compare alike however the console took its bytes.
+  static std::string Canonical(std::string_view text) {
+    std::string out;
+    for (const char c : text) {
+      const auto u = static_cast<unsigned char>(c);
+      const char mapped = u >= 0x80 || c == '?' ? '?' : static_cast<char>(std::tolower(u));
+      if (mapped == '?' && !out.empty() && out.back() == '?') continue;
+      out += mapped;
+    }
+    return out;
   }
   void Tone(int hertz, int ticks) override { scripted_->Tone(hertz, ticks); }
   void Finish(const Screen& screen) override {
@@ -101,8 +121,9 @@ class CheckingTerminal final : public Terminal {
   // Whether the word in this text is one that was typed: a typed line holding it stands in the
   // text (the line being typed included).
   bool Typed(const std::string& word, std::string_view text) const {
-    const std::string lower = Lower(text);
-    const auto standsHere = [&](const std::string& line) {
+    const std::string lower = Canonical(text);
+    const auto standsHere = [&](const std::string& typed) {
+      const std::string line = Canonical(typed);
       const size_t first = line.find_first_not_of(' ');
       const size_t last = line.find_last_not_of(' ');
       if (first == std::string::npos) return false;
