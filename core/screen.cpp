@@ -122,16 +122,17 @@ void Screen::Write(std::string_view text) {
     // column; the last column (which moves the cursor on to the next row) and everything else go
     // through PutChar.
     if (col_ < kCols) {
-      auto& cells = cells_[row_ - 1];
-      const int startCol = col_;
-      while (at < text.size() && col_ < kCols) {
-        const auto byte = static_cast<unsigned char>(text[at]);
-        if (byte < 0x20 || byte >= 0x7f) break;
-        cells[col_ - 1] = byte;
-        ++col_;
-        ++at;
+      // How far the printable ASCII goes, then the whole stretch copied in one plain loop.
+      const std::size_t room = std::min(text.size() - at, static_cast<std::size_t>(kCols - col_));
+      std::size_t n = 0;
+      while (n < room && static_cast<unsigned char>(text[at + n] - 0x20) < 0x5f) ++n;
+      char32_t* cells = cells_[row_ - 1].data() + (col_ - 1);
+      for (std::size_t i = 0; i < n; ++i) cells[i] = static_cast<unsigned char>(text[at + i]);
+      if (n > 0) {
+        col_ += static_cast<int>(n);
+        at += n;
+        Changed(row_);
       }
-      if (col_ != startCol) Changed(row_);
       if (at == text.size()) break;
     }
     PutChar(NextCharacter(text, &at));
