@@ -1,0 +1,178 @@
+#include "records/tool.h"
+
+#include <charconv>
+#include <cstdlib>
+#include <ctime>
+#include <iostream>
+#include <iterator>
+#include <optional>
+
+#include "core/record_request.h"
+#include "core/screen.h"
+#include "records/report_text.h"
+#include "records/store.h"
+
+namespace records {
+namespace {
+
+constexpr int kStoreFault = 1;
+constexpr int kBadRequest = 2;
+
+int Refuse(std::ostream& err, const std::string& why) {
+  err << "dosing-records: " << dosing::PrintableText(why) << "\n";
+  return kBadRequest;
+}
+
+std::string LocalTime(std::time_t when, const char* format) {
+  std::tm parts{};
+  localtime_r(&when, &parts);
+  char text[32];
+  return std::string(text, std::strftime(text, sizeof text, format, &parts));
+}
+
+// "YYYY-MM-DD" or "YYYY-MM-DD HH:MM" (or with a T), local time. A date alone that ends a range
+// takes in the whole of that day.
+std::optional<std::time_t> ParseWhen(const std::string& text, bool endOfDay) {
+  std::tm parts{};
+  int year = 0, month = 0, day = 0, hour = 0, minute = 0;
+  char separator = 0;
+  int used = 0;
+  const bool dateOnly = std::sscanf(text.c_str(), "%4d-%2d-%2d%n", &year, &month, &day, &used) == 3 &&
+                        used == static_cast<int>(text.size());
+  const bool dateAndTime = !dateOnly &&
+                           std::sscanf(text.c_str(), "%4d-%2d-%2d%c%2d:%2d%n", &year, &month, &day,
+                                       &separator, &hour, &minute, &used) == 6 &&
+                           (separator == ' ' || separator == 'T') &&
+                           used == static_cast<int>(text.size());
+  if (!dateOnly && !dateAndTime) return std::nullopt;
+  if (month < 1 || month > 12 || day < 1 || day > 31 || hour > 23 || minute > 59) return std::nullopt;
+  parts.tm_year = year - 1900;
+  parts.tm_mon = month - 1;
+  parts.tm_mday = day + (dateOnly && endOfDay ? 1 : 0);
+  parts.tm_hour = hour;
+  parts.tm_min = minute;
+  parts.tm_isdst = -1;
+  const std::time_t when = std::mktime(&parts);
+  if (when == static_cast<std::time_t>(-1)) return std::nullopt;
+  return when;
+}
+
+std::optional<long long> ParseId(const std::string& text) {
+  long long id = 0;
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), id);
+  if (text.empty() || error != std::errc() || end != text.data() + text.size() || id < 1) {
+    return std::nullopt;
+  }
+  return id;
+}
+
+std::string NumberText(const std::optional<double>& value) {
+  if (!value) return "";
+  char text[40];
+  return std::string(text, std::to_chars(text, text + sizeof text, *value).ptr);
+}
+
+// One field of a CSV file: quoted, its quotes doubled, its bytes otherwise as stored.
+std::string Csv(const std::string& field) {
+  std::string out = "\"";
+  for (const char c : field) {
+    if (c == '"') out += '"';
+    out += c;
+  }
+  return out + "\"";
+}
+
+std::unique_ptr<Store> OpenConfigured(bool create) {
+  const std::string location = RecordsLocation();
+  if (location.empty()) {
+    throw StoreError("NO RECORD STORE IS SET: SET records IN site.conf OR DOSING_RECORDS");
+  }
+  return OpenStore(location, create);
+}
+
+int Record(std::istream& in, std::ostream& out, std::ostream& err) {
+  const std::string input{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  dosing::RecordRequest request;
+  std::string problem;
+  if (!dosing::DecodeRecordRequest(input, &request, &problem)) {
+    return Refuse(err, "NOT A RECORD REQUEST: " + problem);
+  }
+  out << OpenConfigured(true)->Record(request) << "\n";
+  return 0;
+}
+
+int List(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+  Filter filter;
+  for (size_t i = 1; i < args.size(); i += 2) {
+    if (i + 1 >= args.size()) return Refuse(err, args[i] + " NEEDS A VALUE");
+    const std::string& value = args[i + 1];
+    if (args[i] == "--patient") {
+      filter.admittingNumber = value;
+    } else if (args[i] == "--program") {
+      filter.program = value;
+    } else if (args[i] == "--pharmacist") {
+      filter.pharmacist = value;
+    } else if (args[i] == "--since" || args[i] == "--until") {
+      const auto when = ParseWhen(value, args[i] == "--until");
+      if (!when) return Refuse(err, args[i] + " TAKES A DATE AS YYYY-MM-DD OR YYYY-MM-DD HH:MM");
+      (args[i] == "--since" ? filter.since : filter.until) = when;
+    } else {
+      return Refuse(err, "UNKNOWN OPTION " + args[i]);
+    }
+  }
+  for (const StoredReport& r : OpenConfigured(false)->List(filter)) {
+    // One line a report, whatever its texts hold.
+    out << r.id << "  " << LocalTime(r.when, "%Y-%m-%d %H:%M") << "  "
+        << dosing::PrintableText(r.program) << "  " << dosing::PrintableText(r.admittingNumber)
+        << "  " << dosing::PrintableText(r.patientName) << "  "
+        << dosing::PrintableText(r.pharmacist) << "  " << dosing::PrintableText(r.calculation);
+    if (r.reprints > 0) out << "  (REPRINTED " << r.reprints << ")";
+    out << "\n";
+  }
+  return 0;
+}
+
+int Show(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+  const auto id = args.size() == 2 ? ParseId(args[1]) : std::nullopt;
+  if (!id) return Refuse(err, "show TAKES ONE RECORD ID");
+  const auto report = OpenConfigured(false)->Get(*id);
+  if (!report) return Refuse(err, "NO RECORD " + args[1]);
+  out << ReportAsText(report->printed);
+  return 0;
+}
+
+int Export(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+  if (args.size() != 2 || args[1] != "--csv") return Refuse(err, "export TAKES --csv");
+  out << "id,recorded_at,program,calculation,admitting_number,patient_name,room_number,"
+         "pharmacist,dose,interval_hours,rate,recommendation,delivered_to,pdf_file,reprints\r\n";
+  for (const StoredReport& r : OpenConfigured(false)->List({})) {
+    out << r.id << "," << Csv(LocalTime(r.when, "%Y-%m-%d %H:%M:%S")) << "," << Csv(r.program)
+        << "," << Csv(r.calculation) << "," << Csv(r.admittingNumber) << ","
+        << Csv(r.patientName) << "," << Csv(r.roomNumber) << "," << Csv(r.pharmacist) << ","
+        << NumberText(r.dose) << "," << NumberText(r.intervalHours) << "," << NumberText(r.rate)
+        << "," << Csv(r.recommendation) << "," << Csv(r.deliveredTo) << "," << Csv(r.pdfFile)
+        << "," << r.reprints << "\r\n";
+  }
+  return 0;
+}
+
+}  // namespace
+
+std::string RecordsLocation() {
+  const char* setting = std::getenv("DOSING_RECORDS");
+  return setting == nullptr ? "" : setting;
+}
+
+int RunTool(const std::vector<std::string>& args, std::istream& in, std::ostream& out,
+            std::ostream& err) {
+  if (args.empty()) return Refuse(err, "NO COMMAND: record, list, show, reprint OR export");
+  const std::string& command = args[0];
+  if (command == "record" && args.size() == 1) return Record(in, out, err);
+  if (command == "list") return List(args, out, err);
+  if (command == "show") return Show(args, out, err);
+  if (command == "export") return Export(args, out, err);
+  (void)kStoreFault;
+  return Refuse(err, "UNKNOWN COMMAND " + command);
+}
+
+}  // namespace records
