@@ -27,9 +27,13 @@ for library in libtinfo.so libhpdf.so libgtest.a; do
 done
 
 arm=$build/arm64
-programs=$(cd "$build/suite" && for f in *; do [[ -f $f && -x $f && $f != *.BAT ]] && echo "$f"; done)
+# The record store's command is left out: Debian's arm64 libpq headers cannot be installed beside
+# this machine's, and no consultation here records.
+programs=$(cd "$build/suite" && for f in *; do
+  [[ -f $f && -x $f && $f != *.BAT && $f != dosing-records ]] && echo "$f"
+done)
 cmake -S "$source_dir" -B "$arm" -DCMAKE_TOOLCHAIN_FILE="$source_dir/cmake/aarch64-linux-gnu.cmake" \
-  -DDOSING_BUILD_TESTS=ON >"$build/arm64-configure.log" 2>&1 || {
+  -DDOSING_BUILD_TESTS=ON -DDOSING_RECORDS=OFF >"$build/arm64-configure.log" 2>&1 || {
   cat "$build/arm64-configure.log" >&2
   fail "the arm64 build does not configure"
   finish ""
