@@ -48,6 +48,14 @@ void PrintReport(dosing::Session& s, const AminoglycosideConsultation& c) {
   PrinterBlankLines(s, 2);
   PrintProjectedLevelLines(s, c);
   PrintReportFoot(s, c.identity);
+  constexpr const char* kMethods[] = {"INITIAL DOSE", "SERUM LEVELS FROM A GIVEN DOSE",
+                                      "MAINTENANCE DOSE ADJUSTED FROM LEVELS"};
+  ReportSummary summary =
+      SummaryOf("aminodose", c.drugName + ": " + kMethods[c.menuChoice == 2 ? 1 : c.menuChoice == 3 ? 2 : 0],
+                c.identity);
+  summary.dose = c.chosenDose;
+  summary.intervalHours = c.intervalHours;
+  PrinterDescribeReport(s, summary);
 }
 
 }  // namespace aminoglycoside

@@ -173,6 +173,14 @@ void PrintReport(Session& s, const Record& c) {
   // The curve is for the PDF copy only.
   ReportPlot plot;
   if (PrinterMakesPdfCopy(s) && RegimenPlot(c.kinetics, c.chosen, &plot)) PrinterAttachPlot(s, plot);
+  ReportSummary summary = SummaryOf(
+      "aucdose",
+      c.method == Method::kLevels ? "VANCOMYCIN AUC24: KINETICS FROM TWO LEVELS"
+                                  : "VANCOMYCIN AUC24: POPULATION KINETICS",
+      c.identity);
+  summary.dose = c.chosen.dose;
+  summary.intervalHours = c.chosen.interval;
+  PrinterDescribeReport(s, summary);
 }
 
 }  // namespace auc

@@ -18,6 +18,7 @@
 #include "core/child_process.h"
 #include "core/numbers.h"
 #include "core/pdf_request.h"
+#include "core/record_request.h"
 #include "core/report_file.h"
 #include "core/screen.h"
 #include "core/unique_fd.h"
@@ -266,7 +267,8 @@ std::string DeliverToQueue(Session& s, const std::string& queue, const std::stri
 // so the programs need not load the PDF library; it answers with the file's path, or with what
 // failed and why on two lines. A copy written without its curve (values no plot can show) is said
 // too, since the record then lacks it; a report the helper refuses (too long) is said in its words.
-std::string WritePdf(Session& s, const std::string& report, const std::vector<ReportPlot>& plots) {
+std::string WritePdf(Session& s, const std::string& report, const std::vector<ReportPlot>& plots,
+                     std::string* written) {
   const std::string& folder = s.settings.pdfFolder;
   if (folder.empty()) return "";
   constexpr const char* kNotWritten = "PDF NOT WRITTEN: ";
@@ -279,6 +281,7 @@ std::string WritePdf(Session& s, const std::string& report, const std::vector<Re
           ? ""
           : outcome.output.substr(firstEnd + 1, outcome.output.find('\n', firstEnd + 1) - firstEnd - 1);
   if (outcome.Succeeded()) {
+    if (firstEnd != std::string::npos) *written = outcome.output.substr(0, firstEnd);
     return secondLine.empty() ? "" : OneLine("PDF WRITTEN " + secondLine);
   }
   if (outcome.kind == ChildOutcome::Kind::kExited && outcome.status == 2 && firstEnd != 0 &&
@@ -298,6 +301,95 @@ std::string WritePdf(Session& s, const std::string& report, const std::vector<Re
                    Seconds(s.settings.printerTimeLimit) + "; IT WAS STOPPED");
   }
   return OneLine(kNotWritten + DescribeFailure(outcome, "dosing-pdf"));
+}
+
+constexpr const char* kNotRecorded = "REPORT NOT RECORDED: ";
+// The record store's helper has this long to keep a report; a store it finds busy is waited for
+// a little less, so the reason reaches row 24 in time.
+constexpr std::chrono::seconds kRecordTimeLimit{5};
+
+// This run's own key in the record store: the machine, the process and the moment of its first
+// record, so that no two runs anywhere share one.
+std::string RunKey() {
+  char host[256] = "";
+  gethostname(host, sizeof host - 1);
+  timespec now{};
+  clock_gettime(CLOCK_REALTIME, &now);
+  return std::string(host) + ":" + std::to_string(getpid()) + ":" + std::to_string(now.tv_sec) + "." +
+         std::to_string(now.tv_nsec);
+}
+
+// Where the report went, as its record keeps it: a print queue as set, a file by its whole path.
+std::string RecordedDestination(const std::string& destination) {
+  if (destination.rfind("lp:", 0) == 0) return destination;
+  std::error_code error;
+  const std::filesystem::path whole = std::filesystem::absolute(destination, error);
+  return error ? destination : whole.string();
+}
+
+// Keeps the delivered report in the record store of the settings, when one is set. The helper
+// dosing-records of the suite folder does it, so the programs need not load the database
+// libraries; it says why it could not in one line, "dosing-records: " and the reason. Returns an
+// empty text, or the reason.
+std::string RecordReport(Session& s, const std::string& report, const std::string& pdfFile) {
+  const RecordStore& store = s.settings.records;
+  if (store.kind == RecordStore::Kind::kNone) return "";
+  Session::Printer& p = s.printer;
+  if (p.runKey.empty()) p.runKey = RunKey();
+  // The same bytes again, in the same run, are that report printed again: the same key, so the
+  // store counts it on the report's record instead of keeping it twice.
+  if (p.reportNumber == 0 || report != p.lastRecorded) {
+    ++p.reportNumber;
+    p.lastRecorded = report;
+  }
+  RecordRequest request;
+  static_cast<ReportSummary&>(request) = p.summary;
+  request.key = p.runKey + ":" + std::to_string(p.reportNumber);
+  request.when = std::time(nullptr);
+  request.printed = report;
+  request.deliveredTo = RecordedDestination(s.settings.printer);
+  request.pdfFile = pdfFile;
+  const std::string helper = (s.settings.suiteDir / "dosing-records").string();
+  const std::string location =
+      (store.kind == RecordStore::Kind::kSqlite ? "sqlite:" : "postgresql:") + store.target;
+  ChildProcess child({helper, "record"}, EncodeRecordRequest(request));
+  (void)location;
+  const ChildOutcome outcome = child.Wait(kRecordTimeLimit, kMessageOutputLimit);
+  if (outcome.Succeeded()) return "";
+  if (outcome.kind == ChildOutcome::Kind::kTimedOut) {
+    return "THE STORE DID NOT ANSWER IN " + Seconds(kRecordTimeLimit);
+  }
+  constexpr std::string_view kPrefix = "dosing-records: ";
+  std::string said = outcome.output.substr(0, outcome.output.find('\n'));
+  if (said.rfind(kPrefix, 0) == 0) said.erase(0, kPrefix.size());
+  if (outcome.kind != ChildOutcome::Kind::kExited || said.empty()) {
+    said = DescribeFailure(outcome, "dosing-records");
+  }
+  return said;
+}
+
+// The first `count` characters of the text, whole.
+std::string FirstCharacters(const std::string& text, size_t count) {
+  size_t end = 0;
+  for (size_t kept = 0; end < text.size(); ++end) {
+    if ((static_cast<unsigned char>(text[end]) & 0xc0) == 0x80) continue;
+    if (kept++ == count) break;
+  }
+  return text.substr(0, end);
+}
+
+// Row 24 after a report that went but was not recorded: what its delivery says (where it went, or
+// what became of its PDF copy), "; ", then "REPORT NOT RECORDED: " and the reason. The reason takes
+// at most 50 columns, its end cut; what the delivery says has the rest: a report file's path
+// shortened from its beginning as everywhere, so its name is read, anything else cut at its end.
+std::string WithNotRecorded(Session& s, const std::string& pdfSaid, const std::string& reason) {
+  const std::string after = "; " + FirstCharacters(OneLine(kNotRecorded + reason), 50);
+  const std::string& destination = s.settings.printer;
+  if (pdfSaid.empty() && destination.rfind("lp:", 0) != 0) {
+    return AboutPath("REPORT WRITTEN TO ", destination, after);
+  }
+  const std::string said = pdfSaid.empty() ? s.printer.delivered : pdfSaid;
+  return FirstCharacters(OneLine(said), kMessageWidth - Width(after)) + after;
 }
 
 }  // namespace
@@ -344,6 +436,7 @@ void PrinterFormFeed(Session& s) { PrinterText(s, kFormFeed); }
 void PrinterSetUp(Session& s) { PrinterText(s, kPrinterSetUp); }
 int PrinterColumn(Session& s) { return s.printer.column; }
 void PrinterAttachPlot(Session& s, const ReportPlot& plot) { s.printer.plots.push_back(plot); }
+void PrinterDescribeReport(Session& s, const ReportSummary& summary) { s.printer.summary = summary; }
 
 bool PrinterMakesPdfCopy(const Session& s) { return !s.settings.pdfFolder.empty(); }
 
@@ -372,8 +465,13 @@ std::string PrinterEndReport(Session& s) {
     s.printer.delivered = AboutPath("REPORT WRITTEN TO ", destination, "");
   }
   if (!failure.empty()) s.printer.delivered.clear();
-  const std::string pdfFailure = WritePdf(s, report, plots);
-  return failure.empty() ? pdfFailure : failure;
+  std::string pdfFile;
+  const std::string pdfFailure = WritePdf(s, report, plots, &pdfFile);
+  // Only a report that reached its printer is recorded; one that did not is printed again.
+  const std::string notRecorded = failure.empty() ? RecordReport(s, report, pdfFile) : "";
+  s.printer.summary = {};
+  if (!failure.empty()) return failure;
+  return notRecorded.empty() ? pdfFailure : WithNotRecorded(s, pdfFailure, notRecorded);
 }
 
 std::string PrinterDeliveredText(Session& s) { return s.printer.delivered; }

@@ -62,6 +62,9 @@ void PrinterAttachPlot(Session& s, const ReportPlot& plot);
 // Whether the report being written gets a PDF copy (a folder for the copies is set): a plot is
 // worth making only for one.
 bool PrinterMakesPdfCopy(const Session& s);
+// What the report being written recommends, kept with its bytes in the record store when one is
+// set (see PrinterEndReport). Gone with the report at PrinterEndReport.
+void PrinterDescribeReport(Session& s, const ReportSummary& summary);
 
 // Deliver the report written since the last call. Returns an empty text on success, otherwise one
 // line for the screen saying what went wrong; either way the channel is ready for the next report.
@@ -70,6 +73,12 @@ bool PrinterMakesPdfCopy(const Session& s);
 // the paper went. A copy written without a plot's curve, whose values no plot can show, is said
 // the same way ("PDF WRITTEN WITHOUT ITS CURVE: ..."). A paper failure is the line said when both
 // failed.
+//
+// Record store (setting DOSING_RECORDS): when set, a report that reached its printer is then
+// recorded, with what PrinterDescribeReport said of it, by the suite folder's dosing-records
+// within 5 seconds. The same bytes again in the same run are a reprint, counted on the record. A
+// report that could not be recorded is delivered all the same, and the line says so after what
+// the delivery says: "REPORT WRITTEN TO reports.prn; REPORT NOT RECORDED: STORE LOCKED".
 std::string PrinterEndReport(Session& s);
 // Where the last delivered report went, one line for the screen: "REPORT SENT TO PRINTER QUEUE
 // LASER2", "REPORT SENT TO THE DEFAULT PRINTER QUEUE", "REPORT WRITTEN TO reports.prn".

@@ -12,7 +12,7 @@
 //   dose, intervalHours, rate         numbers, each possibly empty
 //   recommendation           the recommendation as typed, where it is text
 //   printed                  the printer bytes
-//   deliveredTo              where the report went ("REPORT WRITTEN TO reports.prn")
+//   deliveredTo              where the report went: the file's whole path, "lp:" or "lp:NAME"
 //   pdfFile                  the PDF copy's file name, empty when none was written
 //   "END\n"
 
@@ -22,9 +22,10 @@
 
 namespace dosing {
 
-struct RecordRequest {
-  std::string key;
-  std::time_t when = 0;
+// What a report recommends, as the program that printed it says: its name, the calculation (the
+// drug and the method), the patient and the pharmacist, and the recommendation, as numbers where the
+// program has them and as the typed text where it is text.
+struct ReportSummary {
   std::string program;
   std::string calculation;
   std::string admittingNumber;
@@ -35,6 +36,12 @@ struct RecordRequest {
   std::optional<double> intervalHours;
   std::optional<double> rate;
   std::string recommendation;
+};
+
+// The summary with what the printer channel adds once the report went.
+struct RecordRequest : ReportSummary {
+  std::string key;
+  std::time_t when = 0;
   std::string printed;
   std::string deliveredTo;
   std::string pdfFile;

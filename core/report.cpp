@@ -51,6 +51,18 @@ void PrinterValue(Session& s, int tab, std::string_view label, float value, std:
   PrinterText(s, unit);
 }
 
+ReportSummary SummaryOf(std::string_view program, std::string calculation,
+                        const ReportIdentity& identity) {
+  ReportSummary summary;
+  summary.program = program;
+  summary.calculation = std::move(calculation);
+  summary.admittingNumber = identity.admittingNumber;
+  summary.patientName = identity.lastName + ", " + identity.firstName;
+  summary.roomNumber = identity.roomNumber;
+  summary.pharmacist = identity.pharmacistName;
+  return summary;
+}
+
 void PrinterBlankLines(Session& s, int count) {
   for (int i = 0; i < count; ++i) PrinterNewLine(s);
 }

@@ -43,6 +43,13 @@ void AskReportIdentity(Session& s, int titleColumn, std::string_view title,
 // PrinterTab(tab), the label, the free-form number, the unit; no line end.
 void PrinterValue(Session& s, int tab, std::string_view label, float value, std::string_view unit);
 
+// What the report recommends, for the record store: the program, the calculation (the drug and
+// the method) and the patient, room and pharmacist as typed on the identity screen, the patient as
+// the report prints the name ("LAST, FIRST"). The caller adds the numbers or the typed text, then
+// hands it to PrinterDescribeReport.
+ReportSummary SummaryOf(std::string_view program, std::string calculation,
+                        const ReportIdentity& identity);
+
 // n empty lines.
 void PrinterBlankLines(Session& s, int count);
 

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "core/pdf_request.h"
+#include "core/record_request.h"
 #include "core/screen.h"
 #include "core/settings.h"
 #include "core/terminal.h"
@@ -49,6 +50,12 @@ class Session {
     int column = 1;
     int escapeLeft = 0;     // characters of an escape command still to come
     std::string delivered;  // where the last report went, empty when it went nowhere
+    ReportSummary summary;  // what the report being written recommends, for the record store
+    // This run's reports in the record store: the run's own key, the number of the last report
+    // recorded and its bytes (the same bytes again are a reprint of it, counted on its record).
+    std::string runKey;
+    int reportNumber = 0;
+    std::string lastRecorded;
   };
   Printer printer;
 

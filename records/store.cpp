@@ -4,8 +4,10 @@
 #include <sqlite3.h>
 #include <sys/stat.h>
 
+#include <cerrno>
 #include <charconv>
 #include <cstdlib>
+#include <cstring>
 #include <functional>
 #include <string_view>
 
@@ -53,18 +55,26 @@ class Connection {
 class SqliteConnection : public Connection {
  public:
   SqliteConnection(const std::string& path, bool create) {
-    // A new store holds patient data: readable and writable by its owner and group only (the
-    // package's folder gives it the pharmacists' group).
+    // The file is never made here: it is made once, by the package or by whoever sets the store
+    // up (empty, with the owner, group and mode it is to have), and its table on first use. A file
+    // that is not there has been removed or lives on a share that is not mounted; records kept in
+    // a new file there would be lost to every search.
+    struct stat info {};
+    if (stat(path.c_str(), &info) != 0) {
+      throw StoreError(std::string(errno == ENOENT ? "STORE MISSING: " : "STORE UNREACHABLE: ") + path +
+                       (errno == ENOENT ? "" : std::string(": ") + std::strerror(errno)));
+    }
+    // The journal files SQLite makes beside it hold patient data too: readable and writable by the
+    // owner and group only.
     const mode_t oldMask = umask(007);
-    int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOFOLLOW | SQLITE_OPEN_NOMUTEX;
-    if (create) flags |= SQLITE_OPEN_CREATE;
-    const int status = sqlite3_open_v2(path.c_str(), &db_, flags, nullptr);
+    const int status = sqlite3_open_v2(
+        path.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOFOLLOW | SQLITE_OPEN_NOMUTEX, nullptr);
     umask(oldMask);
     if (status != SQLITE_OK) {
       const std::string why = db_ ? sqlite3_errmsg(db_) : sqlite3_errstr(status);
       sqlite3_close(db_);
       db_ = nullptr;
-      throw StoreError("CANNOT OPEN " + path + ": " + why);
+      throw StoreError("CANNOT OPEN THE STORE " + path + ": " + why);
     }
     // A store another terminal is writing is waited for, but never longer than a report may wait.
     sqlite3_busy_timeout(db_, 4000);
@@ -138,12 +148,15 @@ class SqliteConnection : public Connection {
 
  private:
   [[noreturn]] void Fail() {
-    const int code = sqlite3_extended_errcode(db_);
-    std::string why = sqlite3_errmsg(db_);
-    if ((code & 0xff) == SQLITE_BUSY || (code & 0xff) == SQLITE_LOCKED) {
-      why = "THE STORE IS BUSY (LOCKED BY ANOTHER PROGRAM)";
+    // Kept short: the reason stands on row 24 after where the report went.
+    switch (sqlite3_extended_errcode(db_) & 0xff) {
+      case SQLITE_BUSY:
+      case SQLITE_LOCKED: throw StoreError("STORE LOCKED");
+      case SQLITE_READONLY: throw StoreError("STORE READ-ONLY");
+      case SQLITE_FULL: throw StoreError("STORE FULL");
+      case SQLITE_NOTADB: throw StoreError("NOT A RECORD STORE");
+      default: throw StoreError(std::string("STORE FAULT: ") + sqlite3_errmsg(db_));
     }
-    throw StoreError(why);
   }
   sqlite3* db_ = nullptr;
 };
@@ -168,7 +181,7 @@ class PostgresConnection : public Connection {
       std::string why = PQerrorMessage(conn_);
       PQfinish(conn_);
       conn_ = nullptr;
-      throw StoreError("CANNOT REACH postgresql:" + service + ": " + OneLine(why));
+      throw StoreError("STORE UNREACHABLE: " + OneLine(why));
     }
     Run("SET client_min_messages = warning", {});
   }
@@ -353,6 +366,12 @@ class TableStore : public Store {
     reports.reserve(rows.size());
     for (const Row& row : rows) reports.push_back(ReportOf(row));
     return reports;
+  }
+
+  bool CountReprint(long long id) override {
+    return !db_->Run("UPDATE dosing_reports SET reprints = reprints + 1 WHERE id = $1 RETURNING id",
+                     {Integer(id)})
+                .empty();
   }
 
   std::optional<StoredReport> Get(long long id) override {

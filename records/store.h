@@ -2,7 +2,8 @@
 // The record store: every delivered report, kept so that a patient's earlier consultations can be
 // found, reprinted and counted. Two kinds of store read and write the same table:
 //   "sqlite:PATH"         an SQLite file (WAL, so that pharmacists on several terminals record at
-//                         once; a busy store is waited for a few seconds, then given up)
+//                         once; a busy store is waited for a few seconds, then given up). The
+//                         file must be there (empty at first): it is never made here
 //   "postgresql:SERVICE"  a PostgreSQL server named by a libpq service (pg_service.conf); its
 //                         password, if any, comes from libpq's own password file, never from here
 // Every statement is prepared with its values as parameters. The table carries its schema version
@@ -49,6 +50,8 @@ class Store {
   // Newest first, the printed bytes left out.
   virtual std::vector<StoredReport> List(const Filter& filter) = 0;
   virtual std::optional<StoredReport> Get(long long id) = 0;
+  // One more reprint on the record; false when there is none of that id.
+  virtual bool CountReprint(long long id) = 0;
   virtual int SchemaVersion() = 0;
 };
 

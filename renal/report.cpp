@@ -8,6 +8,7 @@
 #include "core/program.h"
 #include "core/report.h"
 #include "core/tab_line.h"
+#include "renal/catalogue.h"
 #include "renal/monograph.h"
 #include "renal/screens.h"
 
@@ -30,6 +31,15 @@ void WideLine(dosing::Session& s, int tab, std::string_view text) {
 
 void Blank(dosing::Session& s, int count = 1) {
   for (int i = 0; i < count; ++i) PrinterNewLine(s);
+}
+
+// The drug as the catalogue names it ("12. GENTAMICIN (GARAMYCIN)"), or as typed when the number is
+// none of the catalogue's.
+std::string DrugName(const std::string& typed) {
+  for (const DrugEntry& entry : Catalogue()) {
+    if (std::to_string(entry.number) == typed) return std::string(entry.text);
+  }
+  return "DRUG " + typed;
 }
 
 TabLine CreatinineItems(std::string_view label, float creatinine) {
@@ -113,6 +123,10 @@ std::string PrintBody(dosing::Session& s, RenalConsultation& c) {
   Line(s, 10, "3.  American Hospital Formulary Service, Drug Information 1987.");
   PrinterFormFeed(s);
   PrinterNewLine(s);
+  ReportSummary summary = SummaryOf("renaldose", DrugName(c.drugNumberText), c.identity);
+  // The recommendation is the pharmacist's own text; renaldose computes no dose.
+  summary.recommendation = c.recommendation;
+  PrinterDescribeReport(s, summary);
   return failure;
 }
 

@@ -146,6 +146,30 @@ void TheoDurBody(dosing::Session& s, const Record& c) {
                   Text(" MG OF THEO-DUR EVERY "), Number(c.recommendedInterval), Text(" HOURS")});
 }
 
+// The recommendation as the record store keeps it: an aminophylline loading dose and hourly rate,
+// an adjusted infusion rate, or a Theo-Dur dose and interval.
+ReportSummary Summary(const Record& c) {
+  const Calculation calculation = c.patient.calculation;
+  std::string name = "AMINOPHYLLINE: INITIAL DOSE";
+  if (calculation != Calculation::kInitialDose) {
+    name = calculation == Calculation::kInfusionAdjustment ? "AMINOPHYLLINE: INFUSION ADJUSTED FROM LEVELS"
+           : calculation == Calculation::kOralConversion   ? "THEO-DUR: CONVERSION FROM INTRAVENOUS"
+                                                           : "THEO-DUR: DOSE ADJUSTED FROM A LEVEL";
+    name += UsesTwoLevels(calculation, c.levels.method) ? " (CHIOU, TWO LEVELS)" : " (LINEAR, ONE LEVEL)";
+  }
+  ReportSummary summary = SummaryOf("theodose", name, c.identity);
+  if (calculation == Calculation::kInitialDose) {
+    summary.dose = c.loadingDose;
+    summary.rate = c.maintenanceRate;
+  } else if (calculation == Calculation::kInfusionAdjustment) {
+    summary.rate = c.recommendedRate;
+  } else {
+    summary.dose = c.recommendedDose;
+    summary.intervalHours = c.recommendedInterval;
+  }
+  return summary;
+}
+
 }  // namespace
 
 void PrintReport(dosing::Session& s, const Record& c) {
@@ -165,6 +189,7 @@ void PrintReport(dosing::Session& s, const Record& c) {
     TheoDurBody(s, c);
   }
   PrintSignature(s, 5, "KINETIC CONSULTATION PROVIDED BY: ", c.identity, " ,RPH");
+  PrinterDescribeReport(s, Summary(c));
 }
 
 }  // namespace theophylline

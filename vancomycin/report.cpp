@@ -41,6 +41,13 @@ void PrintReport(dosing::Session& s, const VancomycinConsultation& c) {
     InitialDoseBody(s, c);
   }
   PrintReportFoot(s, c.identity);
+  ReportSummary summary = SummaryOf(
+      "vancodose",
+      c.menuChoice == 2 ? "VANCOMYCIN: MAINTENANCE DOSE ADJUSTED FROM LEVELS" : "VANCOMYCIN: INITIAL DOSE",
+      c.identity);
+  summary.dose = c.maintenanceDose;
+  summary.intervalHours = c.intervalHours;
+  PrinterDescribeReport(s, summary);
 }
 
 }  // namespace vancomycin
