@@ -68,6 +68,9 @@ string(REGEX REPLACE ";\n$" ".\n" DOSING_MAN_PROGRAM_LIST "${DOSING_MAN_PROGRAM_
 configure_file(${CMAKE_SOURCE_DIR}/suite/man/dosing-suite.1.in ${DOSING_PACKAGING_OUTPUT}/dosing-suite.1 @ONLY)
 set(DOSING_MAN_PAGES ${DOSING_PACKAGING_OUTPUT}/dosing-suite.1 ${CMAKE_SOURCE_DIR}/suite/man/dosing-qualify.1
     ${CMAKE_SOURCE_DIR}/suite/man/dosing-monographs.1 ${CMAKE_SOURCE_DIR}/suite/man/dosing-suite.conf.5)
+if(DOSING_RECORDS)
+  list(APPEND DOSING_MAN_PAGES ${CMAKE_SOURCE_DIR}/suite/man/dosing-records.1)
+endif()
 foreach(program IN LISTS DOSING_PROGRAM_NAMES)
   set(PROGRAM ${program})
   set(PROGRAM_PURPOSE "${DOSING_MAN_PURPOSE_${program}}")
@@ -123,8 +126,11 @@ set(CPACK_STRIP_FILES ON)
 # terminal descriptions of ncurses-base (essential) cover the usual terminals, ncurses-term the
 # rest, such as putty-256color.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+# The postinst adds the group dosing for the record store it makes (adduser).
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "adduser")
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "cups-client, ncurses-term")
-set(CPACK_DEBIAN_PACKAGE_CONTROL_EXTRA ${CMAKE_SOURCE_DIR}/suite/packaging/conffiles)
+set(CPACK_DEBIAN_PACKAGE_CONTROL_EXTRA ${CMAKE_SOURCE_DIR}/suite/packaging/conffiles
+                                       ${CMAKE_SOURCE_DIR}/suite/packaging/postinst)
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 # The copyright and the changelog, made when the package is made, with its version, maintainer and
 # date. lintian finds nothing to override; an override, should one be needed, goes with its reason

@@ -352,12 +352,12 @@ std::string RecordReport(Session& s, const std::string& report, const std::strin
   const std::string helper = (s.settings.suiteDir / "dosing-records").string();
   const std::string location =
       (store.kind == RecordStore::Kind::kSqlite ? "sqlite:" : "postgresql:") + store.target;
-  ChildProcess child({helper, "record"}, EncodeRecordRequest(request));
-  (void)location;
+  // The helper reads the settings as the program does; the store is the one this run was given.
+  ChildProcess child({helper, "record"}, EncodeRecordRequest(request), {"DOSING_RECORDS=" + location});
   const ChildOutcome outcome = child.Wait(kRecordTimeLimit, kMessageOutputLimit);
   if (outcome.Succeeded()) return "";
   if (outcome.kind == ChildOutcome::Kind::kTimedOut) {
-    return "THE STORE DID NOT ANSWER IN " + Seconds(kRecordTimeLimit);
+    return "NO ANSWER IN " + Seconds(kRecordTimeLimit);
   }
   constexpr std::string_view kPrefix = "dosing-records: ";
   std::string said = outcome.output.substr(0, outcome.output.find('\n'));
@@ -379,11 +379,12 @@ std::string FirstCharacters(const std::string& text, size_t count) {
 }
 
 // Row 24 after a report that went but was not recorded: what its delivery says (where it went, or
-// what became of its PDF copy), "; ", then "REPORT NOT RECORDED: " and the reason. The reason takes
-// at most 50 columns, its end cut; what the delivery says has the rest: a report file's path
-// shortened from its beginning as everywhere, so its name is read, anything else cut at its end.
+// what became of its PDF copy), "; ", then "REPORT NOT RECORDED: " and the reason. That takes at
+// most 44 columns, the reason's end cut; what the delivery says has the rest, at least 33: a report
+// file's path shortened from its beginning as everywhere, so its name is read, anything else cut at
+// its end.
 std::string WithNotRecorded(Session& s, const std::string& pdfSaid, const std::string& reason) {
-  const std::string after = "; " + FirstCharacters(OneLine(kNotRecorded + reason), 50);
+  const std::string after = "; " + FirstCharacters(OneLine(kNotRecorded + reason), 44);
   const std::string& destination = s.settings.printer;
   if (pdfSaid.empty() && destination.rfind("lp:", 0) != 0) {
     return AboutPath("REPORT WRITTEN TO ", destination, after);

@@ -325,7 +325,8 @@ class TableStore : public Store {
  public:
   TableStore(std::unique_ptr<Connection> connection, bool create)
       : db_(std::move(connection)) {
-    if (create) {
+    // An up-to-date schema is only read: a report's recording is then its one write.
+    if (create && SchemaVersion() < kSchemaVersion) {
       db_->Exclusively([this] { Migrate(); });
     } else if (SchemaVersion() == 0) {
       throw StoreError("THE STORE HOLDS NO RECORDS YET");

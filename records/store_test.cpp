@@ -10,6 +10,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <sstream>
 
 #include "records/report_text.h"
@@ -69,6 +70,8 @@ class StoreTest : public ::testing::TestWithParam<std::string> {
  protected:
   void SetUp() override {
     if (GetParam() == "sqlite") {
+      // The file is made empty by whoever sets the store up; its table on first use.
+      std::ofstream(temp_.path() + "/records.db");
       location_ = "sqlite:" + temp_.path() + "/records.db";
     } else {
       PostgresServer& server = PostgresServer::Get();
@@ -233,10 +236,18 @@ TEST_P(StoreTest, TheSchemaCarriesItsVersionAndAnOlderStoreIsBroughtUpToDate) {
   // Opening again changes nothing and keeps what is there.
   OpenStore(location_, true)->Record(Report("x", 5, "1"));
   EXPECT_EQ(OpenStore(location_, true)->List({}).size(), 1u);
-  // A store that holds nothing yet is not created by reading it.
+  // A file that is not there is never made, neither by reading nor by recording: it was removed,
+  // or its share is not mounted.
   if (GetParam() == "sqlite") {
-    EXPECT_THROW(OpenStore("sqlite:" + temp_.path() + "/none.db", false), StoreError);
-    EXPECT_FALSE(fs::exists(temp_.path() + "/none.db"));
+    for (const bool create : {false, true}) {
+      try {
+        OpenStore("sqlite:" + temp_.path() + "/none.db", create);
+        ADD_FAILURE() << "a missing store opened";
+      } catch (const StoreError& e) {
+        EXPECT_EQ(std::string(e.what()), "STORE MISSING: " + temp_.path() + "/none.db");
+      }
+      EXPECT_FALSE(fs::exists(temp_.path() + "/none.db"));
+    }
   }
 }
 

@@ -7,8 +7,11 @@
 #include <iterator>
 #include <optional>
 
+#include "core/printer.h"
 #include "core/record_request.h"
 #include "core/screen.h"
+#include "core/session.h"
+#include "core/settings.h"
 #include "records/report_text.h"
 #include "records/store.h"
 
@@ -82,13 +85,27 @@ std::string Csv(const std::string& field) {
   return out + "\"";
 }
 
-std::unique_ptr<Store> OpenConfigured(bool create) {
-  const std::string location = RecordsLocation();
-  if (location.empty()) {
+// The settings as the programs read them: the suite folder's site file and the environment.
+dosing::Settings LoadedSettings() {
+  dosing::Settings settings;
+  if (const std::string fault = dosing::LoadSettings(dosing::ProcessEnvironment, &settings);
+      !fault.empty()) {
+    throw StoreError(fault);
+  }
+  return settings;
+}
+
+std::unique_ptr<Store> OpenConfigured(const dosing::Settings& settings, bool create) {
+  const dosing::RecordStore& store = settings.records;
+  if (store.kind == dosing::RecordStore::Kind::kNone) {
     throw StoreError("NO RECORD STORE IS SET: SET records IN site.conf OR DOSING_RECORDS");
   }
-  return OpenStore(location, create);
+  return OpenStore(
+      (store.kind == dosing::RecordStore::Kind::kSqlite ? "sqlite:" : "postgresql:") + store.target,
+      create);
 }
+
+std::unique_ptr<Store> OpenConfigured(bool create) { return OpenConfigured(LoadedSettings(), create); }
 
 int Record(std::istream& in, std::ostream& out, std::ostream& err) {
   const std::string input{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
@@ -141,6 +158,33 @@ int Show(const std::vector<std::string>& args, std::ostream& out, std::ostream& 
   return 0;
 }
 
+// The printer channel delivers the kept bytes as it delivers any report, to the settings' printer
+// or the one named, with its rules and its time limit, and says where they went. Paper only: no
+// PDF copy is made again, and the channel records nothing, since this is a reprint of a record,
+// counted on it.
+int Reprint(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+  const bool named = args.size() == 4 && args[2] == "--printer";
+  const auto id = args.size() == 2 || named ? ParseId(args[1]) : std::nullopt;
+  if (!id) return Refuse(err, "reprint TAKES ONE RECORD ID AND --printer DESTINATION");
+  dosing::Settings settings = LoadedSettings();
+  const auto store = OpenConfigured(settings, false);
+  const auto report = store->Get(*id);
+  if (!report) return Refuse(err, "NO RECORD " + args[1]);
+  if (named) settings.printer = args[3];
+  settings.pdfFolder.clear();
+  settings.records = {};
+  dosing::Session session(nullptr, std::move(settings));
+  dosing::PrinterText(session, report->printed);
+  const std::string failure = dosing::PrinterEndReport(session);
+  if (!failure.empty()) {
+    err << "dosing-records: " << dosing::PrintableText(failure) << "\n";
+    return kStoreFault;
+  }
+  store->CountReprint(*id);
+  out << dosing::PrintableText(dosing::PrinterDeliveredText(session)) << "\n";
+  return 0;
+}
+
 int Export(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
   if (args.size() != 2 || args[1] != "--csv") return Refuse(err, "export TAKES --csv");
   out << "id,recorded_at,program,calculation,admitting_number,patient_name,room_number,"
@@ -158,11 +202,6 @@ int Export(const std::vector<std::string>& args, std::ostream& out, std::ostream
 
 }  // namespace
 
-std::string RecordsLocation() {
-  const char* setting = std::getenv("DOSING_RECORDS");
-  return setting == nullptr ? "" : setting;
-}
-
 int RunTool(const std::vector<std::string>& args, std::istream& in, std::ostream& out,
             std::ostream& err) {
   if (args.empty()) return Refuse(err, "NO COMMAND: record, list, show, reprint OR export");
@@ -171,7 +210,7 @@ int RunTool(const std::vector<std::string>& args, std::istream& in, std::ostream
   if (command == "list") return List(args, out, err);
   if (command == "show") return Show(args, out, err);
   if (command == "export") return Export(args, out, err);
-  (void)kStoreFault;
+  if (command == "reprint") return Reprint(args, out, err);
   return Refuse(err, "UNKNOWN COMMAND " + command);
 }
 

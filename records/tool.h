@@ -7,12 +7,11 @@
 
 namespace records {
 
-// Runs one command line (without the program's name); returns the exit status. A store that
-// cannot be reached throws StoreError.
+// Runs one command line (without the program's name); returns the exit status. The store is the
+// one the settings name (the `records` line of the suite folder's site.conf, or DOSING_RECORDS),
+// read as the programs read them. A store that cannot be reached, or settings that cannot be read,
+// throw StoreError.
 int RunTool(const std::vector<std::string>& args, std::istream& in, std::ostream& out,
             std::ostream& err);
-
-// The store the settings name (the `records` site setting, or DOSING_RECORDS), empty when none.
-std::string RecordsLocation();
 
 }  // namespace records

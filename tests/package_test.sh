@@ -92,6 +92,10 @@ if command -v ldd >/dev/null; then
   fi
   [[ $(ldd "$work/unpacked/usr/lib/dosing-suite/dosing-pdf" 2>/dev/null) == *libhpdf* ]] ||
     fail "dosing-pdf does not load libharu, or is missing"
+  if [[ -e $work/unpacked/usr/lib/dosing-suite/dosing-records ]]; then
+    [[ $needed == *" libsqlite3-0 "* && $needed == *" libpq5 "* ]] ||
+      fail "dosing-records does not load SQLite and libpq"
+  fi
   for package in $depends; do
     [[ $package == lib* && $package != libc6 && $needed != *" $package "* ]] &&
       fail "the package depends on $package, which no program of it loads"
@@ -147,6 +151,16 @@ for page in man1/dosing-suite.1 man1/dosing-qualify.1 man1/dosing-monographs.1 m
     fail "the manual page $page does not render: $(cat "$work/man.err")"
   fi
 done
+# The record store the site file names and the postinst made: a folder of the group's (passing its
+# group on) and an empty file only the owner and the group may read and write.
+grep -qx 'records = sqlite:/var/lib/dosing-suite/records.db' "$root/etc/dosing-suite/site.conf" ||
+  fail "the site file does not name the record store /var/lib/dosing-suite/records.db"
+if (($(id -u) == 0)); then
+  [[ $(stat -c %a "$root/var/lib/dosing-suite" 2>/dev/null) == 2770 ]] ||
+    fail "the postinst did not make /var/lib/dosing-suite with mode 2770"
+  [[ $(stat -c '%a %s' "$root/var/lib/dosing-suite/records.db" 2>/dev/null) == "660 0" ]] ||
+    fail "the postinst did not make an empty records.db with mode 0660"
+fi
 # Nothing of the build or the tests is installed.
 if dpkg-deb -c "$deb" | grep -E 'test|CMake|\.o$'; then
   fail "build or test files are in the package"

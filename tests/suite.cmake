@@ -62,6 +62,11 @@ elseif(CMAKE_SYSTEM_PROCESSOR MATCHES "x86_64|AMD64" AND NOT CMAKE_CROSSCOMPILIN
   dosing_script_test(arm64_cross arm64_cross_test.sh installed slow
                      ARGS ${CMAKE_SOURCE_DIR} ${CMAKE_BINARY_DIR} ${DOSING_QUALIFICATION_OUTPUT})
 endif()
+# A store held locked is waited for as the programs wait for it.
+if(DOSING_RECORDS)
+  dosing_script_test(record_store record_store_test.sh installed slow ARGS ${DOSING_SUITE_OUTPUT}
+                     ${DOSING_GENERATED}/dosing_programs.sh)
+endif()
 dosing_script_test(monographs_tool monographs_tool_test.sh installed ARGS ${DOSING_SUITE_OUTPUT})
 # A library's own folder is all it shows of the tree.
 add_test(NAME include_folders
