@@ -127,7 +127,7 @@ set(CPACK_STRIP_FILES ON)
 # rest, such as putty-256color.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # The postinst adds the group dosing for the record store it makes (adduser).
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "adduser")
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "adduser (>= 3.11)")
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "cups-client, ncurses-term")
 set(CPACK_DEBIAN_PACKAGE_CONTROL_EXTRA ${CMAKE_SOURCE_DIR}/suite/packaging/conffiles
                                        ${CMAKE_SOURCE_DIR}/suite/packaging/postinst)
