@@ -3,6 +3,8 @@
 #include <charconv>
 #include <cstdint>
 
+#include "core/request_text.h"
+
 namespace dosing {
 namespace {
 
@@ -11,13 +13,6 @@ constexpr std::string_view kEnd = "END\n";
 // More than any report draws; a count beyond it is garbage, not a list to allocate.
 constexpr long long kMostItems = 100000;
 
-void PutString(std::string& out, const std::string& s) {
-  out += std::to_string(s.size());
-  out += ':';
-  out += s;
-  out += '\n';
-}
-
 void PutFloat(std::string& out, float value) {
   char text[32];
   const auto end = std::to_chars(text, text + sizeof text, value).ptr;
@@ -25,38 +20,10 @@ void PutFloat(std::string& out, float value) {
   out += '\n';
 }
 
-void PutInteger(std::string& out, long long value) {
-  out += std::to_string(value);
-  out += '\n';
-}
-
-class Reader {
+class Reader : public RequestReader {
  public:
-  explicit Reader(const std::string& input) : in_(input) {}
+  using RequestReader::RequestReader;
 
-  bool Literal(std::string_view text, const char* what) {
-    if (in_.compare(at_, text.size(), text) != 0) return Fail(what);
-    at_ += text.size();
-    return true;
-  }
-  // The text up to the next newline, which is passed.
-  bool Line(std::string_view* line, const char* what) {
-    const size_t end = in_.find('\n', at_);
-    if (end == std::string::npos) return Fail(what);
-    *line = std::string_view(in_).substr(at_, end - at_);
-    at_ = end + 1;
-    return true;
-  }
-  bool Integer(long long* value, long long low, long long high, const char* what) {
-    std::string_view line;
-    if (!Line(&line, what)) return false;
-    const auto [end, error] = std::from_chars(line.data(), line.data() + line.size(), *value);
-    if (line.empty() || error != std::errc() || end != line.data() + line.size() || *value < low ||
-        *value > high) {
-      return Fail(what);
-    }
-    return true;
-  }
   bool Float(float* value, const char* what) {
     std::string_view line;
     if (!Line(&line, what)) return false;
@@ -64,31 +31,6 @@ class Reader {
     if (line.empty() || error != std::errc() || end != line.data() + line.size()) return Fail(what);
     return true;
   }
-  bool String(std::string* value, const char* what) {
-    const size_t colon = in_.find(':', at_);
-    if (colon == std::string::npos || colon == at_ || colon - at_ > 12) return Fail(what);
-    size_t length = 0;
-    const auto [end, error] = std::from_chars(in_.data() + at_, in_.data() + colon, length);
-    if (error != std::errc() || end != in_.data() + colon) return Fail(what);
-    const size_t from = colon + 1;
-    if (length > in_.size() - from || from + length >= in_.size() || in_[from + length] != '\n') {
-      return Fail(what);
-    }
-    value->assign(in_, from, length);
-    at_ = from + length + 1;
-    return true;
-  }
-  bool AtEnd() { return at_ == in_.size() || Fail("DATA AFTER THE END"); }
-  const std::string& problem() const { return problem_; }
-
- private:
-  bool Fail(const char* what) {
-    if (problem_.empty()) problem_ = std::string("BAD ") + what + " AT BYTE " + std::to_string(at_);
-    return false;
-  }
-  const std::string& in_;
-  size_t at_ = 0;
-  std::string problem_;
 };
 
 bool ReadPlot(Reader& r, ReportPlot* plot) {
