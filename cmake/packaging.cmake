@@ -54,6 +54,13 @@ install(CODE [[
   file(CREATE_LINK "../lib/dosing-suite/dosing-monographs"
        "$ENV{DESTDIR}${CMAKE_INSTALL_PREFIX}/bin/dosing-monographs" SYMBOLIC)
 ]])
+# dosing-records, the pharmacists' command for the record store, on the PATH the same way.
+if(DOSING_RECORDS)
+  install(CODE [[
+    file(CREATE_LINK "../lib/dosing-suite/dosing-records"
+         "$ENV{DESTDIR}${CMAKE_INSTALL_PREFIX}/bin/dosing-records" SYMBOLIC)
+  ]])
+endif()
 
 # Manual pages: the suite's, which lists the programs, the check's, and one for each program from
 # one template and what its program.cmake says of it.

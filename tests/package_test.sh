@@ -123,6 +123,7 @@ for file in usr/bin/dosing-suite usr/bin/dosing-qualify usr/lib/dosing-suite/TRI
   [[ -x $root/$file ]] || fail "/$file is not installed as a program"
 done
 [[ -x $root/usr/bin/dosing-monographs ]] || fail "/usr/bin/dosing-monographs is not installed as a program"
+[[ -x $root/usr/bin/dosing-records ]] || fail "/usr/bin/dosing-records is not installed as a program"
 # The site's files are in /etc: the settings a conffile, linked from the suite folder, the monograph
 # folder empty and the package's only in name.
 [[ $(readlink "$root/usr/lib/dosing-suite/site.conf") == /etc/dosing-suite/site.conf ]] ||
@@ -140,7 +141,7 @@ grep -qx 'monographs = /etc/dosing-suite/monographs' "$root/etc/dosing-suite/sit
 export DOSING_SITE_FILE=$root/etc/dosing-suite/site.conf
 monographs=$root/etc/dosing-suite/monographs
 export DOSING_MONOGRAPHS=$monographs
-for page in man1/dosing-suite.1 man1/dosing-qualify.1 man1/dosing-monographs.1 man5/dosing-suite.conf.5 \
+for page in man1/dosing-suite.1 man1/dosing-qualify.1 man1/dosing-monographs.1 man1/dosing-records.1 man5/dosing-suite.conf.5 \
   "${dosing_programs[@]/%/.1}"; do
   [[ $page == */* ]] || page=man1/$page
   file=$root/usr/share/man/$page.gz
@@ -160,6 +161,14 @@ if (($(id -u) == 0)); then
     fail "the postinst did not make /var/lib/dosing-suite with mode 2770"
   [[ $(stat -c '%a %s' "$root/var/lib/dosing-suite/records.db" 2>/dev/null) == "660 0" ]] ||
     fail "the postinst did not make an empty records.db with mode 0660"
+fi
+# An installed program records its report through the installed dosing-records, which lists it.
+if [[ -f $root/var/lib/dosing-suite/records.db ]]; then
+  store=sqlite:$root/var/lib/dosing-suite/records.db
+  printf '%b' "${dosing_consultation[aminodose]}" | (cd "$work" && DOSING_RECORDS=$store DOSING_PRINTER="$work/recorded.prn" \
+    "$root/usr/lib/dosing-suite/aminodose" >/dev/null 2>&1)
+  [[ $(DOSING_RECORDS=$store "$root/usr/bin/dosing-records" list 2>&1) == *"aminodose  12345  DOE, JOHN"* ]] ||
+    fail "the installed programs do not record through the installed dosing-records"
 fi
 # Nothing of the build or the tests is installed.
 if dpkg-deb -c "$deb" | grep -E 'test|CMake|\.o$'; then
