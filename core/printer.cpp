@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cstdlib>
@@ -381,16 +382,21 @@ std::string FirstCharacters(const std::string& text, size_t count) {
 // Row 24 after a report that went but was not recorded: what its delivery says (where it went, or
 // what became of its PDF copy), "; ", then "REPORT NOT RECORDED: " and the reason. That takes at
 // most 44 columns, the reason's end cut; what the delivery says has the rest, at least 33: a report
-// file's path shortened from its beginning as everywhere, so its name is read, anything else cut at
-// its end.
+// file's path shortened from its beginning as everywhere, so its name is read; a queue's line or
+// what became of the PDF copy keeps what the reason leaves, cut at its end.
 std::string WithNotRecorded(Session& s, const std::string& pdfSaid, const std::string& reason) {
-  const std::string after = "; " + FirstCharacters(OneLine(kNotRecorded + reason), 44);
+  const std::string notRecorded = OneLine(kNotRecorded + reason);
   const std::string& destination = s.settings.printer;
   if (pdfSaid.empty() && destination.rfind("lp:", 0) != 0) {
-    return AboutPath("REPORT WRITTEN TO ", destination, after);
+    return AboutPath("REPORT WRITTEN TO ", destination, "; " + FirstCharacters(notRecorded, 44));
   }
-  const std::string said = pdfSaid.empty() ? s.printer.delivered : pdfSaid;
-  return FirstCharacters(OneLine(said), kMessageWidth - Width(after)) + after;
+  // A print queue's line, or what became of the PDF copy, is cut only when the reason would keep
+  // fewer than 12 of its characters.
+  const std::string said = OneLine(pdfSaid.empty() ? s.printer.delivered : pdfSaid);
+  const size_t room = kMessageWidth - 2;
+  const size_t reasonRoom =
+      std::clamp(room - std::min(Width(said), room), Width(kNotRecorded) + 12, size_t{44});
+  return FirstCharacters(said, room - reasonRoom) + "; " + FirstCharacters(notRecorded, reasonRoom);
 }
 
 }  // namespace

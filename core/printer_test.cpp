@@ -533,5 +533,37 @@ TEST_F(PrinterQueueTest, RowTwentyFourNamesTheQueue) {
   EXPECT_EQ(PrinterDeliveredText(s), "");
 }
 
+// A store is set but its helper cannot be reached (here: a suite folder without dosing-records):
+// the paper report is delivered whole all the same, and the row says where it went, then why it
+// was not recorded, for a file and for a print queue alike. A report that reached no printer is
+// not recorded, so nothing more is said of it.
+TEST_F(PrinterTest, AReportNotRecordedIsDeliveredWholeAndTheRowSaysBoth) {
+  s.settings.suiteDir = dir_;
+  s.settings.records = {RecordStore::Kind::kSqlite, (dir_ / "records.db").string()};
+  PrinterText(s, "REPORT");
+  PrinterNewLine(s);
+  const std::string said = PrinterEndReport(s);
+  EXPECT_EQ(ReadAll(file_), "REPORT\r\n");
+  EXPECT_EQ(said.rfind("REPORT WRITTEN TO ", 0), 0u) << said;
+  EXPECT_NE(said.find("report.prn; REPORT NOT RECORDED: CANNOT START dosing-"), std::string::npos)
+      << said;
+  ExpectOneLineMessage(said);
+
+  WriteScript(dir_ / "lp", "#!/bin/sh\ncat >/dev/null\n");
+  SavedSetting savedPath("PATH");
+  const char* path = std::getenv("PATH");
+  setenv("PATH", (dir_.string() + ":" + (path ? path : "/usr/bin:/bin")).c_str(), 1);
+  UseDestination("lp:LASER2");
+  PrinterText(s, "REPORT");
+  const std::string queued = PrinterEndReport(s);
+  EXPECT_EQ(queued.rfind("REPORT SENT TO PRINTER QUEUE LASER2; REPORT NOT RECORDED: ", 0), 0u) << queued;
+
+  UseDestination((dir_ / "no-such-folder" / "report.prn").string());
+  PrinterText(s, "REPORT");
+  const std::string failed = PrinterEndReport(s);
+  EXPECT_EQ(failed.rfind("REPORT NOT PRINTED: ", 0), 0u) << failed;
+  EXPECT_EQ(failed.find("NOT RECORDED"), std::string::npos) << failed;
+}
+
 }  // namespace
 }  // namespace dosing
