@@ -61,56 +61,37 @@ std::string NotANumberWord(std::string_view text) {
   return "";
 }
 
-// The scripted backend, with every screen the program shows checked on its way. What the keys typed
-// is kept line by line as the console takes it (Backspace undone, a control key taken as "?"), so
-// that a name typed as "Nan" is not taken for a computed number: a word passes only where a line
-// that was typed stands, holding it.
+// The scripted backend, with every screen the program shows checked on its way. Each answer is kept
+// as the console echoed it (the cells from where the answer began to the cursor, at the last screen
+// before its Enter), so that a name typed as "Nan" is not taken for a computed number: a word
+// passes only where an answer that was echoed stands, holding it. Nothing here redoes the console's
+// rules for keys (refused past column 80, Backspace, bytes shown as "?").
 class CheckingTerminal final : public Terminal {
  public:
   explicit CheckingTerminal(std::unique_ptr<Terminal> scripted) : scripted_(std::move(scripted)) {}
 
   void Show(const Screen& screen) override {
     CheckCursor(screen);
+    if (answering_) Echoed(screen);
     scripted_->Show(screen);
   }
   // Whatever a screen shows stands there when the program next waits for an answer, or ends.
   void AwaitingInput(const Screen& screen) override {
     Check(screen);
+    answering_ = true;
+    startRow_ = screen.Row();
+    startCol_ = screen.Col();
+    current_.clear();
     scripted_->AwaitingInput(screen);
   }
   int ReadKey() override {
     const int key = scripted_->ReadKey();
-    if (key == kKeyEnter) {
-      if (line_.find_first_not_of(' ') != std::string::npos) typed_.push_back(line_);
-      line_.clear();
-    } else if (key == kKeyBackspace) {
-      // Backspace takes back a whole character, however many bytes it took.
-      while (!line_.empty() && (static_cast<unsigned char>(line_.back()) & 0xc0) == 0x80) {
-        line_.pop_back();
-      }
-      if (!line_.empty()) line_.pop_back();
-    } else if (key >= 32 && key < 127) {
-      line_ += static_cast<char>(std::tolower(key));
-    } else if (key >= 0x80 && key <= 0xff) {
-      line_ += static_cast<char>(key);
-    } else if (key >= 0) {
-      line_ += '?';
+    if (key == kKeyEnter && answering_) {
+      if (current_.find_first_not_of(' ') != std::string::npos) typed_.push_back(Lower(current_));
+      current_.clear();
+      answering_ = false;
     }
     return key;
-  }
-
-  // A text as the checks compare it: lower case, and every run of what is not printable ASCII (a
-  // letter beyond ASCII, bytes shown as "?", a "?" itself) one "?", so that a typed line and the
-  // row showing it compare alike however the console took its bytes.
-  static std::string Canonical(std::string_view text) {
-    std::string out;
-    for (const char c : text) {
-      const auto u = static_cast<unsigned char>(c);
-      const char mapped = u >= 0x80 || c == '?' ? '?' : static_cast<char>(std::tolower(u));
-      if (mapped == '?' && !out.empty() && out.back() == '?') continue;
-      out += mapped;
-    }
-    return out;
   }
   void Tone(int hertz, int ticks) override { scripted_->Tone(hertz, ticks); }
   void Finish(const Screen& screen) override {
@@ -118,34 +99,39 @@ class CheckingTerminal final : public Terminal {
     scripted_->Finish(screen);
   }
 
-  // Whether the word in this text is one that was typed: a typed line holding it stands in the
-  // text (the line being typed included).
+  // Whether the word in this text is one that was typed: an echoed answer holding it stands in the
+  // text (the answer being typed included).
   bool Typed(const std::string& word, std::string_view text) const {
-    const std::string lower = Canonical(text);
-    const auto standsHere = [&](const std::string& typed) {
-      const std::string line = Canonical(typed);
-      const size_t first = line.find_first_not_of(' ');
-      const size_t last = line.find_last_not_of(' ');
+    const std::string lower = Lower(text);
+    const auto standsHere = [&](const std::string& answer) {
+      const size_t first = answer.find_first_not_of(' ');
       if (first == std::string::npos) return false;
-      const std::string answer = line.substr(first, last - first + 1);
-      if (lower.find(answer) != std::string::npos) return answer.find(word) != std::string::npos;
-      // Keys past column 80 are not taken: the row holds the answer cut where the row ends.
-      const size_t end = lower.find_last_not_of(" \r") + 1;
-      for (size_t n = std::min(answer.size(), end); n > 0; --n) {
-        if (lower.compare(end - n, n, answer, 0, n) == 0) {
-          return answer.substr(0, n).find(word) != std::string::npos;
-        }
-      }
-      return false;
+      const std::string trimmed = answer.substr(first, answer.find_last_not_of(' ') - first + 1);
+      return trimmed.find(word) != std::string::npos && lower.find(trimmed) != std::string::npos;
     };
-    if (standsHere(line_)) return true;
-    for (const std::string& line : typed_) {
-      if (standsHere(line)) return true;
+    if (answering_ && standsHere(Lower(current_))) return true;
+    for (const std::string& answer : typed_) {
+      if (standsHere(answer)) return true;
     }
     return false;
   }
 
  private:
+  // The answer as it stands: its row's cells from where it began to the cursor (to column 80 when
+  // it filled the row and the cursor went on to the next).
+  void Echoed(const Screen& screen) {
+    int end = 0;
+    if (screen.Row() == startRow_ && screen.Col() >= startCol_) {
+      end = screen.Col() - 1;
+    } else if (screen.Row() == startRow_ + 1 && screen.Col() == 1) {
+      end = Screen::kCols;
+    } else {
+      return;
+    }
+    current_.clear();
+    for (int col = startCol_; col <= end; ++col) AppendUtf8(current_, screen.CellAt(startRow_, col));
+  }
+
   static void CheckCursor(const Screen& screen) {
     if (screen.Row() < 1 || screen.Row() > Screen::kRows || screen.Col() < 1 ||
         screen.Col() > Screen::kCols) {
@@ -165,8 +151,11 @@ class CheckingTerminal final : public Terminal {
   }
 
   std::unique_ptr<Terminal> scripted_;
-  std::vector<std::string> typed_;
-  std::string line_;
+  std::vector<std::string> typed_;  // the answers given, lower case
+  std::string current_;             // the answer being typed, as echoed so far
+  bool answering_ = false;
+  int startRow_ = 1;
+  int startCol_ = 1;
 };
 
 }  // namespace
