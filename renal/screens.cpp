@@ -112,7 +112,7 @@ Next PatientEntry(dosing::Session& s, Record& c) {
     PrintLineAt(s, 3, 5, "ENTER THE FOLLOWING PATIENT PARAMETERS");
   };
   screen.askQuestions = [&] {
-    c.sexAnswer = AskTextUntil(s, 5, 10, "SEX (M OR F) ", false, {"M", "F", "m", "f"});
+    c.sexAnswer = AskSex(s, 5, 10);
     c.maleFlag = IsMale(c.sexAnswer) ? 1.0f : 0.0f;
     c.weightPounds = AskNumber(s, 6, 10, "WEIGHT IN POUNDS ", false, MustNotBeNegative("WEIGHT"));
     c.heightInches = AskNumber(s, 7, 10, "HEIGHT IN INCHES ", false, MustNotBeNegative("HEIGHT"));

@@ -133,7 +133,7 @@ Next PatientEntry(dosing::Session& s, Record& c) {
     PrintLineAt(s, 4, 5, "ENTER THE FOLLOWING PATIENT PARAMETERS");
   };
   screen.askQuestions = [&] {
-    c.sexAnswer = AskTextUntil(s, 6, 10, "SEX (M OR F) ", false, {"M", "m", "F", "f"});
+    c.sexAnswer = AskSex(s, 6, 10);
     c.maleFactor = IsMale(c.sexAnswer) ? 1.0f : 0.0f;
     c.weightPounds = AskNumber(s, 7, 10, "WEIGHT IN POUNDS ", false, MustBeAboveZero("WEIGHT"));
     c.heightInches = AskNumber(s, 8, 10, "HEIGHT IN INCHES ", false, MustNotBeNegative("HEIGHT"));
