@@ -56,13 +56,13 @@ class ScriptedTerminal final : public Terminal {
   void AwaitingInput(const Screen& screen) override {
     Snapshot(screen);
     // With no key at hand the next one is waited for: the screen must be out first.
-    if (next_ == keys_.size() || held_.size() >= kHoldAtMost) WriteHeldOrEnd();
+    if (next_ == have_ || held_.size() >= kHoldAtMost) WriteHeldOrEnd();
   }
 
   void Flush() override { WriteHeldOrEnd(); }
 
   int ReadKey() override {
-    if (next_ == keys_.size()) {
+    if (next_ == have_) {
       WriteHeldOrEnd();
       if (!Fill()) return kKeyInputEnded;
     }
@@ -93,26 +93,25 @@ class ScriptedTerminal final : public Terminal {
   // The next block of keys; false when the input has ended.
   bool Fill() {
     LeaveTheRest();
-    keys_.resize(source_ == Source::kOneByte ? 1 : kBlock);
+    // Not cleared first: only the bytes read are ever looked at.
+    if (keys_ == nullptr) keys_.reset(new char[kBlock]);
+    std::size_t room = source_ == Source::kOneByte ? 1 : kBlock;
     for (;;) {
       ssize_t n = 0;
       if (source_ == Source::kPipe) {
-        n = tee(in_, peekIn_.Get(), keys_.size(), 0);
+        n = tee(in_, peekIn_.Get(), room, 0);
         if (n < 0 && errno == EINVAL) {
           source_ = Source::kOneByte;  // not a pipe tee can look into after all
-          keys_.resize(1);
+          room = 1;
           continue;
         }
         if (n > 0 && !ReadWhole(peekOut_.Get(), n)) return false;
       } else {
-        n = read(in_, keys_.data(), keys_.size());
+        n = read(in_, keys_.get(), room);
       }
       if (n < 0 && errno == EINTR) continue;
-      if (n <= 0) {
-        keys_.clear();
-        return false;
-      }
-      keys_.resize(static_cast<std::size_t>(n));
+      if (n <= 0) return false;
+      have_ = static_cast<std::size_t>(n);
       next_ = 0;
       return true;
     }
@@ -122,7 +121,7 @@ class ScriptedTerminal final : public Terminal {
   bool ReadWhole(int fd, ssize_t n) {
     std::size_t got = 0;
     while (got < static_cast<std::size_t>(n)) {
-      const ssize_t part = read(fd, keys_.data() + got, static_cast<std::size_t>(n) - got);
+      const ssize_t part = read(fd, keys_.get() + got, static_cast<std::size_t>(n) - got);
       if (part < 0 && errno == EINTR) continue;
       if (part <= 0) return false;
       got += static_cast<std::size_t>(part);
@@ -141,10 +140,10 @@ class ScriptedTerminal final : public Terminal {
         if (n <= 0) break;
         left -= static_cast<std::size_t>(n);
       }
-    } else if (source_ == Source::kFile && next_ < keys_.size()) {
-      lseek(in_, -static_cast<off_t>(keys_.size() - next_), SEEK_CUR);
+    } else if (source_ == Source::kFile && next_ < have_) {
+      lseek(in_, -static_cast<off_t>(have_ - next_), SEEK_CUR);
     }
-    keys_.clear();
+    have_ = 0;
     next_ = 0;
   }
 
@@ -193,7 +192,8 @@ class ScriptedTerminal final : public Terminal {
   Source source_ = Source::kOneByte;
   // A pipe the keys are looked at through without taking them: tee puts them into peekIn_.
   UniqueFd peekOut_, peekIn_;
-  std::string keys_;  // the block read or looked at, keys_[next_] the next key
+  std::unique_ptr<char[]> keys_;  // the block read or looked at: have_ keys, keys_[next_] the next
+  std::size_t have_ = 0;
   std::size_t next_ = 0;
   // Whoever reads the screens may stop early; that must not end the program mid-consultation.
   SigpipeIgnored pipeIgnored_;
