@@ -133,8 +133,23 @@ set(CPACK_STRIP_FILES ON)
 # terminal descriptions of ncurses-base (essential) cover the usual terminals, ncurses-term the
 # rest, such as putty-256color.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-# The postinst adds the group dosing for the record store it makes (adduser).
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "adduser (>= 3.11)")
+# The postinst adds the group dosing for the record store it makes (adduser). terminfo's library is
+# loaded when a real terminal is first looked up, not at the start, so dpkg-shlibdeps does not see
+# it: its dependency is the one its package's shlibs file gives for its soname.
+string(REGEX MATCH "^(.+)\\.so\\.([0-9]+)$" DOSING_TINFO_SPLIT "${DOSING_TINFO_SONAME}")
+set(DOSING_TINFO_SHLIBS_KEY "${CMAKE_MATCH_1} ${CMAKE_MATCH_2} ")
+set(DOSING_TINFO_DEPENDS "${CMAKE_MATCH_1}${CMAKE_MATCH_2}")
+file(GLOB DOSING_SHLIBS_FILES /var/lib/dpkg/info/*.shlibs)
+foreach(shlibs ${DOSING_SHLIBS_FILES})
+  file(STRINGS ${shlibs} DOSING_TINFO_LINE REGEX "^${DOSING_TINFO_SHLIBS_KEY}")
+  if(DOSING_TINFO_LINE)
+    list(GET DOSING_TINFO_LINE 0 DOSING_TINFO_LINE)
+    string(LENGTH "${DOSING_TINFO_SHLIBS_KEY}" DOSING_TINFO_KEY_LENGTH)
+    string(SUBSTRING "${DOSING_TINFO_LINE}" ${DOSING_TINFO_KEY_LENGTH} -1 DOSING_TINFO_DEPENDS)
+    break()
+  endif()
+endforeach()
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "adduser (>= 3.11), ${DOSING_TINFO_DEPENDS}")
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "cups-client, ncurses-term")
 set(CPACK_DEBIAN_PACKAGE_CONTROL_EXTRA ${CMAKE_SOURCE_DIR}/suite/packaging/conffiles
                                        ${CMAKE_SOURCE_DIR}/suite/packaging/postinst)

@@ -1,14 +1,70 @@
 #include "core/terminfo.h"
 
+#include <dlfcn.h>
 #include <term.h>  // last of the system headers: it defines many short macros
 
 #include <cstring>
 #include <string>
+#include <type_traits>
 
 #include "core/screen.h"
 
+// term.h names each capability by its place in the entry the library calls current; here they
+// are read from the entry at hand, `entry`, which need not be current.
+#undef CUR
+#define CUR entry->
+
 namespace dosing {
 namespace {
+
+// terminfo's library, the system's, loaded when a terminal is first looked up: a program driven
+// by a script (every test and check) never loads it and pays nothing for it at its start. Only
+// these few of its functions are used.
+struct Terminfo {
+  int (*setupterm)(const char*, int, int*) = nullptr;
+  TERMINAL* (*set_curterm)(TERMINAL*) = nullptr;
+  int (*del_curterm)(TERMINAL*) = nullptr;
+  char* (*tiparm)(const char*, ...) = nullptr;
+  int (*tputs)(const char*, int, int (*)(int)) = nullptr;
+  NCURSES_CONST char* const* strnames = nullptr;  // the string capabilities' names, in their places
+};
+
+// The library once loaded, or null with the reason in *why.
+const Terminfo* LoadTerminfo(std::string* why) {
+  static Terminfo library;
+  static std::string fault;
+  static const bool loaded = [] {
+    void* handle = dlopen(DOSING_TERMINFO_LIBRARY, RTLD_NOW | RTLD_LOCAL);
+    const char* error = nullptr;
+    if (handle != nullptr) {
+      auto find = [&](auto* function, const char* name) {
+        void* address = dlsym(handle, name);
+        if (address == nullptr && error == nullptr) error = dlerror();
+        *function = reinterpret_cast<std::remove_pointer_t<decltype(function)>>(address);
+      };
+      find(&library.setupterm, "setupterm");
+      find(&library.set_curterm, "set_curterm");
+      find(&library.del_curterm, "del_curterm");
+      find(&library.tiparm, "tiparm");
+      find(&library.tputs, "tputs");
+      find(&library.strnames, "strnames");
+    } else {
+      error = dlerror();
+    }
+    if (error == nullptr) return true;
+    fault = std::string("the terminal library " DOSING_TERMINFO_LIBRARY " cannot be loaded (") +
+            (error != nullptr ? error : "unknown fault") + "); reinstall it (ncurses)";
+    return false;
+  }();
+  if (!loaded) *why = fault;
+  return loaded ? &library : nullptr;
+}
+
+// The library, where an entry was found with it.
+const Terminfo& Loaded() {
+  std::string unused;
+  return *LoadTerminfo(&unused);
+}
 
 std::string* g_out = nullptr;  // where tputs puts what it gives, while one string is expanded
 
@@ -29,7 +85,7 @@ const char* PaddingEnd(const char* at) {
 // The capability's text with its padding worked out (the entry is the current one), or empty when
 // the terminal has none. A terminal with flow control of its own (xon) takes no padding: it says
 // when to wait.
-std::string Expand(const char* text, bool flowControl) {
+std::string Expand(const Terminfo& library, const char* text, bool flowControl) {
   std::string out;
   if (!Present(text)) return out;
   if (flowControl) {
@@ -44,7 +100,7 @@ std::string Expand(const char* text, bool flowControl) {
     return out;
   }
   g_out = &out;
-  tputs(text, 1, PutToString);
+  library.tputs(text, 1, PutToString);
   g_out = nullptr;
   return out;
 }
@@ -143,8 +199,10 @@ std::string TerminalStrings::Worked(Counted kind, int a, int b) const {
                             static_cast<std::uint32_t>(b);
   auto found = worked_.find(key);
   if (found != worked_.end()) return found->second;
-  set_curterm(entry_.get());
-  text = Expand(tiparm(form, a, b), flowControl_);
+  const Terminfo& library = Loaded();
+  library.set_curterm(entry_.get());
+  text = Expand(library, library.tiparm(form, a, b), flowControl_);
+  library.set_curterm(nullptr);
   worked_[key] = text;
   return text;
 }
@@ -164,10 +222,11 @@ std::string TerminalStrings::Repeat(char c, int n) const { return n < 2 ? "" : W
 const std::vector<std::string>& TerminalStrings::Keys() const {
   if (keysFound_ || entry_ == nullptr) return keys_;
   keysFound_ = true;
-  set_curterm(entry_.get());
+  const Terminfo& library = Loaded();
+  const TERMTYPE* entry = reinterpret_cast<const TERMTYPE*>(entry_.get());
   // The entry's strings stand in the order of their names.
-  for (int i = 0; strnames[i] != nullptr; ++i) {
-    const char* name = strnames[i];
+  for (int i = 0; library.strnames[i] != nullptr; ++i) {
+    const char* name = library.strnames[i];
     if (name[0] != 'k' || name[1] == '\0' || std::string_view(name) == "kbs") continue;
     const char* key = CUR Strings[i];
     if (Present(key) && *key != '\0') keys_.emplace_back(key);
@@ -224,21 +283,29 @@ bool LookUpTerminal(const char* term, int fd, TerminalStrings* strings, std::str
   }
   std::string named = PrintableText(term);
   if (named.size() > 40) named = named.substr(0, 37) + "...";
+  const Terminfo* library = LoadTerminfo(why);
+  if (library == nullptr) return false;
   int error = 0;
   // A new entry each time: one looked up before is left to whoever holds it.
-  set_curterm(nullptr);
-  if (setupterm(term, fd, &error) != 0) {
+  library->set_curterm(nullptr);
+  if (library->setupterm(term, fd, &error) != 0) {
+    library->set_curterm(nullptr);
     *why = "the terminal type TERM=" + named + " is not known here" + advice;
     return false;
   }
+  // The new entry is the current one; it is taken from there and is current only while padding or
+  // a sequence with numbers is worked out.
+  TERMINAL* const current = library->set_curterm(nullptr);
   TerminalStrings found;
-  found.entry_ = std::shared_ptr<::term>(cur_term, [](::term* entry) { del_curterm(entry); });
+  found.entry_ = std::shared_ptr<::term>(current, [](::term* entry) { Loaded().del_curterm(entry); });
+  const TERMTYPE* entry = reinterpret_cast<const TERMTYPE*>(current);
   // The capabilities are read from the entry by their places, which term.h names: asking by
   // name would first build terminfo's tables of every name.
   found.flowControl_ = xon_xoff;
-  auto Capability = [&](const char* text) { return Expand(text, found.flowControl_); };
+  library->set_curterm(current);  // padding is worked out for the current entry
+  auto Capability = [&](const char* text) { return Expand(*library, text, found.flowControl_); };
   if (!Present(cursor_address)) {
-    set_curterm(nullptr);
+    library->set_curterm(nullptr);
     *why = "the terminal TERM=" + named + " cannot place the cursor, which this program needs" + advice;
     return false;
   }
@@ -279,7 +346,7 @@ bool LookUpTerminal(const char* term, int fd, TerminalStrings* strings, std::str
   found.scrollUp = Capability(scroll_forward);
   if (found.scrollUp.find('\r') != std::string::npos) found.scrollUp.clear();
   if (init_tabs == 8) found.nextTab = Capability(tab);
-  set_curterm(nullptr);
+  library->set_curterm(nullptr);
   *strings = std::move(found);
   return true;
 }

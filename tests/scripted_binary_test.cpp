@@ -222,6 +222,19 @@ TEST_F(ScriptedBinaryTest, MainMenuIsTheFirstScreenAndInputEndingIsAFailure) {
   EXPECT_FALSE(fs::exists(work_ / "printer"));
 }
 
+// terminfo's library is loaded only for a real terminal: a whole scripted consultation, report and
+// all, never maps it, so a script's start pays nothing for it. The dynamic loader says what it
+// loads (LD_DEBUG), the C library among it.
+TEST_F(ScriptedBinaryTest, AScriptedRunNeverLoadsTheTerminalLibrary) {
+  SavedSetting debug("LD_DEBUG");
+  setenv("LD_DEBUG", "files", 1);
+  const Outcome run = Run(kAminodoseConsultation);
+  EXPECT_TRUE(run.exited);
+  EXPECT_TRUE(fs::exists(work_ / "printer")) << run.err;  // the consultation went through to its report
+  EXPECT_NE(run.err.find("file=libc.so.6"), std::string::npos) << run.err;
+  EXPECT_EQ(run.err.find("libtinfo"), std::string::npos) << run.err;
+}
+
 TEST_F(ScriptedBinaryTest, TriageThatCannotBeStartedIsNamedOnStandardError) {
   const Outcome run = Run("4\n");
   EXPECT_TRUE(run.exited);
