@@ -6,6 +6,12 @@
 //                                       B/A of each pair, then the median times of A and B in ms
 // KEYS is a file; "socket:FILE" gives the program FILE's keys through a socket instead, which the
 // scripted backend cannot read ahead in and reads one byte at a time, as it once read every input.
+//   bench_tool first RUNS PROGRAM       /bin/true and PROGRAM (no keys) started in turn: prints the
+//                                       median of the ratios of PROGRAM's time to its first screen
+//                                       (its first snapshot read whole from its standard output)
+//                                       to /bin/true's whole run, of its whole run (the input's end
+//                                       and its exit too) to /bin/true's, then the median times
+//                                       in ms of /bin/true, to the first screen and of the whole run
 //   bench_tool bytes [-v] PROGRAM...    what the real terminal sends for a whole consultation
 //                                       (TERM as set) against what ncurses sends for the same
 //                                       screens: SCREENS OURS NCURSES WORST_SCREEN ITS_RATIO;
@@ -22,6 +28,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -48,10 +55,37 @@ const dosing::testing::Program* ProgramNamed(std::string_view name) {
 
 struct Run {
   double ms = 0;
+  double firstScreenMs = 0;  // with firstScreen: when the first snapshot had come whole
   int status = -1;
 };
 
-Run Start(const char* keysFile, const char* program) {
+double MsSince(const timespec& begin) {
+  timespec now{};
+  clock_gettime(CLOCK_MONOTONIC, &now);
+  return (now.tv_sec - begin.tv_sec) * 1e3 + (now.tv_nsec - begin.tv_nsec) / 1e6;
+}
+
+// What the program writes to the pipe `fd` up to its end, with the time its first snapshot (the
+// text up to the first form feed line) had come whole.
+void ReadScreens(int fd, const timespec& begin, Run* run) {
+  char chunk[8192];
+  std::string seen;
+  bool first = false;
+  for (;;) {
+    const ssize_t n = read(fd, chunk, sizeof chunk);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) break;
+    if (!first) {
+      seen.append(chunk, static_cast<std::size_t>(n));
+      if (seen.find("\f\n") != std::string::npos) {
+        run->firstScreenMs = MsSince(begin);
+        first = true;
+      }
+    }
+  }
+}
+
+Run Start(const char* keysFile, const char* program, bool firstScreen = false) {
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
   const std::string_view socketPrefix = "socket:";
@@ -69,16 +103,30 @@ Run Start(const char* keysFile, const char* program) {
   } else {
     posix_spawn_file_actions_addopen(&actions, 0, keysFile, O_RDONLY, 0);
   }
-  posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+  int screens[2] = {-1, -1};
+  if (firstScreen) {
+    if (pipe2(screens, O_CLOEXEC) != 0) {
+      std::perror("bench_tool: pipe");
+      std::exit(1);
+    }
+    posix_spawn_file_actions_adddup2(&actions, screens[1], 1);
+  } else {
+    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+  }
   posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
   char* argv[] = {const_cast<char*>(program), nullptr};
   Run run;
-  timespec begin{}, end{};
+  timespec begin{};
   clock_gettime(CLOCK_MONOTONIC, &begin);
   pid_t pid = 0;
   if (posix_spawn(&pid, program, &actions, nullptr, argv, environ) != 0) {
     std::fprintf(stderr, "bench_tool: cannot start %s\n", program);
     std::exit(1);
+  }
+  if (firstScreen) {
+    close(screens[1]);
+    ReadScreens(screens[0], begin, &run);
+    close(screens[0]);
   }
   std::thread writer;
   if (throughSocket) {
@@ -95,9 +143,8 @@ Run Start(const char* keysFile, const char* program) {
   int status = 0;
   waitpid(pid, &status, 0);
   if (writer.joinable()) writer.join();
-  clock_gettime(CLOCK_MONOTONIC, &end);
+  run.ms = MsSince(begin);
   posix_spawn_file_actions_destroy(&actions);
-  run.ms = (end.tv_sec - begin.tv_sec) * 1e3 + (end.tv_nsec - begin.tv_nsec) / 1e6;
   run.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
   // Every consultation appends its report: a printer file starts empty for each run (a device
   // such as /dev/null is left alone).
@@ -151,6 +198,35 @@ int Paired(int runs, const char* keysA, const char* a, const char* keysB, const 
   return 0;
 }
 
+int First(int runs, const char* program) {
+  const char* none = "/dev/null";
+  Start(none, "/bin/true");  // the first start of each warms the caches
+  Start(none, program, true);
+  std::vector<double> ratiosFirst, ratiosWhole, timesTrue, timesFirst, timesWhole;
+  for (int i = 0; i < runs; ++i) {
+    Run base, run;
+    if (i % 2 == 0) {
+      base = Start(none, "/bin/true");
+      run = Start(none, program, true);
+    } else {
+      run = Start(none, program, true);
+      base = Start(none, "/bin/true");
+    }
+    if (run.firstScreenMs <= 0) {
+      std::fprintf(stderr, "bench_tool: %s showed no screen\n", program);
+      return 1;
+    }
+    ratiosFirst.push_back(run.firstScreenMs / base.ms);
+    ratiosWhole.push_back(run.ms / base.ms);
+    timesTrue.push_back(base.ms);
+    timesFirst.push_back(run.firstScreenMs);
+    timesWhole.push_back(run.ms);
+  }
+  std::printf("%.3f %.3f %.3f %.3f %.3f\n", Median(ratiosFirst), Median(ratiosWhole), Median(timesTrue),
+              Median(timesFirst), Median(timesWhole));
+  return 0;
+}
+
 int Bytes(bool screens, int count, char** programs) {
   int status = 0;
   for (int i = 0; i < count; ++i) {
@@ -194,12 +270,13 @@ int main(int argc, char** argv) {
   const std::string command = argc > 1 ? argv[1] : "";
   if (command == "keys" && argc == 4) return Keys(argv[2], std::atoi(argv[3]));
   if (command == "paired" && argc == 7) return Paired(std::atoi(argv[2]), argv[3], argv[4], argv[5], argv[6]);
+  if (command == "first" && argc == 4) return First(std::atoi(argv[2]), argv[3]);
   if (command == "bytes" && argc > 2) {
     const bool screens = std::strcmp(argv[2], "-v") == 0;
     return Bytes(screens, argc - 2 - screens, argv + 2 + screens);
   }
   std::fprintf(stderr,
-               "usage: bench_tool keys PROGRAM COUNT | paired RUNS A_KEYS A B_KEYS B |"
+               "usage: bench_tool keys PROGRAM COUNT | paired RUNS A_KEYS A B_KEYS B | first RUNS PROGRAM |"
                " bytes [-v] PROGRAM...\n");
   return 64;
 }
