@@ -1,8 +1,12 @@
 #include "core/numbers.h"
 
+#include <array>
+#include <bit>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <locale.h>
 
 namespace dosing {
@@ -24,23 +28,126 @@ struct Decimal {
   int exponent = 0;
 };
 
-Decimal SevenDigits(float value) {
+// What printf's "%.6e" gives, through to_chars: for what the integer way below cannot hold.
+SignificantDigits ByToChars(float value) {
   char buf[32];
   const auto res = std::to_chars(buf, buf + sizeof buf, static_cast<double>(value),
                                  std::chars_format::scientific, 6);
   std::string_view text(buf, res.ptr - buf);  // "-1.234568e+07"
-  Decimal d;
+  SignificantDigits d;
   if (!text.empty() && text.front() == '-') {
     d.negative = true;
     text.remove_prefix(1);
   }
   const auto e = text.find('e');
+  int n = 0;
   for (char c : text.substr(0, e)) {
-    if (c != '.') d.digits += c;
+    if (c != '.' && n < 7) d.digits[n++] = c;
   }
   d.exponent = std::atoi(std::string(text.substr(e + 1)).c_str());
   return d;
 }
+
+using Wide = unsigned __int128;
+
+constexpr auto kPowersOfTen = [] {
+  std::array<Wide, 39> powers{};  // 10^38 is the last below 2^128
+  Wide p = 1;
+  for (auto& power : powers) {
+    power = p;
+    p *= 10;
+  }
+  return powers;
+}();
+
+// m times 2^binaryExponent over 10^(exponent - 6): the whole part and the remainder over its
+// divisor, in whatever integers T hold them.
+template <typename T>
+void Scaled(std::uint32_t mantissa, int binaryExponent, int exponent, T* whole, T* rest, T* over) {
+  const int scale = 6 - exponent;
+  T numerator = mantissa;
+  *over = 1;
+  if (binaryExponent > 0) numerator <<= binaryExponent;
+  if (binaryExponent < 0) *over <<= -binaryExponent;
+  const Wide ten = kPowersOfTen[static_cast<std::size_t>(scale < 0 ? -scale : scale)];
+  if (scale > 0) numerator *= static_cast<T>(ten);
+  if (scale < 0) *over *= static_cast<T>(ten);
+  *whole = numerator / *over;
+  *rest = numerator % *over;
+}
+
+// A float is m times 2^e with m below 2^24. Its value over 10^(exponent - 6), with the remainder,
+// is worked out exactly in 128 bits for every magnitude from 1e-23 up (m times 10^31, the most
+// that takes, and the largest float's m times 2^104 both stay below 2^128), and rounded to a whole
+// number, halves to even: the 7 digits. That is what printf does with the exact value, at a
+// fraction of to_chars' cost.
+constexpr float kSmallestExact = 1e-23f;
+
+Decimal Digits(const SignificantDigits& d) {
+  Decimal out;
+  out.negative = d.negative;
+  out.digits.assign(d.digits, sizeof d.digits);
+  out.exponent = d.exponent;
+  return out;
+}
+
+Decimal SevenDigits(float value) { return Digits(SevenSignificantDigits(value)); }
+
+}  // namespace
+
+SignificantDigits SevenSignificantDigits(float value) {
+  const float magnitude = std::fabs(value);
+  if (!std::isfinite(value) || magnitude < kSmallestExact) return ByToChars(value);
+  std::uint32_t bits = 0;
+  std::memcpy(&bits, &magnitude, sizeof bits);
+  const int biased = static_cast<int>(bits >> 23);
+  const std::uint32_t mantissa = biased == 0 ? (bits & 0x7fffff) : (bits & 0x7fffff) | 0x800000;
+  const int binaryExponent = (biased == 0 ? 1 : biased) - 150;
+  // The decimal exponent from the binary one (log10 2 = 0.30103), put right below if one off.
+  const int topBit = 31 - std::countl_zero(mantissa) + binaryExponent;
+  int exponent = static_cast<int>(std::floor(topBit * 0.30102999566398120));
+  std::uint64_t digits = 0;
+  bool roundUp = false;
+  for (;;) {
+    // Most values shown (a few hundredths to a few million) need no more than 64 bits: m times
+    // 10^11 and 2^62 fit them.
+    const int scale = 6 - exponent;
+    if (binaryExponent <= 0 && binaryExponent >= -62 && scale >= 0 && scale <= 11) {
+      std::uint64_t whole = 0, rest = 0, over = 0;
+      Scaled(mantissa, binaryExponent, exponent, &whole, &rest, &over);
+      digits = whole;
+      roundUp = 2 * rest > over || (2 * rest == over && (whole & 1) != 0);
+    } else {
+      Wide whole = 0, rest = 0, over = 0;
+      Scaled(mantissa, binaryExponent, exponent, &whole, &rest, &over);
+      digits = whole >= 10000000 ? 10000000 : static_cast<std::uint64_t>(whole);
+      roundUp = 2 * rest > over || (2 * rest == over && (whole & 1) != 0);
+    }
+    if (digits < 1000000) {
+      --exponent;
+    } else if (digits >= 10000000) {
+      ++exponent;
+    } else {
+      break;
+    }
+  }
+  if (roundUp) ++digits;
+  if (digits == 10000000) {  // 9999999.5 and up: one more digit before the point
+    digits = 1000000;
+    ++exponent;
+  }
+  SignificantDigits d;
+  d.negative = std::signbit(value);
+  auto n = static_cast<std::uint32_t>(digits);
+  for (int i = 6; i >= 0; --i) {
+    d.digits[i] = static_cast<char>('0' + n % 10);
+    n /= 10;
+  }
+  d.exponent = exponent;
+  return d;
+}
+
+namespace {
 
 bool AllZero(const std::string& digits) { return digits.find_first_not_of('0') == std::string::npos; }
 
@@ -62,29 +169,47 @@ std::string FreeFormNumber(float value) {
     ++g_nonFiniteShown;
     return " ? ";
   }
-  Decimal d = SevenDigits(value);
-  if (AllZero(d.digits)) return " 0 ";
-  d.digits.erase(d.digits.find_last_not_of('0') + 1);
+  const SignificantDigits d = SevenSignificantDigits(value);
+  int used = 7;  // the digits up to the last that is not 0
+  while (used > 0 && d.digits[used - 1] == '0') --used;
+  if (used == 0) return " 0 ";
 
-  std::string text = d.negative ? "-" : " ";
+  // At most a sign, 7 digits, a point, 5 zeros after it or E+38, and the blank.
+  char text[24];
+  int n = 0;
+  text[n++] = d.negative ? '-' : ' ';
+  auto put = [&](const char* from, int count) {
+    std::memcpy(text + n, from, static_cast<std::size_t>(count));
+    n += count;
+  };
   if (d.exponent < -2 || d.exponent >= 7) {
-    text += d.digits[0];
-    if (d.digits.size() > 1) text += "." + d.digits.substr(1);
+    text[n++] = d.digits[0];
+    if (used > 1) {
+      text[n++] = '.';
+      put(d.digits + 1, used - 1);
+    }
     const int mag = std::abs(d.exponent);
-    text += d.exponent < 0 ? "E-" : "E+";
-    if (mag < 10) text += '0';
-    text += std::to_string(mag);
+    text[n++] = 'E';
+    text[n++] = d.exponent < 0 ? '-' : '+';
+    text[n++] = static_cast<char>('0' + mag / 10);
+    text[n++] = static_cast<char>('0' + mag % 10);
   } else if (d.exponent >= 0) {
-    const std::size_t whole = d.exponent + 1;
-    if (d.digits.size() <= whole) {
-      text += d.digits + std::string(whole - d.digits.size(), '0');
+    const int whole = d.exponent + 1;
+    if (used <= whole) {
+      put(d.digits, used);
+      for (int i = used; i < whole; ++i) text[n++] = '0';
     } else {
-      text += d.digits.substr(0, whole) + "." + d.digits.substr(whole);
+      put(d.digits, whole);
+      text[n++] = '.';
+      put(d.digits + whole, used - whole);
     }
   } else {
-    text += "." + std::string(-d.exponent - 1, '0') + d.digits;
+    text[n++] = '.';
+    for (int i = 0; i < -d.exponent - 1; ++i) text[n++] = '0';
+    put(d.digits, used);
   }
-  return text + " ";
+  text[n++] = ' ';
+  return std::string(text, static_cast<std::size_t>(n));
 }
 
 std::string PictureNumber(std::string_view picture, float value) {

@@ -24,6 +24,16 @@ int NonFiniteValuesShown();
 // by the rounded value with no blanks ("##.#" and 123.45 give "%123.5").
 std::string PictureNumber(std::string_view picture, float value);
 
+// The 7 significant decimal digits every number shown starts from: the float's exact value rounded
+// to them, halves to even, as printf's "%.6e" gives them. digits holds exactly 7 ("1234568"), the
+// first not 0 unless the value is 0; the value is d.dddddd times 10^exponent. For finite values.
+struct SignificantDigits {
+  bool negative = false;
+  char digits[7] = {};
+  int exponent = 0;
+};
+SignificantDigits SevenSignificantDigits(float value);
+
 enum class ParseStatus { kOk, kRedo, kOverflow };
 struct ParsedNumber {
   ParseStatus status;

@@ -1,8 +1,13 @@
 #include "core/numbers.h"
 
+#include <charconv>
 #include <cfloat>
 #include <cmath>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
 #include <limits>
+#include <string>
 
 #include <gtest/gtest.h>
 
@@ -47,6 +52,61 @@ TEST(FreeFormNumberTest, NotFiniteIsMarked) {
   EXPECT_EQ(FreeFormNumber(std::numeric_limits<float>::quiet_NaN()), " ? ");
   EXPECT_EQ(FreeFormNumber(std::numeric_limits<float>::infinity()), " ? ");
   EXPECT_EQ(FreeFormNumber(-std::numeric_limits<float>::infinity()), " ? ");
+}
+
+// What printf's "%.6e" makes of the float's exact value, read back into digits and exponent.
+SignificantDigits AsPrintfGivesThem(float value) {
+  char buf[32];
+  const auto res = std::to_chars(buf, buf + sizeof buf, static_cast<double>(value), std::chars_format::scientific, 6);
+  std::string_view text(buf, static_cast<std::size_t>(res.ptr - buf));
+  SignificantDigits d;
+  if (text.front() == '-') {
+    d.negative = true;
+    text.remove_prefix(1);
+  }
+  const auto e = text.find('e');
+  int n = 0;
+  for (const char c : text.substr(0, e)) {
+    if (c != '.') d.digits[n++] = c;
+  }
+  d.exponent = std::atoi(std::string(text.substr(e + 1)).c_str());
+  return d;
+}
+
+std::string Shown(const SignificantDigits& d) {
+  return std::string(d.negative ? "-" : "+") + std::string(d.digits, 7) + "e" + std::to_string(d.exponent);
+}
+
+// Every number shown starts from the float's 7 significant digits, worked out in integers. They
+// must be printf's for every float (checked so once over all 2^32); here over a spread of bit
+// patterns through the whole range, every float around the halves that round to even, and the
+// edges of the integer way (the smallest value it takes, the largest float, the subnormals).
+TEST(SevenSignificantDigitsTest, AreWhatPrintfGivesForTheExactValue) {
+  auto check = [](float value) {
+    if (!std::isfinite(value)) return;
+    EXPECT_EQ(Shown(SevenSignificantDigits(value)), Shown(AsPrintfGivesThem(value))) << value;
+  };
+  for (std::uint64_t bits = 0; bits < (std::uint64_t{1} << 32); bits += 8191) {
+    float value = 0;
+    const auto pattern = static_cast<std::uint32_t>(bits);
+    std::memcpy(&value, &pattern, sizeof value);
+    check(value);
+  }
+  for (const float tie : {1234567.5f, 1234568.5f, 9999999.5f, 999999.75f, 0.125f, 2.5f, 1e-23f, 1e-24f,
+                          FLT_MAX, FLT_MIN, FLT_TRUE_MIN, 8388607.5f, 16777216.0f}) {
+    float value = tie;
+    for (int i = 0; i < 64; ++i) value = std::nextafter(value, 0.0f);
+    for (int i = 0; i < 128; ++i) {
+      check(value);
+      check(-value);
+      value = std::nextafter(value, FLT_MAX);
+    }
+  }
+  EXPECT_EQ(Shown(SevenSignificantDigits(1234567.5f)), "+1234568e6");  // the half rounds to even
+  EXPECT_EQ(Shown(SevenSignificantDigits(1234568.5f)), "+1234568e6");
+  EXPECT_EQ(Shown(SevenSignificantDigits(9999999.5f)), "+1000000e7");  // a digit more
+  EXPECT_EQ(Shown(SevenSignificantDigits(0.0f)), "+0000000e0");
+  EXPECT_EQ(Shown(SevenSignificantDigits(-0.0f)), "-0000000e0");
 }
 
 TEST(PictureNumberTest, Fits) {
