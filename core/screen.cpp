@@ -122,12 +122,16 @@ void Screen::Write(std::string_view text) {
     // column; the last column (which moves the cursor on to the next row) and everything else go
     // through PutChar.
     if (col_ < kCols) {
-      // How far the printable ASCII goes, then the whole stretch copied in one plain loop.
+      // The printable ASCII copied in as far as it goes, in one pass.
       const std::size_t room = std::min(text.size() - at, static_cast<std::size_t>(kCols - col_));
-      std::size_t n = 0;
-      while (n < room && static_cast<unsigned char>(text[at + n] - 0x20) < 0x5f) ++n;
+      const char* from = text.data() + at;
       char32_t* cells = cells_[row_ - 1].data() + (col_ - 1);
-      for (std::size_t i = 0; i < n; ++i) cells[i] = static_cast<unsigned char>(text[at + i]);
+      std::size_t n = 0;
+      for (; n < room; ++n) {
+        const auto c = static_cast<unsigned char>(from[n]);
+        if (static_cast<unsigned char>(c - 0x20) >= 0x5f) break;
+        cells[n] = c;
+      }
       if (n > 0) {
         col_ += static_cast<int>(n);
         at += n;
@@ -154,13 +158,25 @@ void Screen::Tab(int column) {
   const int target = column < 1 ? 1 : (column - 1) % kCols + 1;
   if (col_ == target) return;
   if (col_ > target) NewLine();
-  while (col_ < target) PutChar(' ');
+  Blanks(target - col_);
 }
 
 void Screen::Spaces(int count) {
   // A negative count writes nothing.
   const int n = count < 0 ? 0 : count % kCols;
-  for (int i = 0; i < n; ++i) PutChar(' ');
+  Blanks(n);
+}
+
+void Screen::Blanks(int n) {
+  // Those short of the last column go in at once; one that reaches it moves the cursor on, as
+  // PutChar does.
+  const int along = std::min(n, kCols - col_);
+  if (along > 0) {
+    std::fill_n(cells_[row_ - 1].begin() + (col_ - 1), along, U' ');
+    col_ += along;
+    Changed(row_);
+  }
+  for (int i = along; i < n; ++i) PutChar(' ');
 }
 
 void Screen::WriteStream(std::string_view bytes) {

@@ -61,6 +61,8 @@ class Screen {
 
  private:
   void Scroll();
+  // n blanks from the cursor, as PutChar writes them.
+  void Blanks(int n);
   void Changed(int row) {
     stale_ |= 1u << (row - 1);
     snapshotStale_ |= 1u << (row - 1);
