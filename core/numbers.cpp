@@ -60,22 +60,6 @@ constexpr auto kPowersOfTen = [] {
   return powers;
 }();
 
-// m times 2^binaryExponent over 10^(exponent - 6): the whole part and the remainder over its
-// divisor, in whatever integers T hold them.
-template <typename T>
-void Scaled(std::uint32_t mantissa, int binaryExponent, int exponent, T* whole, T* rest, T* over) {
-  const int scale = 6 - exponent;
-  T numerator = mantissa;
-  *over = 1;
-  if (binaryExponent > 0) numerator <<= binaryExponent;
-  if (binaryExponent < 0) *over <<= -binaryExponent;
-  const Wide ten = kPowersOfTen[static_cast<std::size_t>(scale < 0 ? -scale : scale)];
-  if (scale > 0) numerator *= static_cast<T>(ten);
-  if (scale < 0) *over *= static_cast<T>(ten);
-  *whole = numerator / *over;
-  *rest = numerator % *over;
-}
-
 // A float is m times 2^e with m below 2^24. Its value over 10^(exponent - 6), with the remainder,
 // is worked out exactly in 128 bits for every magnitude from 1e-23 up (m times 10^31, the most
 // that takes, and the largest float's m times 2^104 both stay below 2^128), and rounded to a whole
@@ -103,42 +87,61 @@ SignificantDigits SevenSignificantDigits(float value) {
   const int biased = static_cast<int>(bits >> 23);
   const std::uint32_t mantissa = biased == 0 ? (bits & 0x7fffff) : (bits & 0x7fffff) | 0x800000;
   const int binaryExponent = (biased == 0 ? 1 : biased) - 150;
-  // The decimal exponent from the binary one (log10 2 = 0.30103), put right below if one off.
-  const int topBit = 31 - std::countl_zero(mantissa) + binaryExponent;
-  int exponent = static_cast<int>(std::floor(topBit * 0.30102999566398120));
-  std::uint64_t digits = 0;
-  bool roundUp = false;
-  for (;;) {
-    // Most values shown (a few hundredths to a few million) need no more than 64 bits: m times
-    // 10^11 and 2^62 fit them.
+  // The value lies in [2^top, 2^(top+1)), so its decimal exponent is floor(top log10 2) (78913 /
+  // 2^18 is log10 2 closely enough for these exponents) or one more.
+  const int top = 31 - std::countl_zero(mantissa) + binaryExponent;
+  int exponent = (top * 78913) >> 18;
+  // The value times 10^(6 - exponent): a whole part of 7 or 8 digits, and whether the rest past it
+  // is more, exactly or less than a half (or nothing at all).
+  std::uint64_t whole = 0;
+  int rest = 0;  // the rest against a half: -1 below, 0 exactly, 1 above, and -2 for none at all
+  auto measure = [&] {
     const int scale = 6 - exponent;
     if (binaryExponent <= 0 && binaryExponent >= -62 && scale >= 0 && scale <= 11) {
-      std::uint64_t whole = 0, rest = 0, over = 0;
-      Scaled(mantissa, binaryExponent, exponent, &whole, &rest, &over);
-      digits = whole;
-      roundUp = 2 * rest > over || (2 * rest == over && (whole & 1) != 0);
+      // Most values shown (a few hundredths to a few million): m times 10^11 fits 64 bits, and
+      // the divisor is a power of two.
+      const std::uint64_t scaled =
+          mantissa * static_cast<std::uint64_t>(kPowersOfTen[static_cast<std::size_t>(scale)]);
+      const int shift = -binaryExponent;
+      whole = scaled >> shift;
+      const std::uint64_t below = shift == 0 ? 0 : scaled & ((std::uint64_t{1} << shift) - 1);
+      const std::uint64_t half = shift == 0 ? 0 : std::uint64_t{1} << (shift - 1);
+      rest = below == 0 ? -2 : below < half ? -1 : below == half ? 0 : 1;
     } else {
-      Wide whole = 0, rest = 0, over = 0;
-      Scaled(mantissa, binaryExponent, exponent, &whole, &rest, &over);
-      digits = whole >= 10000000 ? 10000000 : static_cast<std::uint64_t>(whole);
-      roundUp = 2 * rest > over || (2 * rest == over && (whole & 1) != 0);
+      Wide numerator = mantissa;
+      Wide over = 1;
+      if (binaryExponent > 0) numerator <<= binaryExponent;
+      if (binaryExponent < 0) over <<= -binaryExponent;
+      if (scale > 0) numerator *= kPowersOfTen[static_cast<std::size_t>(scale)];
+      if (scale < 0) over *= kPowersOfTen[static_cast<std::size_t>(-scale)];
+      const Wide remainder = numerator % over;
+      whole = static_cast<std::uint64_t>(numerator / over);
+      rest = remainder == 0 ? -2 : 2 * remainder < over ? -1 : 2 * remainder == over ? 0 : 1;
     }
-    if (digits < 1000000) {
-      --exponent;
-    } else if (digits >= 10000000) {
-      ++exponent;
-    } else {
-      break;
-    }
+  };
+  measure();
+  // Should the estimate have been one too many (the shifted product is a hair below log10 2):
+  // once more with one less.
+  if (whole < 1000000) {
+    --exponent;
+    measure();
   }
-  if (roundUp) ++digits;
-  if (digits == 10000000) {  // 9999999.5 and up: one more digit before the point
-    digits = 1000000;
+  if (whole >= 10000000) {
+    // The exponent is one more: the last digit joins the rest.
+    const int last = static_cast<int>(whole % 10);
+    whole /= 10;
+    ++exponent;
+    rest = last > 5 || (last == 5 && rest != -2) ? 1 : last == 5 ? 0 : (last == 0 && rest == -2) ? -2 : -1;
+  }
+  // Halves go to the even digit.
+  if (rest == 1 || (rest == 0 && (whole & 1) != 0)) ++whole;
+  if (whole == 10000000) {  // 9999999.5 and up: one more digit before the point
+    whole = 1000000;
     ++exponent;
   }
   SignificantDigits d;
   d.negative = std::signbit(value);
-  auto n = static_cast<std::uint32_t>(digits);
+  auto n = static_cast<std::uint32_t>(whole);
   for (int i = 6; i >= 0; --i) {
     d.digits[i] = static_cast<char>('0' + n % 10);
     n /= 10;
