@@ -10,6 +10,7 @@
 #   its whole screen again, and a typed key works.
 # - TERM=dumb (no cursor addressing) and an unknown TERM get one clear line and a non-zero exit;
 #   TERM=vt100 and TERM=xterm-256color show the screens the scripted mode writes.
+# - terminfo's library that cannot be loaded gets one clear line and a non-zero exit.
 #
 # Usage: tmux_signals_test.sh SUITE_DIR PROGRAM...     (the programs of the suite's list)
 set -u
@@ -21,6 +22,8 @@ if [[ -z $suite || $# -lt 2 ]]; then
 fi
 shift
 programs=("$@")
+# The soname the programs load terminfo's library by (the build passes it).
+tinfo=${DOSING_TINFO_SONAME:-libtinfo.so.6}
 if ! command -v tmux >/dev/null; then
   echo "FAIL: tmux is not installed" >&2
   exit 1
@@ -159,6 +162,19 @@ for term in dumb no-such-terminal; do
     same_settings "term-$term"
   fi
 done
+
+# terminfo's library is loaded only when a terminal is to be driven: one that cannot be loaded (here
+# a file that is no library, found first on the library path) is one clear line and a non-zero
+# exit too, before anything is sent to the terminal.
+mkdir -p "$work/broken-library"
+echo "not a library" >"$work/broken-library/$tinfo"
+type_line "clear; LD_LIBRARY_PATH=$work/broken-library TERM=xterm $suite/aminodose; echo ENDED-library \$?"
+if wait_text "ENDED-library 1" "terminfo's library broken"; then
+  lines=$(capture | tr -d '\n' | grep -c "the terminal library $tinfo cannot be loaded")
+  [[ $lines == 1 ]] || fail "terminfo's library broken: the reason is not shown"
+  record_settings "library-broken"
+  same_settings "library-broken"
+fi
 
 # Terminals it can: the same screens as scripted mode, through a few answers.
 scripted_screens aminodose '1\rM\r155\r70\r'
