@@ -19,15 +19,6 @@ int NonFiniteValuesShown() { return g_nonFiniteShown; }
 
 namespace {
 
-// A value as the pharmacist sees it: 7 significant decimal digits d.dddddd times 10^exponent.
-// Every number on a screen or a report starts from this form, so that a float such as 0.01f
-// (0.0099999998 in binary) reads as the .01 that was meant.
-struct Decimal {
-  bool negative = false;
-  std::string digits;  // exactly 7, the first non-zero unless the value is zero
-  int exponent = 0;
-};
-
 // What printf's "%.6e" gives, through to_chars: for what the integer way below cannot hold.
 SignificantDigits ByToChars(float value) {
   char buf[32];
@@ -61,21 +52,11 @@ constexpr auto kPowersOfTen = [] {
 }();
 
 // A float is m times 2^e with m below 2^24. Its value over 10^(exponent - 6), with the remainder,
-// is worked out exactly in 128 bits for every magnitude from 1e-23 up (m times 10^31, the most
+// is worked out exactly in 128 bits for every magnitude from 1e-23 up (m times 10^30, the most
 // that takes, and the largest float's m times 2^104 both stay below 2^128), and rounded to a whole
 // number, halves to even: the 7 digits. That is what printf does with the exact value, at a
 // fraction of to_chars' cost.
 constexpr float kSmallestExact = 1e-23f;
-
-Decimal Digits(const SignificantDigits& d) {
-  Decimal out;
-  out.negative = d.negative;
-  out.digits.assign(d.digits, sizeof d.digits);
-  out.exponent = d.exponent;
-  return out;
-}
-
-Decimal SevenDigits(float value) { return Digits(SevenSignificantDigits(value)); }
 
 }  // namespace
 
@@ -232,8 +213,8 @@ std::string PictureNumber(std::string_view picture, float value) {
   }
 
   // Lay the 7 digits out around the point, with room for one digit past the last decimal kept.
-  const Decimal d = SevenDigits(value);
-  std::string all = d.digits;
+  const SignificantDigits d = SevenSignificantDigits(value);
+  std::string all(d.digits, sizeof d.digits);
   int pointAt = d.exponent + 1;
   if (pointAt < 0) {
     all.insert(0, -pointAt, '0');
@@ -256,7 +237,7 @@ std::string PictureNumber(std::string_view picture, float value) {
   const std::string fraction = kept.substr(kept.size() - decimals);
   std::string whole = kept.substr(0, kept.size() - decimals);
   whole.erase(0, whole.find_first_not_of('0'));
-  if (whole.empty() && wholePlaces > 0) whole = "0";
+  if (whole.empty() && wholePlaces > 0) whole.push_back('0');
   // A value that rounds to zero is shown without its minus.
   if (d.negative && !AllZero(kept)) whole.insert(0, 1, '-');
 

@@ -27,6 +27,7 @@ std::string PictureNumber(std::string_view picture, float value);
 // The 7 significant decimal digits every number shown starts from: the float's exact value rounded
 // to them, halves to even, as printf's "%.6e" gives them. digits holds exactly 7 ("1234568"), the
 // first not 0 unless the value is 0; the value is d.dddddd times 10^exponent. For finite values.
+// Starting from them, a float such as 0.01f (0.0099999998 in binary) reads as the .01 that was meant.
 struct SignificantDigits {
   bool negative = false;
   char digits[7] = {};

@@ -94,7 +94,7 @@ class ScriptedTerminal final : public Terminal {
   bool Fill() {
     LeaveTheRest();
     // Not cleared first: only the bytes read are ever looked at.
-    if (keys_ == nullptr) keys_.reset(new char[kBlock]);
+    if (keys_ == nullptr) keys_ = std::make_unique_for_overwrite<char[]>(kBlock);
     std::size_t room = source_ == Source::kOneByte ? 1 : kBlock;
     for (;;) {
       ssize_t n = 0;

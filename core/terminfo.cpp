@@ -29,7 +29,7 @@ struct Terminfo {
   NCURSES_CONST char* const* strnames = nullptr;  // the string capabilities' names, in their places
 };
 
-// The library once loaded, or null with the reason in *why.
+// The library once loaded, or null with the reason in *why (when given).
 const Terminfo* LoadTerminfo(std::string* why) {
   static Terminfo library;
   static std::string fault;
@@ -52,19 +52,16 @@ const Terminfo* LoadTerminfo(std::string* why) {
       error = dlerror();
     }
     if (error == nullptr) return true;
-    fault = std::string("the terminal library " DOSING_TERMINFO_LIBRARY " cannot be loaded (") +
-            (error != nullptr ? error : "unknown fault") + "); reinstall it (ncurses)";
+    fault = std::string("the terminal library " DOSING_TERMINFO_LIBRARY " cannot be loaded (") + error +
+            "); reinstall it (ncurses)";
     return false;
   }();
-  if (!loaded) *why = fault;
+  if (!loaded && why != nullptr) *why = fault;
   return loaded ? &library : nullptr;
 }
 
 // The library, where an entry was found with it.
-const Terminfo& Loaded() {
-  std::string unused;
-  return *LoadTerminfo(&unused);
-}
+const Terminfo& Loaded() { return *LoadTerminfo(nullptr); }
 
 std::string* g_out = nullptr;  // where tputs puts what it gives, while one string is expanded
 
