@@ -70,17 +70,13 @@ double MsSince(const timespec& begin) {
 void ReadScreens(int fd, const timespec& begin, Run* run) {
   char chunk[8192];
   std::string seen;
-  bool first = false;
   for (;;) {
     const ssize_t n = read(fd, chunk, sizeof chunk);
     if (n < 0 && errno == EINTR) continue;
     if (n <= 0) break;
-    if (!first) {
+    if (run->firstScreenMs == 0) {
       seen.append(chunk, static_cast<std::size_t>(n));
-      if (seen.find("\f\n") != std::string::npos) {
-        run->firstScreenMs = MsSince(begin);
-        first = true;
-      }
+      if (seen.find("\f\n") != std::string::npos) run->firstScreenMs = MsSince(begin);
     }
   }
 }
