@@ -160,6 +160,42 @@ TEST(BayesFormattingTest, SignificantFigures) {
   for (const auto& c : cases) EXPECT_EQ(Significant(c.value, 3), c.shown) << c.value;
 }
 
+TEST(BayesEntryTest, ClockTimes) {
+  const struct {
+    const char* typed;
+    double hours;  // below zero: refused
+  } cases[] = {{"08:00", 8}, {"0800", 8}, {"8:00", 8}, {"730", 7.5}, {"23:59", 23 + 59 / 60.0}, {"00:00", 0},
+               {"24:00", -1}, {"12:60", -1}, {"8", -1}, {"8:0", -1}, {"08:00:00", -1}, {"ab:cd", -1},
+               {"", -1}, {"-1:00", -1}, {"12345", -1}};
+  for (const auto& c : cases) {
+    double hours = -1;
+    const bool taken = ParseClock(c.typed, &hours);
+    EXPECT_EQ(taken, c.hours >= 0) << c.typed;
+    if (taken) {
+      EXPECT_DOUBLE_EQ(hours, c.hours) << c.typed;
+    }
+  }
+  EXPECT_EQ(ClockText(7.5), "07:30");
+  EXPECT_EQ(ClockText(23 + 59 / 60.0), "23:59");
+}
+
+TEST(BayesEntryTest, CurrentRegimenAndLevelsDuringAnInfusion) {
+  Infusion last;
+  double interval = 0;
+  EXPECT_FALSE(CurrentRegimen({}, 12, &last, &interval));
+  EXPECT_FALSE(CurrentRegimen({{8, 1000, 1}}, 0, &last, &interval));
+  ASSERT_TRUE(CurrentRegimen({{8, 1000, 1}}, 12, &last, &interval));
+  EXPECT_EQ(interval, 12);
+  ASSERT_TRUE(CurrentRegimen({{8, 2000, 2}, {56, 1000, 1}}, 0, &last, &interval));
+  EXPECT_EQ(interval, 48);
+  EXPECT_EQ(last.mg, 1000);
+  // Drawn at the start or the end of an infusion is not during it.
+  const std::vector<Infusion> doses = {{8, 1000, 1.5}};
+  EXPECT_FALSE(DrawnDuringInfusion(doses, 8));
+  EXPECT_TRUE(DrawnDuringInfusion(doses, 9));
+  EXPECT_FALSE(DrawnDuringInfusion(doses, 9.5));
+}
+
 // ---- A second, independent check: the model's equations stepped finely (classical Runge-Kutta),
 // with the area as a third state, for the same patient and doses.
 

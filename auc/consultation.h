@@ -6,13 +6,14 @@
 #include <string>
 #include <vector>
 
+#include "auc/bayes_consultation.h"
 #include "auc/kinetics.h"
 #include "core/report.h"
 
 namespace auc {
 
 // The calculations of the main menu.
-enum class Method { kNone, kPopulation, kLevels };
+enum class Method { kNone, kPopulation, kLevels, kBayesian };
 
 struct AucConsultation {
   Method method = Method::kNone;
@@ -29,6 +30,9 @@ struct AucConsultation {
   double loadingDose = 0;  // typed; 0 for none
   Levels levels;
   MeasuredKinetics measured;
+
+  // The Bayesian estimate: the dosing history, the levels, the estimate and its regimens
+  BayesConsultation bayes;
 
   // Target and the chosen regimen
   double target = 0;

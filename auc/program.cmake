@@ -9,7 +9,7 @@ set(PROGRAM_CONSULTATION
   [[ 2000\nN\n1000\n12\n]]
   [[2\nDOE\nJOHN\n12345\n401\nSMITH\nY\n N\n]])
 set(PROGRAM_AGAIN [[4\n]])
-set(PROGRAM_LEAVE [[3\n]])
+set(PROGRAM_LEAVE [[4\n]])
 set(PROGRAM_CASES
   qualification/aucdose-population-initial-regimen.case
   qualification/aucdose-adjustment-from-two-levels.case

@@ -65,25 +65,26 @@ Snapshot OptionsScreen(const SessionResult& r) {
 }
 
 TEST(AucdoseSessionTest, MainMenuAndTriage) {
-  const auto r = Auc("0\n4\n2.5\n3\n");
+  const auto r = Auc("0\n5\n2.5\n4\n");
   ASSERT_EQ(r.screens.size(), 5u);
   const Snapshot& menu = r.screens[0];
   EXPECT_EQ(RowAt(menu, 1), kTitle);
   EXPECT_EQ(RowAt(menu, 8), Row(Pad("", 20) + " 1.  INITIAL REGIMEN FROM POPULATION KINETICS"));
   EXPECT_EQ(RowAt(menu, 10), Row(Pad("", 20) + " 2.  ADJUST FROM A PEAK AND A TROUGH LEVEL"));
-  EXPECT_EQ(RowAt(menu, 12), Row(Pad("", 20) + " 3.  RETURN TO MAIN MENU"));
+  EXPECT_EQ(RowAt(menu, 12), Row(Pad("", 20) + " 3.  BAYESIAN ESTIMATE FROM THE DOSES GIVEN AND LEVELS"));
+  EXPECT_EQ(RowAt(menu, 14), Row(Pad("", 20) + " 4.  RETURN TO MAIN MENU"));
   EXPECT_EQ(RowAt(menu, 20), Row(Pad("", 25) + " ENTER NUMBER OF OPTION? "));
   EXPECT_NE(TextAt(menu, 23, 25, 1), " ");
-  // 0, 4 and 2.5 name no entry: asked again in place, the old answer blanked.
+  // 0, 5 and 2.5 name no entry: asked again in place, the old answer blanked.
   for (size_t i = 1; i <= 3; ++i) {
     EXPECT_EQ(RowAt(r.screens[i], 20), Row(Pad("", 25) + " ENTER NUMBER OF OPTION? ")) << i;
   }
   EXPECT_EQ(r.chainTo, "TRIAGE");
-  EXPECT_EQ(TextAt(r.Last(), 20, 25, 26), " ENTER NUMBER OF OPTION? 3");
+  EXPECT_EQ(TextAt(r.Last(), 20, 25, 26), " ENTER NUMBER OF OPTION? 4");
 }
 
 TEST(AucdoseSessionTest, ManOnPopulationValuesOnScreenAndOnPaper) {
-  const auto r = Auc("1\n" + kMan + "2000\nN\n1000\n12\n2\n" + kIdentity + "N\n4\n3\n");
+  const auto r = Auc("1\n" + kMan + "2000\nN\n1000\n12\n2\n" + kIdentity + "N\n4\n4\n");
   EXPECT_EQ(r.chainTo, "TRIAGE");
 
   const Snapshot derived = FindScreen(r, 18, "Press any key");
@@ -183,7 +184,7 @@ TEST(AucdoseSessionTest, ManOnPopulationValuesOnScreenAndOnPaper) {
 }
 
 TEST(AucdoseSessionTest, TwoLevelsOnScreenAndOnPaper) {
-  const auto r = Auc("2\n" + kMan + kLevels + "N\n1000\n12\n2\n" + kIdentity + "N\n4\n3\n");
+  const auto r = Auc("2\n" + kMan + kLevels + "N\n1000\n12\n2\n" + kIdentity + "N\n4\n4\n");
   const Snapshot levels = FindScreen(r, 21, "Press any key");
   ASSERT_FALSE(levels.empty());
   EXPECT_EQ(RowAt(levels, 3), Row("    ENTER THE DOSE NOW GIVEN AND TWO LEVELS AT STEADY STATE"));
@@ -224,7 +225,7 @@ TEST(AucdoseSessionTest, TwoLevelsOnScreenAndOnPaper) {
 }
 
 TEST(AucdoseSessionTest, ObeseWomanAndTheDailyDoseCaution) {
-  const auto r = Auc("1\n" + kWoman + "3000\nN\n5000\n24\n2\n" + kIdentity + "N\n4\n3\n");
+  const auto r = Auc("1\n" + kWoman + "3000\nN\n5000\n24\n2\n" + kIdentity + "N\n4\n4\n");
   const Snapshot derived = FindScreen(r, 18, "Press any key");
   ASSERT_FALSE(derived.empty());
   EXPECT_EQ(RowAt(derived, 11), Row("    ACTUAL BODY WEIGHT= 136.4 KG"));
@@ -349,7 +350,7 @@ TEST(AucdoseSessionTest, Cautions) {
        "         CAUTION: AN AUC24 BELOW 400 MAY NOT TREAT A SERIOUS MRSA INFECTION"},
   };
   for (const auto& c : cases) {
-    const auto r = Auc(c.keys + "2\n" + kIdentity + "N\n4\n3\n");
+    const auto r = Auc(c.keys + "2\n" + kIdentity + "N\n4\n4\n");
     const Snapshot shown = c.onDerivedValues ? FindScreen(r, 18, "Press any key") : OptionsScreen(r);
     ASSERT_FALSE(shown.empty()) << c.onScreen;
     EXPECT_EQ(RowAt(shown, c.row), Row(c.onScreen));
