@@ -6,6 +6,7 @@
 
 #include "core/report.h"
 #include "renal/kinetics.h"
+#include "renal/monograph.h"
 
 namespace renal {
 
@@ -13,8 +14,7 @@ struct RenalConsultation {
   // Main menu and drug catalogue
   std::string titleText;
   int menuChoice = 0;
-  std::string drugNumberText;
-  std::string viewCommand;
+  DrugChoice drug;
   // The option menu's answer; 2 also marks that the next drug is for the same patient.
   int optionChoice = 0;
 
@@ -54,7 +54,6 @@ struct RenalConsultation {
   // Report: the patient's last and first name, admitting and room number, and the consulting
   // pharmacist, asked once per patient. An empty last name means they have not been asked yet.
   dosing::ReportIdentity identity;
-  std::string printCommand;
   std::string reprintAnswer;
 };
 

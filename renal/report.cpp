@@ -33,15 +33,6 @@ void Blank(dosing::Session& s, int count = 1) {
   for (int i = 0; i < count; ++i) PrinterNewLine(s);
 }
 
-// The drug as the catalogue names it ("12. GENTAMICIN (GARAMYCIN)"), or as typed when the number is
-// none of the catalogue's.
-std::string DrugName(const std::string& typed) {
-  for (const DrugEntry& entry : Catalogue()) {
-    if (std::to_string(entry.number) == typed) return std::string(entry.text);
-  }
-  return "DRUG " + typed;
-}
-
 TabLine CreatinineItems(std::string_view label, float creatinine) {
   return {TabText(45, label), Picture("##.#", creatinine), Text(" MG/DL")};
 }
@@ -94,8 +85,7 @@ std::string PrintBody(dosing::Session& s, RenalConsultation& c) {
   Blank(s);
 
   // The command file prints the monograph here, on the same printer.
-  c.printCommand = MonographCommand(kListFile, c.drugNumberText);
-  const std::string failure = RunMonograph(s, kListFile, c.drugNumberText, OutputSink::kPrinter);
+  const std::string failure = RunMonograph(s, kListFile, c.drug, OutputSink::kPrinter);
   if (!failure.empty()) {
     if (PrinterColumn(s) != 1) PrinterNewLine(s);
     Line(s, 5, "THE MONOGRAPH COULD NOT BE PRINTED: " + failure);
@@ -123,7 +113,7 @@ std::string PrintBody(dosing::Session& s, RenalConsultation& c) {
   Line(s, 10, "3.  American Hospital Formulary Service, Drug Information 1987.");
   PrinterFormFeed(s);
   PrinterNewLine(s);
-  ReportSummary summary = SummaryOf("renaldose", DrugName(c.drugNumberText), c.identity);
+  ReportSummary summary = SummaryOf("renaldose", c.drug.Name(), c.identity);
   // The recommendation is the pharmacist's own text; renaldose computes no dose.
   summary.recommendation = c.recommendation;
   PrinterDescribeReport(s, summary);

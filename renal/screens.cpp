@@ -63,9 +63,8 @@ Next MainMenuScreen(dosing::Session& s, Record& c) {
   c.menuChoice = static_cast<int>(RoundHalfEven(typed));
   if (c.menuChoice >= 1 && c.menuChoice <= 5) ShowDrugList(s, c.menuChoice);
   Locate(s, 23, 15);
-  c.drugNumberText = InputText(s, "ENTER NUMBER OF DRUG OR RETURN FOR NONE ", false);
-  if (c.drugNumberText.empty()) return Next::kMainMenu;
-  c.viewCommand = MonographCommand(kViewFile, c.drugNumberText);
+  c.drug = ReadDrugChoice(InputText(s, "ENTER NUMBER OF DRUG OR RETURN FOR NONE ", false));
+  if (c.drug.Empty()) return Next::kMainMenu;
   return c.optionChoice == kNewDrugSamePatient ? Next::kMonograph : Next::kPatientEntry;
 }
 
@@ -181,7 +180,7 @@ Next Monograph(dosing::Session& s, Record& c) {
   for (;;) {
     // The command file has the screen from row 1; the program writes from row 19 on.
     ClearScreen(s);
-    const std::string failure = RunMonograph(s, kViewFile, c.drugNumberText, OutputSink::kScreen);
+    const std::string failure = RunMonograph(s, kViewFile, c.drug, OutputSink::kScreen);
     Locate(s, 19, 5);
     PrintText(s, "JELLIFFE CLEARANCE");
     PrintTab(s, 40);
