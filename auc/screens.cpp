@@ -295,7 +295,7 @@ Next Options(Session& s, Record& c) {
 
 Next Report(Session& s, Record& c) {
   AskReportIdentity(s, kTitleColumn, kTitle, c.identity, c.yesNoAnswer);
-  PrintWithReprint(
+  levels::PrintWithReprint(
       s, [&s, &c] { c.method == Method::kBayesian ? PrintBayesReport(s, c) : PrintReport(s, c); },
       c.reprintAnswer);
   return Next::kOptions;
