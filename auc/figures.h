@@ -9,9 +9,6 @@
 
 namespace auc {
 
-// A typed answer as the decimal number the pharmacist typed: the console reads it into a float,
-// whose shortest decimal form is that number.
-double Typed(float answer);
 // A typed value written back as it was typed ("176", "0.8").
 std::string AsTyped(double value);
 

@@ -40,12 +40,12 @@ constexpr const char* kTitle = "VANCOMYCIN AUC DOSING PROGRAM";
 void Title(Session& s) { ShowTitle(s, kTitleColumn, kTitle); }
 
 // A typed number refused where it is typed, for the reason the formulas give.
-NumberCheck Refuse(Answer answer) {
-  return [answer](float value) { return RefuseTyped(answer, Typed(value)); };
+TypedCheck Refuse(Answer answer) {
+  return [answer](double value) { return RefuseTyped(answer, value); };
 }
 
 double AskValue(Session& s, int row, int col, std::string_view prompt, Answer answer) {
-  return Typed(AskNumber(s, row, col, prompt, false, Refuse(answer)));
+  return AskTypedNumber(s, row, col, prompt, false, Refuse(answer)).value;
 }
 
 void LineAt(Session& s, int row, int col, const std::string& text) { PrintLineAt(s, row, col, text); }
@@ -186,7 +186,7 @@ void AskTarget(Session& s, Record& c) {
   while (!IsNo(question.text)) {
     Blank(s, 2, 5, 75);
     BlankAnswer(s, question);
-    c.target = Typed(AskNumber(s, 2, 5, "ENTER TARGET AUC24 (MG*H/L)= ", false, Refuse(Answer::kTarget)));
+    c.target = AskValue(s, 2, 5, "ENTER TARGET AUC24 (MG*H/L)= ", Answer::kTarget);
     question = AskTextAt(s, 3, 5, "IS THE TARGET CORRECT (Y OR N)", true);
     c.yesNoAnswer = question.text;
     if (!IsNo(question.text)) break;

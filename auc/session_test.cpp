@@ -418,3 +418,12 @@ TEST(AucdoseSessionTest, TheCurveOfTheChosenRegimen) {
 }
 
 }  // namespace
+
+TEST(AucdoseSessionTest, TypedValuesReachThePaperWithEveryDigit) {
+  // More digits than a float holds: the report writes them as they were typed.
+  const auto r = Auc("1\nM\n176.0000001\n70.00000001\n60\n1.0\nY\n 2000\nN\n1000\n12\n2\n" +
+                     kIdentity + "N\n4\n3\n");
+  EXPECT_NE(r.printed.find(Pad("    WEIGHT: 176.0000001 POUNDS", 45) +
+                           "HEIGHT: 70.00000001 INCHES\r\n"),
+            std::string::npos);
+}
