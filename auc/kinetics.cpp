@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <utility>
 
+#include "clinical/body_measures.h"
 #include "clinical/creatinine_clearance.h"
 #include <initializer_list>
 
@@ -71,8 +72,8 @@ Outcome<BodyValues> MeasurePatient(const Patient& p) {
   if (out.Refused()) return out;
   const bool male = p.sex == Sex::kMale;
   BodyValues& b = out.values;
-  b.actualWeight = p.pounds / 2.2;
-  b.idealWeight = (male ? 50.0 : 45.5) + 2.3 * (p.inches - 60);
+  b.actualWeight = clinical::KgFromPoundsInDouble(p.pounds);
+  b.idealWeight = clinical::IdealBodyWeight(male, p.inches);
   b.belowValidatedHeight = p.inches < 60;
   if (!(b.idealWeight > 0)) {
     out.refusal = "HEIGHT GIVES AN IDEAL BODY WEIGHT AT OR BELOW ZERO";
@@ -91,7 +92,7 @@ Outcome<BodyValues> MeasurePatient(const Patient& p) {
   }
   b.creatinineClearance =
       clinical::CockroftGaultClearance<double>(b.clearanceWeight, p.age, p.creatinine);
-  if (!male) b.creatinineClearance *= 0.85;
+  if (!male) b.creatinineClearance = clinical::WomansCockroftGaultStandard(b.creatinineClearance);
   if (!AllFinite({b.actualWeight, b.idealWeight, b.clearanceWeight, b.creatinineClearance})) {
     out.refusal = kOutOfRange;
   }
