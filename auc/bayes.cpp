@@ -243,11 +243,9 @@ std::vector<BayesRow> BayesTable(const Estimate& e, double target) {
     if (mg < 250) mg = 250;
     BayesRow row;
     row.regimen = ProjectOnEstimate(e, mg, interval, InfusionHoursFor(mg));
-    if (Rounded(mg * 24 / interval, 0) > kDailyDoseLimit) {
-      row.mark = RowMark::kAboveDailyLimit;
-    } else if (BandOf(row.regimen.auc24) == AucBand::kWithin) {
-      row.mark = RowMark::kStar;
-    }
+    // A regimen above 4500 mg a day is never starred, whatever its AUC24.
+    row.mark = Rounded(mg * 24 / interval, 0) > kDailyDoseLimit ? RowMark::kAboveDailyLimit
+                                                                 : MarkOf(mg, interval, row.regimen.auc24);
     rows.push_back(row);
   }
   return rows;

@@ -35,6 +35,7 @@ struct BayesConsultation {
   bool hasCurrent = false;
   BayesRegimen current;
   BayesRegimen chosen;
+  std::vector<std::string> cautions;  // those the chosen regimen raised
   std::string infusionAnswer;
 };
 

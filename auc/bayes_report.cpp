@@ -55,7 +55,7 @@ void Wrapped(Session& s, int tab, const std::string& number, std::string_view te
 }
 
 void PatientData(Session& s, const Record& c) {
-  const auto& p = c.patient;
+  const auto& p = c.typed.patient;
   WideLine(s, 4, "PATIENT DATA");
   PrintIdentityLines(s, c.identity);
   Pair(s, std::string("SEX: ") + (p.sex == Sex::kMale ? "MALE" : "FEMALE"), "AGE: " + AsTyped(p.age) + " YEARS");
@@ -129,8 +129,8 @@ void Recommendations(Session& s, const Record& c) {
   const BayesRegimen& r = c.bayes.chosen;
   WideLine(s, 4, "DOSAGE RECOMMENDATIONS");
   PrinterBlankLines(s, 1);
-  Line(s, 5, "TARGET AUC24= " + AsTyped(c.target) + " MG*H/L (THE BAND ASSUMES AN MIC OF 1 MG/L)");
-  const std::string targetCaution = TargetCaution(c.target);
+  Line(s, 5, "TARGET AUC24= " + AsTyped(c.typed.target) + " MG*H/L (THE BAND ASSUMES AN MIC OF 1 MG/L)");
+  const std::string targetCaution = TargetCaution(c.typed.target);
   if (!targetCaution.empty()) Line(s, 10, targetCaution);
   Line(s, 5, "MAINTENANCE DOSE= " + Dose(r.mg) + " MG EVERY " + HoursText(r.interval));
   Line(s, 5, "INFUSION TIME= " + HoursText(r.hours));
@@ -138,7 +138,7 @@ void Recommendations(Session& s, const Record& c) {
   Line(s, 5, "PROJECTED STEADY STATE CMIN= " + Level(r.trough) + " MG/L");
   Line(s, 5, "PROJECTED AUC24= " + Auc(r.auc24) + " MG*H/L (95% RANGE " + Auc(r.auc24Low) + " TO " +
                  Auc(r.auc24High) + "), " + BandName(BandOf(r.auc24)));
-  for (const std::string& caution : c.cautions) Line(s, 10, "CAUTION: " + caution);
+  for (const std::string& caution : c.bayes.cautions) Line(s, 10, "CAUTION: " + caution);
   PrinterBlankLines(s, 2);
 }
 

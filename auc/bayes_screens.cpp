@@ -75,7 +75,7 @@ bool AskDay(Session& s, int row, int col, std::string_view prompt, int* day) {
 
 // A typed number refused where it is typed, for the reason the estimate's rules give.
 double AskChecked(Session& s, int row, int col, std::string_view prompt, std::string (*refuse)(double)) {
-  return Typed(AskNumber(s, row, col, prompt, true, [refuse](float value) { return refuse(Typed(value)); }));
+  return AskTypedNumber(s, row, col, prompt, true, refuse).value;
 }
 
 void PatientScreen(Session& s, Record& c) {
@@ -87,11 +87,11 @@ void PatientScreen(Session& s, Record& c) {
   };
   screen.askQuestions = [&] {
     c.sexAnswer = AskSex(s, 5, 10);
-    c.patient.sex = IsMale(c.sexAnswer) ? Sex::kMale : Sex::kFemale;
-    c.patient.pounds = AskValue(s, 6, 10, "WEIGHT IN POUNDS ", Answer::kWeight);
-    c.patient.inches = AskValue(s, 7, 10, "HEIGHT IN INCHES ", Answer::kHeight);
-    c.patient.age = AskValue(s, 8, 10, "AGE IN YEARS ", Answer::kAge);
-    c.patient.creatinine = AskValue(s, 9, 10, "MOST RECENT SERUM CREATININE (MG/DL) ", Answer::kCreatinine);
+    c.typed.patient.sex = IsMale(c.sexAnswer) ? Sex::kMale : Sex::kFemale;
+    c.typed.patient.pounds = AskValue(s, 6, 10, "WEIGHT IN POUNDS ", Answer::kWeight);
+    c.typed.patient.inches = AskValue(s, 7, 10, "HEIGHT IN INCHES ", Answer::kHeight);
+    c.typed.patient.age = AskValue(s, 8, 10, "AGE IN YEARS ", Answer::kAge);
+    c.typed.patient.creatinine = AskValue(s, 9, 10, "MOST RECENT SERUM CREATININE (MG/DL) ", Answer::kCreatinine);
     b.dialysisAnswer = AskTextUntil(s, 10, 10, "ON INTERMITTENT HEMODIALYSIS (Y OR N)", true, {"Y", "y", "N", "n"});
     b.dialysis = IsYes(b.dialysisAnswer);
   };
@@ -99,13 +99,13 @@ void PatientScreen(Session& s, Record& c) {
   screen.confirmText = "IS ABOVE CORRECT (Y OR N)";
   screen.answer = &c.yesNoAnswer;
   screen.check = [&] {
-    const Outcome<BodyValues> body = MeasurePatient(c.patient);
-    if (!body.Refused()) c.body = body.values;
+    const Outcome<BodyValues> body = MeasurePatient(c.typed.patient);
+    if (!body.Refused()) c.values.body = body.values;
     return body.refusal;
   };
   BlankAnswer(s, AskConfirmedScreen(s, screen).confirmation);
-  b.covariates = ModelCovariates(kModel, c.patient.sex == Sex::kMale, c.patient.pounds, c.patient.age,
-                                 c.patient.creatinine, b.dialysis);
+  b.covariates = ModelCovariates(kModel, c.typed.patient.sex == Sex::kMale, c.typed.patient.pounds, c.typed.patient.age,
+                                 c.typed.patient.creatinine, b.dialysis);
   b.typical = Individual(kModel, b.covariates, {0, 0, 0});
   LineAt(s, 12, 5, "TOTAL BODY WEIGHT= " + Kg(b.covariates.weight) + " KG");
   LineAt(s, 13, 5, "CREATININE CLEARANCE= " + CreatinineClearance(b.covariates.crcl) + " ML/MIN" +
@@ -129,9 +129,9 @@ void RegularDoses(Session& s, Record& c) {
       b.regularMg = AskChecked(s, 5, 10, "DOSE (MG)", RefuseDoseMg);
       b.regularInterval = AskChecked(s, 6, 10, "DOSING INTERVAL (HOURS)", RefuseIntervalHours);
       b.regularHours = AskChecked(s, 7, 10, "INFUSION TIME (HOURS)", RefuseInfusionHours);
-      b.regularCount = Typed(AskNumber(s, 8, 10, "NUMBER OF DOSES GIVEN", true, [](float n) {
-        return RefuseRegular(1, 1, 1, n);
-      }));
+      b.regularCount = AskTypedNumber(s, 8, 10, "NUMBER OF DOSES GIVEN", true, [](double n) {
+                         return RefuseRegular(1, 1, 1, n);
+                       }).value;
       const std::string refusal = RefuseRegular(b.regularMg, b.regularInterval, b.regularHours, b.regularCount);
       if (refusal.empty()) break;
       for (int row = 5; row <= 8; ++row) Blank(s, row, 10, 70);
@@ -364,13 +364,12 @@ void BayesRegimenScreen(Session& s, Record& c) {
   LineAt(s, 5, 50, "CMIN");
   LineAt(s, 5, 58, "AUC24");
   int row = 6;
-  for (const BayesRow& r : BayesTable(b.estimate, c.target)) ShowRow(s, row++, r);
+  for (const BayesRow& r : BayesTable(b.estimate, c.typed.target)) ShowRow(s, row++, r);
   LineAt(s, 11, 5, "* AUC24 WITHIN 400 TO 600 AND AT MOST 4500 MG A DAY; ! ABOVE 4500 MG A DAY");
   for (;;) {
-    const double mg = Typed(AskNumber(s, 12, 5, "ENTER DOSE (MG)= ", false,
-                                      [](float value) { return RefuseDoseMg(Typed(value)); }));
-    const double interval = Typed(AskNumber(s, 12, 40, "ENTER DOSING INTERVAL (HOURS)= ", false,
-                                            [](float value) { return RefuseIntervalHours(Typed(value)); }));
+    const double mg = AskTypedNumber(s, 12, 5, "ENTER DOSE (MG)= ", false, RefuseDoseMg).value;
+    const double interval =
+        AskTypedNumber(s, 12, 40, "ENTER DOSING INTERVAL (HOURS)= ", false, RefuseIntervalHours).value;
     const double hours = AskInfusion(s, c, mg, interval);
     b.chosen = ProjectOnEstimate(b.estimate, mg, interval, hours);
     std::string refusal;
@@ -396,11 +395,10 @@ void BayesRegimenScreen(Session& s, Record& c) {
   regimen.peak = r.peak;
   regimen.trough = r.trough;
   regimen.auc24 = r.auc24;
-  c.chosen = regimen;
-  c.cautions = RegimenCautions(regimen);
-  if (!c.cautions.empty()) SoundTone(s, kToneHertz, kLongToneTicks);
+  c.bayes.cautions = RegimenCautions(regimen);
+  if (!c.bayes.cautions.empty()) SoundTone(s, kToneHertz, kLongToneTicks);
   row = 16;
-  for (const std::string& caution : c.cautions) LineAt(s, row++, 5, "CAUTION: " + caution);
+  for (const std::string& caution : c.bayes.cautions) LineAt(s, row++, 5, "CAUTION: " + caution);
 }
 
 }  // namespace auc

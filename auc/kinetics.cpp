@@ -1,9 +1,11 @@
 #include "auc/kinetics.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <utility>
 
+#include "clinical/body_measures.h"
 #include "clinical/creatinine_clearance.h"
 #include <initializer_list>
 
@@ -71,8 +73,8 @@ Outcome<BodyValues> MeasurePatient(const Patient& p) {
   if (out.Refused()) return out;
   const bool male = p.sex == Sex::kMale;
   BodyValues& b = out.values;
-  b.actualWeight = p.pounds / 2.2;
-  b.idealWeight = (male ? 50.0 : 45.5) + 2.3 * (p.inches - 60);
+  b.actualWeight = clinical::KgFromPoundsInDouble(p.pounds);
+  b.idealWeight = clinical::IdealBodyWeight(male, p.inches);
   b.belowValidatedHeight = p.inches < 60;
   if (!(b.idealWeight > 0)) {
     out.refusal = "HEIGHT GIVES AN IDEAL BODY WEIGHT AT OR BELOW ZERO";
@@ -91,7 +93,7 @@ Outcome<BodyValues> MeasurePatient(const Patient& p) {
   }
   b.creatinineClearance =
       clinical::CockroftGaultClearance<double>(b.clearanceWeight, p.age, p.creatinine);
-  if (!male) b.creatinineClearance *= 0.85;
+  if (!male) b.creatinineClearance = clinical::WomansCockroftGaultStandard(b.creatinineClearance);
   if (!AllFinite({b.actualWeight, b.idealWeight, b.clearanceWeight, b.creatinineClearance})) {
     out.refusal = kOutOfRange;
   }
@@ -236,6 +238,104 @@ std::string Plain(double value, int decimals) {
     if (s.back() == '.') s.pop_back();
   }
   return s;
+}
+
+RowMark MarkOf(double dose, double interval, double auc24) {
+  (void)dose, (void)interval;
+  return BandOf(auc24) == AucBand::kWithin ? RowMark::kStar : RowMark::kNone;
+}
+
+double SteadyStateLevelAt(double hours, const Regimen& r, double ke) {
+  const double s = std::fmod(hours, r.interval);
+  if (s >= r.infusionHours) return r.peak * std::exp(-ke * (s - r.infusionHours));
+  // During the infusion: from the trough before the dose up to the peak, the infused amount
+  // rising as 1 - exp(-k s) while what was there falls as exp(-k s).
+  const double rise = (1 - std::exp(-ke * s)) / (1 - std::exp(-ke * r.infusionHours));
+  return r.trough * std::exp(-ke * s) + (r.peak - r.trough * std::exp(-ke * r.infusionHours)) * rise;
+}
+
+namespace {
+
+std::optional<Curve> CurveOf(const Kinetics& k, const Regimen& r) {
+  if (!InfusionFits(r) || !(k.eliminationRate > 0) || !(r.peak > 0) || !std::isfinite(r.peak)) {
+    return std::nullopt;
+  }
+  Curve c;
+  c.title = "PROJECTED STEADY STATE LEVEL: " + Plain(r.dose, 0) + " MG EVERY " +
+            Plain(r.interval, 2) + " HOURS";
+  // Over a whole day when the interval divides it, the shaded area is the AUC24 itself; over a
+  // longer interval, a day's area depends on which day, so one whole interval is shaded with its
+  // area and the daily AUC24 it gives.
+  const bool dayOfIntervals = std::fmod(24.0, r.interval) == 0;
+  c.areaFrom = 0;
+  c.areaTo = dayOfIntervals ? 24 : r.interval;
+  const std::string band = " (TARGET BAND 400 TO 600)";
+  c.areaLabel = dayOfIntervals ? "AUC24 " + Fixed(r.auc24, 0) + " MG*H/L" + band
+                               : "AUC OVER " + Plain(r.interval, 2) + " H " +
+                                     Fixed(r.auc24 * r.interval / 24, 0) + " MG*H/L, AUC24 " +
+                                     Fixed(r.auc24, 0) + band;
+  const double span = std::max(2 * r.interval, 24.0);
+  constexpr int kSteps = 400;
+  // The peaks, troughs and the area's edge are points of their own, not samples near them.
+  std::vector<double> hours = {r.infusionHours, r.interval, r.interval + r.infusionHours, c.areaTo};
+  for (int i = 0; i <= kSteps; ++i) hours.push_back(span * i / kSteps);
+  std::sort(hours.begin(), hours.end());
+  hours.erase(std::unique(hours.begin(), hours.end()), hours.end());
+  for (const double h : hours) {
+    if (h > span) continue;
+    const double level = SteadyStateLevelAt(h, r, k.eliminationRate);
+    if (!std::isfinite(level)) return std::nullopt;
+    c.points.push_back({h, level});
+  }
+  for (double start = 0; start + r.interval <= span; start += r.interval) {
+    c.marks.push_back({{start + r.infusionHours, r.peak}, "CMAX " + Fixed(r.peak, 1)});
+    c.marks.push_back({{start + r.interval, SteadyStateLevelAt(start + r.interval, r, k.eliminationRate)},
+                       "CMIN " + Fixed(r.trough, 1), true});
+  }
+  return c;
+}
+
+}  // namespace
+
+Outcome<Assessment> Assess(const Typed& typed) {
+  Outcome<Assessment> out;
+  Assessment& a = out.values;
+  const Outcome<BodyValues> body = MeasurePatient(typed.patient);
+  if (body.Refused()) {
+    out.refusal = body.refusal;
+    return out;
+  }
+  a.body = body.values;
+  a.suggestedLoadingDose = SuggestedLoadingDose(a.body.actualWeight);
+  a.targetCaution = TargetCaution(typed.target);
+  if (typed.method == Method::kLevels) {
+    if (!typed.levels) return out;
+    const Outcome<MeasuredKinetics> measured = KineticsFromLevels(*typed.levels);
+    if (measured.Refused()) {
+      out.refusal = measured.refusal;
+      return out;
+    }
+    a.measured = measured.values;
+    a.kinetics = a.measured.kinetics;
+  } else {
+    a.kinetics = PopulationKinetics(a.body);
+  }
+  a.hasKinetics = true;
+  for (const double interval : kTableIntervals) {
+    TableRow row;
+    row.regimen = ProjectRegimen(a.kinetics, TableDose(typed.target, a.kinetics, interval), interval);
+    row.fits = InfusionFits(row.regimen);
+    if (row.fits) row.mark = MarkOf(row.regimen.dose, interval, row.regimen.auc24);
+    a.table.push_back(row);
+  }
+  if (!typed.choice) return out;
+  const Regimen chosen = ProjectRegimen(a.kinetics, typed.choice->dose, typed.choice->interval);
+  out.refusal = RegimenRefusal(chosen);
+  if (out.Refused()) return out;
+  a.chosen = chosen;
+  a.regimenCautions = RegimenCautions(chosen);
+  a.curve = CurveOf(a.kinetics, chosen);
+  return out;
 }
 
 const char* BasisName(WeightBasis basis) {

@@ -325,3 +325,61 @@ TEST(AucNumbersTest, RoundedHalvesAwayFromZero) {
 
 }  // namespace
 }  // namespace auc
+
+namespace auc {
+namespace {
+
+// What was typed, from the patient to the chosen regimen, as one consultation.
+Typed ManTyped() {
+  Typed t;
+  t.patient = {Sex::kMale, 176, 70, 60, 1.0};
+  return t;
+}
+
+TEST(AucAssessTest, OnePassFromTheTypedInputToTheTableAndTheChosenRegimen) {
+  Typed t = ManTyped();
+  auto a = Assess(t);
+  ASSERT_FALSE(a.Refused()) << a.refusal;
+  EXPECT_EQ(Fixed(a.values.body.creatinineClearance, 2), "81.11");
+  EXPECT_EQ(a.values.suggestedLoadingDose, 2000);
+  ASSERT_EQ(a.values.table.size(), 5u);
+  std::string doses;
+  for (const TableRow& row : a.values.table) {
+    doses += Plain(row.regimen.dose, 0) + (row.mark == RowMark::kStar ? "* " : " ");
+  }
+  EXPECT_EQ(doses, "750* 1000* 2000* 3000* 4000* ");
+  EXPECT_FALSE(a.values.chosen);
+  EXPECT_FALSE(a.values.curve);
+
+  t.choice = Choice{1500, 12};
+  a = Assess(t);
+  ASSERT_TRUE(a.values.chosen);
+  EXPECT_EQ(Fixed(a.values.chosen->auc24, 0), "747");
+  EXPECT_EQ(a.values.regimenCautions, std::vector<std::string>{kKidneyCaution});
+  EXPECT_TRUE(a.values.curve);
+
+  // A regimen that cannot be given is refused with its reason; the patient's values stand.
+  t.choice = Choice{2000, 1.5};
+  a = Assess(t);
+  EXPECT_EQ(a.refusal, "THE INFUSION OF 2 H WOULD OUTLAST THE INTERVAL");
+
+  // The patient is refused before anything else; on the level path nothing past the patient is
+  // worked out until the levels are typed.
+  t.patient.inches = 20;
+  EXPECT_EQ(Assess(t).refusal, "HEIGHT GIVES AN IDEAL BODY WEIGHT AT OR BELOW ZERO");
+  t = ManTyped();
+  t.method = Method::kLevels;
+  a = Assess(t);
+  EXPECT_FALSE(a.Refused());
+  EXPECT_FALSE(a.values.hasKinetics);
+  EXPECT_TRUE(a.values.table.empty());
+  t.levels = Levels{1000, 12, 1, 30, 1, 12, 0.5};
+  a = Assess(t);
+  EXPECT_TRUE(a.values.hasKinetics);
+  EXPECT_EQ(Fixed(a.values.measured.auc24, 0), "492");
+  t.levels->trough = 40;
+  EXPECT_EQ(Assess(t).refusal, "THE PEAK LEVEL MUST BE ABOVE THE TROUGH LEVEL");
+}
+
+}  // namespace
+}  // namespace auc

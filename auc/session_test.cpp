@@ -381,10 +381,9 @@ TEST(AucdoseSessionTest, OptionsKeepThePatientOrStartAgain) {
 }
 
 TEST(AucdoseSessionTest, TheCurveOfTheChosenRegimen) {
-  auc::Kinetics k;
-  k.eliminationRate = 0.0717222;
-  k.clearance = 4.0164444;
-  k.volume = 56;
+  // The man of the worked example on population values.
+  auc::Typed typed;
+  typed.patient = {auc::Sex::kMale, 176, 70, 60, 1.0};
   struct Case {
     double dose, interval;
     float areaTo, span;
@@ -398,9 +397,14 @@ TEST(AucdoseSessionTest, TheCurveOfTheChosenRegimen) {
       {3000, 36, 36, 72, "AUC OVER 36 H 747 MG*H/L, AUC24 498 (TARGET BAND 400 TO 600)"},
   };
   for (const auto& c : cases) {
-    const auc::Regimen r = auc::ProjectRegimen(k, c.dose, c.interval);
+    typed.choice = auc::Choice{c.dose, c.interval};
+    const auto a = auc::Assess(typed);
+    ASSERT_FALSE(a.Refused()) << a.refusal;
+    const auc::Regimen& r = *a.values.chosen;
     dosing::ReportPlot plot;
-    ASSERT_TRUE(auc::RegimenPlot(k, r, &plot)) << c.interval;
+    ASSERT_TRUE(auc::RegimenPlot(a.values, &plot)) << c.interval;
+    EXPECT_EQ(plot.title, "PROJECTED STEADY STATE LEVEL: " + auc::Plain(c.dose, 0) + " MG EVERY " +
+                              auc::Plain(c.interval, 0) + " HOURS");
     EXPECT_EQ(plot.areaFrom, 0);
     EXPECT_EQ(plot.areaTo, c.areaTo);
     EXPECT_EQ(plot.areaLabel, c.label);
@@ -412,10 +416,18 @@ TEST(AucdoseSessionTest, TheCurveOfTheChosenRegimen) {
     ASSERT_GE(plot.marks.size(), 2u);
     EXPECT_EQ(plot.marks[0].label, "CMAX " + auc::Fixed(r.peak, 1));
     EXPECT_EQ(plot.marks[1].label, "CMIN " + auc::Fixed(r.trough, 1));
+    EXPECT_TRUE(plot.marks[1].below);
     EXPECT_NEAR(plot.marks[1].at.y, r.trough, 1e-4);
   }
-  dosing::ReportPlot none;
-  EXPECT_FALSE(auc::RegimenPlot(k, auc::ProjectRegimen(k, 2000, 1.5), &none));
 }
 
 }  // namespace
+
+TEST(AucdoseSessionTest, TypedValuesReachThePaperWithEveryDigit) {
+  // More digits than a float holds: the report writes them as they were typed.
+  const auto r = Auc("1\nM\n176.0000001\n70.00000001\n60\n1.0\nY\n 2000\nN\n1000\n12\n2\n" +
+                     kIdentity + "N\n4\n4\n");
+  EXPECT_NE(r.printed.find(Pad("    WEIGHT: 176.0000001 POUNDS", 45) +
+                           "HEIGHT: 70.00000001 INCHES\r\n"),
+            std::string::npos);
+}
