@@ -13,6 +13,10 @@ set(PROGRAM_LEAVE [[4\n]])
 set(PROGRAM_CASES
   qualification/aucdose-population-initial-regimen.case
   qualification/aucdose-adjustment-from-two-levels.case
-  qualification/aucdose-adjusted-weight-daily-dose-caution.case)
+  qualification/aucdose-adjusted-weight-daily-dose-caution.case
+  qualification/aucdose-bayesian-trough-at-steady-state.case
+  qualification/aucdose-bayesian-two-levels-after-the-first-dose.case
+  qualification/aucdose-bayesian-haemodialysis.case
+  qualification/aucdose-bayesian-no-level-yet.case)
 set(PROGRAM_FUZZ_SEEDS fuzz-seeds/paths)
 set(PROGRAM_MAN_SCREENS screens.man)
