@@ -242,7 +242,16 @@ std::vector<BayesRow> BayesTable(const Estimate& e, double target) {
     double mg = Rounded(target * e.individual.cl * interval / 24 / 250, 0) * 250;
     if (mg < 250) mg = 250;
     BayesRow row;
-    row.regimen = ProjectOnEstimate(e, mg, interval, InfusionHoursFor(mg));
+    row.regimen.mg = mg;
+    row.regimen.interval = interval;
+    row.regimen.hours = InfusionHoursFor(mg);
+    row.aboveMaxDose = mg > kMaxDoseMg;
+    row.fits = !row.aboveMaxDose && row.regimen.hours <= interval;
+    if (!row.fits) {
+      rows.push_back(row);
+      continue;
+    }
+    row.regimen = ProjectOnEstimate(e, mg, interval, row.regimen.hours);
     // A regimen above 4500 mg a day is never starred, whatever its AUC24.
     row.mark = Rounded(mg * 24 / interval, 0) > kDailyDoseLimit ? RowMark::kAboveDailyLimit
                                                                  : MarkOf(mg, interval, row.regimen.auc24);
@@ -292,6 +301,8 @@ std::string RefuseDoseMg(double mg) {
 
 std::string RefuseInfusionHours(double hours) {
   if (!(hours > 0)) return "THE INFUSION TIME MUST BE GREATER THAN ZERO";
+  // A few minutes is a push, not an infusion; far less would make its rate overflow the figures.
+  if (hours < kMinInfusionHours) return "AN INFUSION SHORTER THAN 0.1 HOUR IS NOT TAKEN";
   if (hours > kMaxInfusionHours) return "AN INFUSION LONGER THAN 48 HOURS IS NOT TAKEN";
   return "";
 }

@@ -110,6 +110,10 @@ BayesRegimen ProjectOnEstimate(const Estimate& e, double mg, double interval, do
 struct BayesRow {
   BayesRegimen regimen;
   RowMark mark = RowMark::kNone;
+  // Above the largest dose taken (a target far outside the band) nothing is projected; an infusion
+  // longer than its interval has no intermittent steady state.
+  bool aboveMaxDose = false;
+  bool fits = true;
 };
 
 // The table for 8, 12, 24, 36 and 48 h: the dose to the target to the nearest 250 mg (at least
@@ -132,6 +136,7 @@ inline constexpr int kMaxRegularDoses = 100;
 // What no vancomycin dose, infusion, interval or level reaches: a larger figure is a slip of the
 // keys, and would not fit its column.
 inline constexpr double kMaxDoseMg = 10000;
+inline constexpr double kMinInfusionHours = 0.1;
 inline constexpr double kMaxInfusionHours = 48;
 inline constexpr double kMaxIntervalHours = 168;
 inline constexpr double kMaxLevel = 500;

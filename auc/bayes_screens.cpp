@@ -311,8 +311,16 @@ bool EstimateScreen(Session& s, Record& c) {
 void ShowRow(Session& s, int row, const BayesRow& r) {
   const BayesRegimen& g = r.regimen;
   LineAt(s, row, 6, Right(Hours(g.interval), 2) + " H");
+  if (r.aboveMaxDose) {
+    LineAt(s, row, 16, "ABOVE 10000 MG");
+    return;
+  }
   LineAt(s, row, 16, Right(Dose(g.mg), 5));
   LineAt(s, row, 30, Right(Hours(g.hours), 3) + " H");
+  if (!r.fits) {
+    LineAt(s, row, 41, "INFUSION LONGER THAN INTERVAL");
+    return;
+  }
   LineAt(s, row, 40, Right(Level(g.peak), 5));
   LineAt(s, row, 49, Right(Level(g.trough), 5));
   LineAt(s, row, 59, Right(Auc(g.auc24), 4));

@@ -447,6 +447,26 @@ TEST(BayesTableTest, StarOnlyWithinTheBandAndAtMost4500MgADay) {
     for (const BayesRow& row : BayesTable(e, c.target)) marks += Mark(row.mark);
     EXPECT_EQ(marks, c.marks) << c.cl << " " << c.target;
   }
+  // A target far outside the band: rows whose infusion outlasts the interval or whose dose is above
+  // any dose taken are not projected.
+  Estimate e;
+  e.individual = {4, 60, 40, 6.5};
+  const std::vector<BayesRow> rows = BayesTable(e, 5000);
+  ASSERT_EQ(rows.size(), 5u);
+  EXPECT_EQ(rows[0].regimen.mg, 6750);  // 8 h: 7 h of infusion, fits
+  EXPECT_TRUE(rows[0].fits);
+  EXPECT_GT(rows[0].regimen.peak, 0);
+  EXPECT_EQ(rows[1].regimen.mg, 10000);  // 12 h: 10 h of infusion, fits, the largest dose taken
+  EXPECT_TRUE(rows[1].fits);
+  EXPECT_TRUE(rows[2].aboveMaxDose);  // 24 h: 20000 mg
+  EXPECT_FALSE(rows[2].fits);
+  EXPECT_EQ(rows[2].regimen.peak, 0);
+  e.individual.cl = 20;
+  const BayesRow tooLong = BayesTable(e, 1275)[0];  // 8500 mg over 8.5 h every 8 h
+  EXPECT_EQ(tooLong.regimen.mg, 8500);
+  EXPECT_FALSE(tooLong.aboveMaxDose);
+  EXPECT_FALSE(tooLong.fits);
+  EXPECT_EQ(tooLong.regimen.peak, 0);
 }
 
 // What bench/run measures, bounded here loosely so a slip into seconds is caught by the quick tests.

@@ -18,5 +18,5 @@ set(PROGRAM_CASES
   qualification/aucdose-bayesian-two-levels-after-the-first-dose.case
   qualification/aucdose-bayesian-haemodialysis.case
   qualification/aucdose-bayesian-no-level-yet.case)
-set(PROGRAM_FUZZ_SEEDS fuzz-seeds/paths)
+set(PROGRAM_FUZZ_SEEDS fuzz-seeds/paths fuzz-seeds/bayesian)
 set(PROGRAM_MAN_SCREENS screens.man)
