@@ -180,8 +180,10 @@ bool HistoryPlot(const BayesConsultation& b, ReportPlot* plot) {
     if (!std::isfinite(y)) return false;
     out.curve.push_back({static_cast<float>(x - from), static_cast<float>(y)});
   }
+  // Each measured level's figure on the side of its point away from the curve.
   for (const Sample& l : b.levels) {
-    out.marks.push_back({{static_cast<float>(l.time - from), static_cast<float>(l.mgPerL)}, Level(l.mgPerL)});
+    const bool underCurve = l.mgPerL < Concentration(p, b.doses, l.time);
+    out.marks.push_back({{static_cast<float>(l.time - from), static_cast<float>(l.mgPerL)}, Level(l.mgPerL), underCurve});
   }
   *plot = std::move(out);
   return true;

@@ -2,11 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
 
+#include "auc/bayes.h"
 #include "auc/flow.h"
+#include "auc/model_goti2018.h"
+#include "auc/screen_parts.h"
 #include "tests/session.h"
 
 namespace {
@@ -190,3 +194,45 @@ TEST(AucdoseBayesTest, DialysisAndTheClearancesCeiling) {
 }
 
 }  // namespace
+
+namespace auc {
+namespace {
+
+TEST(AucdoseBayesPlotTest, TheModelsCurveOverTheDosesAndTheChosenInterval) {
+  BayesConsultation b;
+  b.covariates = ModelCovariates(kGoti2018, false, 143, 45, 0.7, false);
+  b.doses = {{8, 1500, 1.5}, {20, 1000, 1}};
+  b.levels = {{10.5, 28}, {19.5, 7}};
+  b.estimate = EstimatePatient(kGoti2018, b.covariates, b.doses, b.levels).values;
+  b.chosen = ProjectOnEstimate(b.estimate, 1000, 12, 1);
+  dosing::ReportPlot history, chosen;
+  ASSERT_TRUE(HistoryPlot(b, &history));
+  ASSERT_TRUE(ChosenPlot(b, &chosen));
+  // From the first dose, hours counted from it; the peak of the first infusion is a point of its own.
+  EXPECT_EQ(history.curve.front().x, 0);
+  EXPECT_EQ(history.curve.front().y, 0);
+  const auto atEnd = std::find_if(history.curve.begin(), history.curve.end(), [](auto p) { return p.x == 1.5f; });
+  ASSERT_NE(atEnd, history.curve.end());
+  EXPECT_NEAR(atEnd->y, Concentration(b.estimate.individual, b.doses, 9.5), 1e-4);
+  // The measured levels as points, where they were drawn; 7.0 lies under the curve, its figure below it.
+  ASSERT_EQ(history.marks.size(), 2u);
+  EXPECT_EQ(history.marks[0].at.x, 2.5f);
+  EXPECT_EQ(history.marks[0].at.y, 28.0f);
+  EXPECT_EQ(history.marks[0].label, "28.0");
+  EXPECT_FALSE(history.marks[0].below);
+  EXPECT_TRUE(history.marks[1].below);
+  // One steady-state interval, shaded whole, its peak and trough marked with the figures shown.
+  EXPECT_EQ(chosen.curve.back().x, 12.0f);
+  EXPECT_EQ(chosen.areaTo, 12.0f);
+  EXPECT_EQ(chosen.areaLabel, "AUC24 465 MG*H/L");
+  ASSERT_EQ(chosen.marks.size(), 2u);
+  EXPECT_EQ(chosen.marks[0].label, "CMAX 34.4");
+  EXPECT_EQ(chosen.marks[1].label, "CMIN 12.3");
+  for (const auto& p : chosen.curve) EXPECT_GE(p.y, 12.2f);  // never below the trough
+  // No dose given: no history to draw.
+  BayesConsultation none;
+  EXPECT_FALSE(HistoryPlot(none, &history));
+}
+
+}  // namespace
+}  // namespace auc
