@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "core/report.h"
+#include "core/frame/report.h"
 #include "renal/kinetics.h"
 
 namespace renal {

@@ -2,12 +2,12 @@
 
 #include <string>
 
-#include "core/console.h"
-#include "core/dialogs.h"
-#include "core/printer.h"
-#include "core/program.h"
-#include "core/report.h"
-#include "core/tab_line.h"
+#include "core/terminal/console.h"
+#include "core/frame/dialogs.h"
+#include "core/printing/printer.h"
+#include "core/frame/program.h"
+#include "core/frame/report.h"
+#include "core/frame/tab_line.h"
 #include "renal/catalogue.h"
 #include "renal/monograph.h"
 #include "renal/screens.h"

@@ -5,11 +5,11 @@
 
 #include <string>
 
-#include "core/confirmed_screen.h"
-#include "core/console.h"
-#include "core/dialogs.h"
-#include "core/menu.h"
-#include "core/program.h"
+#include "core/frame/confirmed_screen.h"
+#include "core/terminal/console.h"
+#include "core/frame/dialogs.h"
+#include "core/frame/menu.h"
+#include "core/frame/program.h"
 #include "renal/catalogue.h"
 #include "renal/kinetics.h"
 #include "renal/consultation.h"

@@ -3,7 +3,7 @@
 // typed input to every value it gives or to the reason it cannot be used. Float results, in the
 // order the formulas are written.
 
-#include "core/outcome.h"
+#include "core/frame/outcome.h"
 
 namespace theophylline {
 
