@@ -241,7 +241,8 @@ std::string Plain(double value, int decimals) {
 }
 
 RowMark MarkOf(double dose, double interval, double auc24) {
-  (void)dose, (void)interval;
+  // A regimen no patient should be given is never starred, whatever its AUC24.
+  if (Rounded(dose * 24 / interval, 0) > kDailyDoseLimit) return RowMark::kAboveDailyLimit;
   return BandOf(auc24) == AucBand::kWithin ? RowMark::kStar : RowMark::kNone;
 }
 

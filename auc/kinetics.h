@@ -143,8 +143,8 @@ std::string Fixed(double value, int decimals);
 // The rounded value without trailing zeros ("1", "2.5"), as doses and times are written.
 std::string Plain(double value, int decimals);
 
-// How a table row is marked: "*" for an AUC24 within 400 to 600, "!" for a regimen above the daily
-// dose limit, or neither.
+// How a table row is marked: "*" for an AUC24 within 400 to 600 at no more than 4500 mg a day,
+// "!" for any regimen above 4500 mg a day, or neither.
 enum class RowMark { kNone, kStar, kAboveDailyLimit };
 RowMark MarkOf(double dose, double interval, double auc24);
 

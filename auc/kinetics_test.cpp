@@ -336,6 +336,22 @@ Typed ManTyped() {
   return t;
 }
 
+TEST(AucRegimenTest, StarredOnlyWithinTheBandAndTheDailyLimit) {
+  const struct {
+    double dose, interval, auc24;
+    RowMark mark;
+  } cases[] = {
+      {1500, 8, 500, RowMark::kStar},            // exactly 4500 mg a day
+      {1750, 8, 500, RowMark::kAboveDailyLimit},  // 5250 mg a day, AUC24 within
+      {3000, 12, 700, RowMark::kAboveDailyLimit}, // above both
+      {1000, 12, 399.4, RowMark::kNone},
+      {1000, 12, 600.4, RowMark::kStar},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(MarkOf(c.dose, c.interval, c.auc24), c.mark) << c.dose << " " << c.interval;
+  }
+}
+
 TEST(AucAssessTest, OnePassFromTheTypedInputToTheTableAndTheChosenRegimen) {
   Typed t = ManTyped();
   auto a = Assess(t);

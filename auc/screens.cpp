@@ -201,7 +201,8 @@ std::string Right(const std::string& text, size_t width) {
 }
 
 // One row of the table: the interval, the dose for the target, its infusion time and levels; a
-// star where the AUC24 lies within 400 to 600.
+// star where the AUC24 lies within 400 to 600 at no more than 4500 mg a day, "!" above 4500 mg a
+// day.
 void ShowTableRow(Session& s, int row, const TableRow& t) {
   const Regimen& r = t.regimen;
   LineAt(s, row, 6, Right(Hours(r.interval), 2) + " H");
@@ -215,6 +216,7 @@ void ShowTableRow(Session& s, int row, const TableRow& t) {
   LineAt(s, row, 49, Right(ProjectedLevel(r.trough), 5));
   LineAt(s, row, 59, Right(Auc(r.auc24), 4));
   if (t.mark == RowMark::kStar) LineAt(s, row, 65, "*");
+  if (t.mark == RowMark::kAboveDailyLimit) LineAt(s, row, 65, "!");
 }
 
 Next RegimenScreen(Session& s, Record& c) {
@@ -231,7 +233,7 @@ Next RegimenScreen(Session& s, Record& c) {
   LineAt(s, 5, 58, "AUC24");
   int row = 6;
   for (const TableRow& t : c.values.table) ShowTableRow(s, row++, t);
-  LineAt(s, 11, 5, "LEVELS IN MG/L, AUC24 IN MG*H/L; * AUC24 WITHIN 400 TO 600");
+  LineAt(s, 11, 5, "LEVELS IN MG/L, AUC24 IN MG*H/L; * WITHIN 400 TO 600; ! ABOVE 4500 MG A DAY");
 
   std::string problem;
   for (;;) {

@@ -42,7 +42,7 @@ const std::string kTitle = Row(Pad("", 26) + "VANCOMYCIN AUC DOSING PROGRAM");
 // A row of the regimen table as it stands on the screen.
 std::string TableRow(const std::string& interval, const std::string& dose,
                      const std::string& infusion, const std::string& peak, const std::string& trough,
-                     const std::string& auc, bool within) {
+                     const std::string& auc, char mark) {
   const auto right = [](const std::string& s, size_t w) { return Pad("", w - s.size() + 1) + s; };
   std::string row = Pad("", 6) + right(interval, 2) + " H";
   row = Pad(row, 16) + right(dose, 5);
@@ -50,7 +50,7 @@ std::string TableRow(const std::string& interval, const std::string& dose,
   row = Pad(row, 40) + right(peak, 5);
   row = Pad(row, 49) + right(trough, 5);
   row = Pad(row, 59) + right(auc, 4);
-  if (within) row = Pad(row, 65) + "*";
+  if (mark != ' ') row = Pad(row, 65) + mark;
   return Row(row);
 }
 
@@ -114,11 +114,11 @@ TEST(AucdoseSessionTest, ManOnPopulationValuesOnScreenAndOnPaper) {
   EXPECT_EQ(RowAt(regimen, 5),
             Row(Pad(Pad(Pad(Pad(Pad("    INTERVAL", 15) + "DOSE (MG)", 28) + "INFUSION", 41) + "CMAX",
                         50) + "CMIN", 58) + "AUC24"));
-  EXPECT_EQ(RowAt(regimen, 6), TableRow("8", "750", "1", "29.6", "17.9", "560", true));
-  EXPECT_EQ(RowAt(regimen, 7), TableRow("12", "1000", "1", "29.9", "13.6", "498", true));
-  EXPECT_EQ(RowAt(regimen, 8), TableRow("24", "2000", "2", "40.5", "8.4", "498", true));
-  EXPECT_EQ(RowAt(regimen, 9), TableRow("36", "3000", "3", "52.1", "4.9", "498", true));
-  EXPECT_EQ(RowAt(regimen, 10), TableRow("48", "4000", "4", "64.1", "2.7", "498", true));
+  EXPECT_EQ(RowAt(regimen, 6), TableRow("8", "750", "1", "29.6", "17.9", "560", '*'));
+  EXPECT_EQ(RowAt(regimen, 7), TableRow("12", "1000", "1", "29.9", "13.6", "498", '*'));
+  EXPECT_EQ(RowAt(regimen, 8), TableRow("24", "2000", "2", "40.5", "8.4", "498", '*'));
+  EXPECT_EQ(RowAt(regimen, 9), TableRow("36", "3000", "3", "52.1", "4.9", "498", '*'));
+  EXPECT_EQ(RowAt(regimen, 10), TableRow("48", "4000", "4", "64.1", "2.7", "498", '*'));
   EXPECT_EQ(RowAt(regimen, 12), Row("    ENTER DOSE (MG)= 1000"));
   EXPECT_EQ(RowAt(regimen, 13), Row("    ENTER DOSING INTERVAL (HOURS)= 12"));
   EXPECT_EQ(RowAt(regimen, 14),
@@ -202,7 +202,7 @@ TEST(AucdoseSessionTest, TwoLevelsOnScreenAndOnPaper) {
   // The table is drawn from the measured clearance: 1000 mg every 12 h gives 24000 / 4.06 / 12.
   const Snapshot regimen = OptionsScreen(r);
   ASSERT_FALSE(regimen.empty());
-  EXPECT_EQ(RowAt(regimen, 7), TableRow("12", "1000", "1", "33.0", "11.4", "493", true));
+  EXPECT_EQ(RowAt(regimen, 7), TableRow("12", "1000", "1", "33.0", "11.4", "493", '*'));
   EXPECT_EQ(RowAt(regimen, 14),
             Row(Pad("    INFUSION TIME= 1 HOURS", 45) + "PROJECTED AUC24= 493 MG*H/L"));
 
@@ -236,10 +236,10 @@ TEST(AucdoseSessionTest, ObeseWomanAndTheDailyDoseCaution) {
 
   const Snapshot regimen = OptionsScreen(r);
   ASSERT_FALSE(regimen.empty());
-  EXPECT_EQ(RowAt(regimen, 6), TableRow("8", "1750", "2", "28.9", "15.3", "519", true));
-  EXPECT_EQ(RowAt(regimen, 7), TableRow("12", "2500", "2.5", "32.0", "11.7", "494", true));
-  EXPECT_EQ(RowAt(regimen, 8), TableRow("24", "5000", "5", "44.1", "5.9", "494", true));
-  EXPECT_EQ(RowAt(regimen, 10), TableRow("48", "10000", "10", "65.0", "1.2", "494", true));
+  EXPECT_EQ(RowAt(regimen, 6), TableRow("8", "1750", "2", "28.9", "15.3", "519", '!'));
+  EXPECT_EQ(RowAt(regimen, 7), TableRow("12", "2500", "2.5", "32.0", "11.7", "494", '!'));
+  EXPECT_EQ(RowAt(regimen, 8), TableRow("24", "5000", "5", "44.1", "5.9", "494", '!'));
+  EXPECT_EQ(RowAt(regimen, 10), TableRow("48", "10000", "10", "65.0", "1.2", "494", '!'));
   EXPECT_EQ(RowAt(regimen, 14),
             Row(Pad("    INFUSION TIME= 5 HOURS", 45) + "PROJECTED AUC24= 494 MG*H/L"));
   EXPECT_EQ(RowAt(regimen, 16), Row("    CAUTION: THE DAILY DOSE OF 5000 MG IS ABOVE 4500 MG"));
@@ -247,6 +247,16 @@ TEST(AucdoseSessionTest, ObeseWomanAndTheDailyDoseCaution) {
   EXPECT_NE(r.printed.find("\r\n    LOADING DOSE= 3000 MG\r\n"), std::string::npos);
   EXPECT_NE(r.printed.find("\r\n         CAUTION: THE DAILY DOSE OF 5000 MG IS ABOVE 4500 MG\r\n"),
             std::string::npos);
+}
+
+TEST(AucdoseSessionTest, NoRegimenAboveTheDailyLimitIsStarred) {
+  // 150 kg at 30 years: every row reaches the target only above 4500 mg a day.
+  const auto r = Auc("1\nM\n330\n70\n30\n0.8\nY\n 3000\nN\n1000\n12\n");
+  const Snapshot table = FindScreen(r, 12, "    ENTER DOSE (MG)= 1000");
+  ASSERT_FALSE(table.empty());
+  for (int row = 6; row <= 10; ++row) EXPECT_EQ(TextAt(table, row, 65, 1), "!") << row;
+  EXPECT_EQ(RowAt(table, 11),
+            Row("    LEVELS IN MG/L, AUC24 IN MG*H/L; * WITHIN 400 TO 600; ! ABOVE 4500 MG A DAY"));
 }
 
 // A typed value refused where it is typed: the reason on row 24, the question asked again at its
@@ -363,7 +373,7 @@ TEST(AucdoseSessionTest, OptionsKeepThePatientOrStartAgain) {
   auto r = Auc(first + "1\nY\n550\nY\n1250\n12\n");
   const Snapshot again = OptionsScreen(r);
   EXPECT_EQ(RowAt(again, 2), Row("    TARGET AUC24 IS SET AT 550 MG*H/L"));
-  EXPECT_EQ(RowAt(again, 7), TableRow("12", "1000", "1", "29.9", "13.6", "498", true));
+  EXPECT_EQ(RowAt(again, 7), TableRow("12", "1000", "1", "29.9", "13.6", "498", '*'));
   EXPECT_EQ(TextAt(again, 14, 45, 27), "PROJECTED AUC24= 622 MG*H/L");
   // 3: a new patient for the same calculation, from empty answers.
   r = Auc(first + "3\n");
