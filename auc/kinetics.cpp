@@ -94,6 +94,7 @@ Outcome<BodyValues> MeasurePatient(const Patient& p) {
   b.creatinineClearance =
       clinical::CockroftGaultClearance<double>(b.clearanceWeight, p.age, p.creatinine);
   if (!male) b.creatinineClearance = clinical::WomansCockroftGaultStandard(b.creatinineClearance);
+  b.clearanceCapped = b.creatinineClearance > kClearanceCeiling;
   if (!AllFinite({b.actualWeight, b.idealWeight, b.clearanceWeight, b.creatinineClearance})) {
     out.refusal = kOutOfRange;
   }
@@ -102,7 +103,8 @@ Outcome<BodyValues> MeasurePatient(const Patient& p) {
 
 Kinetics PopulationKinetics(const BodyValues& body) {
   Kinetics k;
-  k.eliminationRate = 0.00083 * body.creatinineClearance + 0.0044;
+  const double clearance = body.clearanceCapped ? kClearanceCeiling : body.creatinineClearance;
+  k.eliminationRate = 0.00083 * clearance + 0.0044;
   k.volume = 0.7 * body.actualWeight;
   k.clearance = k.eliminationRate * k.volume;
   k.halfLife = std::log(2.0) / k.eliminationRate;

@@ -174,6 +174,31 @@ TEST(AucPatientTest, ClearanceWeightFollowsTheIdealWeight) {
   EXPECT_NEAR(woman, man * 0.85, 1e-9);  // 54.5 kg, under either ideal weight
 }
 
+TEST(AucPatientTest, TheElimimationRateTakesAtMost150MlPerMin) {
+  struct Case {
+    double age, creatinine;
+    const char* clearance;  // shown as calculated
+    bool capped;
+    const char* eliminationRate;
+  };
+  const Case cases[] = {
+      {60, 1.0, "81.11", false, "0.0717"},
+      {30, 0.8, "198.23", true, "0.1289"},  // the 150 kg man: 0.00083 x 150 + 0.0044
+      {20, 0.5, "346.00", true, "0.1289"},
+  };
+  for (const auto& c : cases) {
+    const BodyValues b = Measured(Sex::kMale, c.age == 60 ? 176 : 330, 70, c.age, c.creatinine);
+    EXPECT_EQ(Fixed(b.creatinineClearance, 2), c.clearance) << c.age;
+    EXPECT_EQ(b.clearanceCapped, c.capped) << c.age;
+    EXPECT_EQ(Fixed(PopulationKinetics(b).eliminationRate, 4), c.eliminationRate) << c.age;
+  }
+  // Exactly 150 is used as it is, without the line.
+  BodyValues at;
+  at.creatinineClearance = 150;
+  at.actualWeight = 70;
+  EXPECT_EQ(PopulationKinetics(at).eliminationRate, 0.00083 * 150 + 0.0044);
+}
+
 TEST(AucPatientTest, ShortPatients) {
   struct Case {
     Sex sex;

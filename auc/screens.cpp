@@ -109,6 +109,10 @@ Next DerivedValues(Session& s, Record& c) {
                     BasisName(b.basis) + ")");
   LineAt(s, 14, 5, "CREATININE CLEARANCE= " + CreatinineClearance(b.creatinineClearance) +
                     " ML/MIN (COCKROFT AND GAULT)");
+  // Only the population values are worked out from the clearance.
+  if (b.clearanceCapped && c.typed.method == Method::kPopulation) {
+    LineAt(s, 15, 5, kClearanceCeilingLine);
+  }
   if (b.belowValidatedHeight) LineAt(s, 16, 5, kHeightCaution);
   Locate(s, 18, 1);
   PauseForKey(s, kPressAnyKey);

@@ -255,6 +255,10 @@ TEST(AucdoseSessionTest, NoRegimenAboveTheDailyLimitIsStarred) {
   const Snapshot table = FindScreen(r, 12, "    ENTER DOSE (MG)= 1000");
   ASSERT_FALSE(table.empty());
   for (int row = 6; row <= 10; ++row) EXPECT_EQ(TextAt(table, row, 65, 1), "!") << row;
+  // Its clearance of 198 is used as 150, and the derived values say so.
+  const Snapshot derived = FindScreen(r, 18, "Press any key");
+  EXPECT_EQ(RowAt(derived, 14), Row("    CREATININE CLEARANCE= 198.23 ML/MIN (COCKROFT AND GAULT)"));
+  EXPECT_EQ(RowAt(derived, 15), Row("    CREATININE CLEARANCE ABOVE 150 ML/MIN: 150 USED"));
   EXPECT_EQ(RowAt(table, 11),
             Row("    LEVELS IN MG/L, AUC24 IN MG*H/L; * WITHIN 400 TO 600; ! ABOVE 4500 MG A DAY"));
 }
