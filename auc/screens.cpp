@@ -89,7 +89,7 @@ Next PatientEntry(Session& s, Record& c) {
     p.pounds = AskValue(s, 6, 10, "WEIGHT IN POUNDS ", Answer::kWeight);
     p.inches = AskValue(s, 7, 10, "HEIGHT IN INCHES ", Answer::kHeight);
     p.age = AskValue(s, 8, 10, "AGE IN YEARS ", Answer::kAge);
-    p.creatinine = AskValue(s, 9, 10, "MOST RECENT SERUM CREATININE ", Answer::kCreatinine);
+    p.creatinine = AskValue(s, 9, 10, "MOST RECENT SERUM CREATININE (MG/DL) ", Answer::kCreatinine);
   };
   screen.confirmRow = 11;
   screen.confirmText = "IS ABOVE CORRECT (Y OR N)";
@@ -210,15 +210,17 @@ std::string Right(const std::string& text, size_t width) {
 void ShowTableRow(Session& s, int row, const TableRow& t) {
   const Regimen& r = t.regimen;
   LineAt(s, row, 6, Right(Hours(r.interval), 2) + " H");
-  LineAt(s, row, 16, Right(Dose(r.dose), 5));
+  // Each figure right-aligned to the column's right edge; a column is as wide as its largest
+  // figure can be.
+  LineAt(s, row, 15, Right(Dose(r.dose), 6));
   LineAt(s, row, 30, Right(Hours(r.infusionHours), 3) + " H");
   if (!t.fits) {
     LineAt(s, row, 41, "INFUSION LONGER THAN INTERVAL");
     return;
   }
-  LineAt(s, row, 40, Right(ProjectedLevel(r.peak), 5));
-  LineAt(s, row, 49, Right(ProjectedLevel(r.trough), 5));
-  LineAt(s, row, 59, Right(Auc(r.auc24), 4));
+  LineAt(s, row, 39, Right(ProjectedLevel(r.peak), 6));
+  LineAt(s, row, 48, Right(ProjectedLevel(r.trough), 6));
+  LineAt(s, row, 57, Right(Auc(r.auc24), 6));
   if (t.mark == RowMark::kStar) LineAt(s, row, 65, "*");
   if (t.mark == RowMark::kAboveDailyLimit) LineAt(s, row, 65, "!");
 }

@@ -89,7 +89,7 @@ TEST(AucdoseSessionTest, ManOnPopulationValuesOnScreenAndOnPaper) {
   const Snapshot derived = FindScreen(r, 18, "Press any key");
   ASSERT_FALSE(derived.empty());
   EXPECT_EQ(RowAt(derived, 5), Row("         SEX (M OR F) M"));
-  EXPECT_EQ(RowAt(derived, 9), Row("         MOST RECENT SERUM CREATININE 1.0"));
+  EXPECT_EQ(RowAt(derived, 9), Row("         MOST RECENT SERUM CREATININE (MG/DL) 1.0"));
   EXPECT_EQ(RowAt(derived, 11), Row("    ACTUAL BODY WEIGHT= 80.0 KG"));
   EXPECT_EQ(RowAt(derived, 12), Row("    IDEAL BODY WEIGHT= 73.0 KG"));
   EXPECT_EQ(RowAt(derived, 13), Row("    WEIGHT FOR THE CLEARANCE= 73.0 KG (IDEAL)"));
@@ -276,14 +276,32 @@ TEST(AucdoseSessionTest, TypedValuesRefusedInPlace) {
   };
   const std::string toLoading = "1\n" + kMan;
   const std::string toLevels = "2\n" + kMan;
+  const std::string kCreatinineRange =
+      "SERUM CREATININE MUST BE 0.1 TO 25 MG/DL (MICROMOL/L DIVIDED BY 88.4)";
   const Case cases[] = {
-      {"1\nM\n", "0", 6, "         WEIGHT IN POUNDS", "WEIGHT MUST BE GREATER THAN ZERO"},
-      {"1\nM\n176\n", "-70", 7, "         HEIGHT IN INCHES", "HEIGHT MUST BE GREATER THAN ZERO"},
+      {"1\nM\n", "0", 6, "         WEIGHT IN POUNDS", "WEIGHT MUST BE 50 TO 1000 POUNDS", "50"},
+      {"1\nM\n", "1000.1", 6, "         WEIGHT IN POUNDS", "WEIGHT MUST BE 50 TO 1000 POUNDS", "1000"},
+      {"1\nM\n176\n", "-70", 7, "         HEIGHT IN INCHES", "HEIGHT MUST BE 36 TO 108 INCHES", "36"},
+      {"1\nM\n176\n", "109", 7, "         HEIGHT IN INCHES", "HEIGHT MUST BE 36 TO 108 INCHES", "108"},
       {"1\nM\n176\n70\n", "17", 8, "         AGE IN YEARS",
        "AGE MUST BE 18 OR MORE: THESE POPULATION VALUES ARE FOR ADULTS", "18"},
       {"1\nM\n176\n70\n", "140", 8, "         AGE IN YEARS", "AGE MUST BE LESS THAN 140", "139"},
-      {"1\nM\n176\n70\n60\n", "0", 9, "         MOST RECENT SERUM CREATININE",
-       "SERUM CREATININE MUST BE GREATER THAN ZERO"},
+      // A creatinine no laboratory reports, or one in micromol/L.
+      {"1\nM\n176\n70\n60\n", "0.01", 9, "         MOST RECENT SERUM CREATININE (MG/DL)",
+       kCreatinineRange, "0.1"},
+      {"1\nM\n176\n70\n60\n", "1e-40", 9, "         MOST RECENT SERUM CREATININE (MG/DL)",
+       kCreatinineRange, "25"},
+      {"1\nM\n176\n70\n60\n", "88", 9, "         MOST RECENT SERUM CREATININE (MG/DL)",
+       kCreatinineRange, "1"},
+      {toLoading, "10001", 11, "    ENTER LOADING DOSE GIVEN (MG, 0 FOR NONE)=",
+       "LOADING DOSE MUST BE 10000 MG OR LESS"},
+      {toLoading + "0\nY\n", "1001", 2, "    ENTER TARGET AUC24 (MG*H/L)=",
+       "TARGET AUC24 MUST BE 1000 OR LESS"},
+      {toLoading + "0\nN\n", "10001", 12, "    ENTER DOSE (MG)=", "DOSE MUST BE 10000 MG OR LESS"},
+      {toLoading + "0\nN\n1000\n", "169", 13, "    ENTER DOSING INTERVAL (HOURS)=",
+       "INTERVAL MUST BE 168 HOURS OR LESS"},
+      {toLevels + "1000\n12\n1\n", "201", 8, "         PEAK LEVEL (MG/L)",
+       "PEAK LEVEL MUST BE 200 MG/L OR LESS"},
       {toLoading, "-250", 11, "    ENTER LOADING DOSE GIVEN (MG, 0 FOR NONE)=",
        "LOADING DOSE MUST NOT BE NEGATIVE"},
       {toLoading + "0\nY\n", "0", 2, "    ENTER TARGET AUC24 (MG*H/L)=",
@@ -443,4 +461,54 @@ TEST(AucdoseSessionTest, TypedValuesReachThePaperWithEveryDigit) {
   EXPECT_NE(r.printed.find(Pad("    WEIGHT: 176.0000001 POUNDS", 45) +
                            "HEIGHT: 70.00000001 INCHES\r\n"),
             std::string::npos);
+}
+
+// The extremes every typed value may take: no figure on the derived values, the table or the chosen
+// regimen's lines is wider than its column, and nothing runs onto a row below.
+TEST(AucdoseSessionTest, NoFigureIsWiderThanItsColumnAtTheExtremes) {
+  // The table's gaps between columns stay blank; a row whose infusion outlasts its interval says so
+  // from column 41.
+  const auto tableRowFits = [](const std::string& row) {
+    const auto blank = [&row](int from, int to) {
+      return row.substr(from - 1, to - from + 1).find_first_not_of(' ') == std::string::npos;
+    };
+    if (row.substr(40, 29) == "INFUSION LONGER THAN INTERVAL") return blank(21, 28) && blank(36, 40);
+    return blank(10, 14) && blank(21, 28) && blank(36, 38) && blank(45, 47) && blank(54, 56) &&
+           blank(63, 64) && blank(66, 80);
+  };
+  int sessions = 0;
+  for (const char* sex : {"M", "F"}) {
+    for (const char* pounds : {"50", "1000"}) {
+      for (const char* inches : {"41", "108"}) {
+        for (const char* age : {"18", "139.9"}) {
+          for (const char* creatinine : {"0.1", "25"}) {
+            for (const char* target : {"N\n", "Y\n1\nY\n", "Y\n1000\nY\n"}) {
+              const std::string patient = std::string(sex) + "," + pounds + "," + inches + "," + age +
+                                          "," + creatinine + "," + target;
+              const auto r = Auc("1\n" + std::string(sex) + "\n" + pounds + "\n" + inches + "\n" +
+                                 age + "\n" + creatinine + "\nY\n 10000\n" + target +
+                                 "10000\n12\n");
+              ++sessions;
+              const Snapshot derived = FindScreen(r, 18, "Press any key");
+              ASSERT_FALSE(derived.empty()) << patient;
+              EXPECT_TRUE(RowAt(derived, 14).starts_with("    CREATININE CLEARANCE= ")) << patient;
+              EXPECT_NE(RowAt(derived, 14).find(" ML/MIN (COCKROFT AND GAULT)"), std::string::npos)
+                  << patient;
+              EXPECT_TRUE(RowAt(derived, 15) == Blank() ||
+                          RowAt(derived, 15) == Row("    CREATININE CLEARANCE ABOVE 150 ML/MIN: 150 USED"))
+                  << patient;
+              const Snapshot regimen = OptionsScreen(r);
+              ASSERT_FALSE(regimen.empty()) << patient;
+              for (int row = 6; row <= 10; ++row) {
+                EXPECT_TRUE(tableRowFits(RowAt(regimen, row))) << patient << "\n" << RowAt(regimen, row);
+              }
+              EXPECT_EQ(TextAt(regimen, 14, 44, 17), " PROJECTED AUC24=") << patient;
+              EXPECT_EQ(TextAt(regimen, 15, 44, 16), " PROJECTED CMIN=") << patient;
+            }
+          }
+        }
+      }
+    }
+  }
+  EXPECT_EQ(sessions, 96);
 }
