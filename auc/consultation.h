@@ -6,7 +6,7 @@
 #include <string>
 
 #include "auc/kinetics.h"
-#include "core/report.h"
+#include "core/frame/report.h"
 
 namespace auc {
 
