@@ -1,7 +1,8 @@
 #pragma once
 // The site's settings: one file of `key = value` lines (site.conf of the suite folder; installed,
 // /etc/dosing-suite/site.conf), each line overridden by its environment variable. They are read
-// once when a program starts; a file that cannot be read, a line that is not a known setting or a
+// once when a program starts; a file that cannot be read (or is not a regular file of at most
+// 64 KB), a line that is not a known setting or a
 // value that cannot be used stops the program before its first screen, with one line that names the
 // file, the line and what is wrong: a misspelt printer line must never send reports elsewhere.
 
@@ -25,6 +26,8 @@ inline constexpr const char* kSiteFileName = "site.conf";
 // last column; the reference author stands in reference 1's line of the renal report.
 inline constexpr size_t kMaxHospitalLength = 46;
 inline constexpr size_t kMaxAuthorLength = 30;
+// A site file is a few lines; anything larger is not one.
+inline constexpr size_t kMaxSiteFileBytes = 64 * 1024;
 
 // Where consultations are recorded: nowhere, an SQLite file, or a PostgreSQL service (a name of the
 // connection service file).
