@@ -142,11 +142,15 @@ bool Known(std::string_view key) {
   return false;
 }
 
-// The site file's text, read once from what was opened: only a regular file of at most
-// kMaxSiteFileBytes, so a device, a FIFO or a huge file is said at once rather than read without end.
-// Returns an empty text, or what is wrong.
-std::string ReadSiteFile(const std::filesystem::path& file, std::string* text) {
-  // Without blocking: a FIFO with no writer must not hold the program before its first screen.
+}  // namespace
+
+std::string ReadRegularFile(const std::filesystem::path& file, size_t limit, std::string* text) {
+  text->clear();
+  const auto larger = [limit] {
+    return "it is larger than " +
+           (limit % 1024 == 0 ? std::to_string(limit / 1024) + " KB" : std::to_string(limit) + " bytes");
+  };
+  // Without blocking: a FIFO with no writer must not hold the program.
   const int fd = open(file.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
   if (fd < 0) return std::strerror(errno);
   struct stat about {};
@@ -157,11 +161,11 @@ std::string ReadSiteFile(const std::filesystem::path& file, std::string* text) {
     fault = "it is a folder";
   } else if (!S_ISREG(about.st_mode)) {
     fault = "it is not a regular file";
-  } else if (about.st_size > static_cast<off_t>(kMaxSiteFileBytes)) {
-    fault = "it is larger than " + std::to_string(kMaxSiteFileBytes / 1024) + " KB";
+  } else if (static_cast<unsigned long long>(about.st_size) > limit) {
+    fault = larger();
   } else {
     // One byte more than may be held tells a file that grew since it was measured.
-    text->resize(kMaxSiteFileBytes + 1);
+    text->resize(limit + 1);
     size_t got = 0;
     while (got < text->size()) {
       const ssize_t n = read(fd, text->data() + got, text->size() - got);
@@ -174,15 +178,12 @@ std::string ReadSiteFile(const std::filesystem::path& file, std::string* text) {
       got += static_cast<size_t>(n);
     }
     text->resize(got);
-    if (fault.empty() && got > kMaxSiteFileBytes) {
-      fault = "it is larger than " + std::to_string(kMaxSiteFileBytes / 1024) + " KB";
-    }
+    if (fault.empty() && got > limit) fault = larger();
   }
   close(fd);
+  if (!fault.empty()) text->clear();
   return fault;
 }
-
-}  // namespace
 
 std::string ParseRecordStore(std::string_view text, RecordStore* store) {
   constexpr std::string_view kSqlite = "sqlite:";
@@ -263,7 +264,7 @@ std::string LoadSiteSettings(const std::filesystem::path& file, const Environmen
   std::error_code error;
   if (std::filesystem::symlink_status(file, error).type() != std::filesystem::file_type::not_found) {
     std::string text;
-    if (std::string fault = ReadSiteFile(file, &text); !fault.empty()) {
+    if (std::string fault = ReadRegularFile(file, kMaxSiteFileBytes, &text); !fault.empty()) {
       return file.string() + ": cannot be read: " + fault;
     }
     if (std::string fault = ParseSiteFile(text, file.string(), settings); !fault.empty()) {

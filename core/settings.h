@@ -75,6 +75,12 @@ std::string ParseRecordStore(std::string_view text, RecordStore* store);
 // `file`, the first faulty line and what is wrong with it.
 std::string ParseSiteFile(std::string_view text, const std::string& file, Settings* settings);
 
+// A file of the site's, read once, whole, from what was opened: only a regular file of at most
+// `limit` bytes, so a device, a FIFO or a huge file is said at once rather than read without end.
+// Returns an empty text (the file's bytes in `text`), or what is wrong ("it is not a regular
+// file", "it is larger than 64 KB", the system's message).
+std::string ReadRegularFile(const std::filesystem::path& file, size_t limit, std::string* text);
+
 // The environment's value of a variable, or null when it is not set.
 using EnvironmentLookup = std::function<const char*(const char*)>;
 const char* ProcessEnvironment(const char* name);
