@@ -252,9 +252,7 @@ std::vector<BayesRow> BayesTable(const Estimate& e, double target) {
       continue;
     }
     row.regimen = ProjectOnEstimate(e, mg, interval, row.regimen.hours);
-    // A regimen above 4500 mg a day is never starred, whatever its AUC24.
-    row.mark = Rounded(mg * 24 / interval, 0) > kDailyDoseLimit ? RowMark::kAboveDailyLimit
-                                                                 : MarkOf(mg, interval, row.regimen.auc24);
+    row.mark = MarkOf(mg, interval, row.regimen.auc24);
     rows.push_back(row);
   }
   return rows;

@@ -9,7 +9,7 @@
 
 #include "auc/kinetics.h"
 #include "auc/population_model.h"
-#include "core/outcome.h"
+#include "core/frame/outcome.h"
 
 namespace auc {
 

@@ -9,9 +9,9 @@
 #include "auc/figures.h"
 #include "auc/model_goti2018.h"
 #include "auc/screen_parts.h"
-#include "core/printer.h"
-#include "core/report.h"
-#include "core/tab_line.h"
+#include "core/printing/printer.h"
+#include "core/frame/report.h"
+#include "core/frame/tab_line.h"
 
 namespace auc {
 namespace {

@@ -11,9 +11,9 @@
 #include "auc/figures.h"
 #include "auc/model_goti2018.h"
 #include "auc/screen_parts.h"
-#include "core/confirmed_screen.h"
-#include "core/console.h"
-#include "core/dialogs.h"
+#include "core/frame/confirmed_screen.h"
+#include "core/terminal/console.h"
+#include "core/frame/dialogs.h"
 
 namespace auc {
 namespace {

@@ -7,7 +7,7 @@
 
 #include "auc/bayes_consultation.h"
 #include "auc/kinetics.h"
-#include "core/report.h"
+#include "core/frame/report.h"
 
 namespace auc {
 

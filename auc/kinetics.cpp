@@ -14,6 +14,20 @@ namespace {
 
 constexpr const char* kOutOfRange = "THESE VALUES ARE OUT OF RANGE FOR THE CALCULATION";
 
+// The most a typed value may be.
+constexpr double kDoseLimit = 10000;     // mg
+constexpr double kIntervalLimit = 168;   // h
+constexpr double kLevelLimit = 200;      // mg/L
+constexpr double kTargetLimit = 1000;    // mg*h/L
+
+// Kinetics fitted to two levels are used only within what patients show: beyond them the levels
+// were drawn or typed wrongly, and the table's figures would not fit their columns.
+bool WithinPatients(const MeasuredKinetics& m) {
+  const Kinetics& k = m.kinetics;
+  return k.eliminationRate >= 0.001 && k.eliminationRate <= 2 && k.volume >= 5 &&
+         k.volume <= 1000 && k.clearance >= 0.05 && k.clearance <= 100 && m.truePeak <= 1000;
+}
+
 std::string AboveZero(const char* what, double value) {
   return value > 0 ? "" : std::string(what) + " MUST BE GREATER THAN ZERO";
 }
@@ -42,24 +56,41 @@ double NearestStep(double value, double step) { return Rounded(value / step, 0) 
 }  // namespace
 
 std::string RefuseTyped(Answer answer, double value) {
+  // Each value is bounded where a patient can be, so that no figure worked out from it is wider
+  // than the place it is shown in.
   switch (answer) {
-    case Answer::kWeight: return AboveZero("WEIGHT", value);
-    case Answer::kHeight: return AboveZero("HEIGHT", value);
+    case Answer::kWeight:
+      return value >= 50 && value <= 1000 ? "" : "WEIGHT MUST BE 50 TO 1000 POUNDS";
+    case Answer::kHeight:
+      return value >= 36 && value <= 108 ? "" : "HEIGHT MUST BE 36 TO 108 INCHES";
     case Answer::kAge:
       // The population values were measured in adults; Cockroft and Gault gives nothing at 140.
       if (value < 18) return "AGE MUST BE 18 OR MORE: THESE POPULATION VALUES ARE FOR ADULTS";
       if (value >= 140) return "AGE MUST BE LESS THAN 140";
       return "";
-    case Answer::kCreatinine: return AboveZero("SERUM CREATININE", value);
-    case Answer::kLoadingDose: return NotNegative("LOADING DOSE", value);
-    case Answer::kDose: return AboveZero("DOSE", value);
-    case Answer::kInterval: return AboveZero("INTERVAL", value);
+    case Answer::kCreatinine:
+      // A value in micromol/L (88 for 1 mg/dL) would otherwise pass as a kidney that has failed.
+      return value >= 0.1 && value <= 25
+                 ? ""
+                 : "SERUM CREATININE MUST BE 0.1 TO 25 MG/DL (MICROMOL/L DIVIDED BY 88.4)";
+    case Answer::kLoadingDose:
+      return value > kDoseLimit ? "LOADING DOSE MUST BE 10000 MG OR LESS"
+                                : NotNegative("LOADING DOSE", value);
+    case Answer::kDose:
+      return value > kDoseLimit ? "DOSE MUST BE 10000 MG OR LESS" : AboveZero("DOSE", value);
+    case Answer::kInterval:
+      return value > kIntervalLimit ? "INTERVAL MUST BE 168 HOURS OR LESS"
+                                    : AboveZero("INTERVAL", value);
     case Answer::kInfusionHours: return AboveZero("INFUSION TIME", value);
-    case Answer::kPeak: return AboveZero("PEAK LEVEL", value);
+    case Answer::kPeak:
+      return value > kLevelLimit ? "PEAK LEVEL MUST BE 200 MG/L OR LESS" : AboveZero("PEAK LEVEL", value);
     case Answer::kPeakDelay: return NotNegative("TIME AFTER THE INFUSION", value);
-    case Answer::kTrough: return AboveZero("TROUGH LEVEL", value);
+    case Answer::kTrough:
+      return value > kLevelLimit ? "TROUGH LEVEL MUST BE 200 MG/L OR LESS"
+                                 : AboveZero("TROUGH LEVEL", value);
     case Answer::kTroughLead: return NotNegative("TIME BEFORE THE NEXT DOSE", value);
-    case Answer::kTarget: return AboveZero("TARGET AUC24", value);
+    case Answer::kTarget:
+      return value > kTargetLimit ? "TARGET AUC24 MUST BE 1000 OR LESS" : AboveZero("TARGET AUC24", value);
   }
   return "";
 }
@@ -94,6 +125,7 @@ Outcome<BodyValues> MeasurePatient(const Patient& p) {
   b.creatinineClearance =
       clinical::CockroftGaultClearance<double>(b.clearanceWeight, p.age, p.creatinine);
   if (!male) b.creatinineClearance = clinical::WomansCockroftGaultStandard(b.creatinineClearance);
+  b.clearanceCapped = b.creatinineClearance > kClearanceCeiling;
   if (!AllFinite({b.actualWeight, b.idealWeight, b.clearanceWeight, b.creatinineClearance})) {
     out.refusal = kOutOfRange;
   }
@@ -102,7 +134,8 @@ Outcome<BodyValues> MeasurePatient(const Patient& p) {
 
 Kinetics PopulationKinetics(const BodyValues& body) {
   Kinetics k;
-  k.eliminationRate = 0.00083 * body.creatinineClearance + 0.0044;
+  const double clearance = body.clearanceCapped ? kClearanceCeiling : body.creatinineClearance;
+  k.eliminationRate = 0.00083 * clearance + 0.0044;
   k.volume = 0.7 * body.actualWeight;
   k.clearance = k.eliminationRate * k.volume;
   k.halfLife = std::log(2.0) / k.eliminationRate;
@@ -151,7 +184,7 @@ Outcome<MeasuredKinetics> KineticsFromLevels(const Levels& l) {
   m.auc24 = m.aucInterval * 24 / l.interval;
   if (!AllFinite({k.eliminationRate, k.halfLife, k.volume, k.clearance, m.truePeak, m.trueTrough,
                   m.auc24}) ||
-      !(k.halfLife > 0 && k.volume > 0 && k.clearance > 0)) {
+      !(k.halfLife > 0 && k.volume > 0 && k.clearance > 0) || !WithinPatients(m)) {
     out.refusal = kOutOfRange;
   }
   return out;
@@ -241,7 +274,8 @@ std::string Plain(double value, int decimals) {
 }
 
 RowMark MarkOf(double dose, double interval, double auc24) {
-  (void)dose, (void)interval;
+  // A regimen no patient should be given is never starred, whatever its AUC24.
+  if (Rounded(dose * 24 / interval, 0) > kDailyDoseLimit) return RowMark::kAboveDailyLimit;
   return BandOf(auc24) == AucBand::kWithin ? RowMark::kStar : RowMark::kNone;
 }
 

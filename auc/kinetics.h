@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "core/outcome.h"
+#include "core/frame/outcome.h"
 
 namespace auc {
 
@@ -33,6 +33,9 @@ struct BodyValues {
   double clearanceWeight = 0;  // kg
   WeightBasis basis = WeightBasis::kActual;
   double creatinineClearance = 0;  // mL/min, Cockroft and Gault, not normalised
+  // The population elimination rate is estimated on at most 150 mL/min, the highest clearance the
+  // population models of vancomycin were built on.
+  bool clearanceCapped = false;
   // The ideal weight formula is not validated below 60 inches: the screen and report say so.
   bool belowValidatedHeight = false;
 };
@@ -99,7 +102,8 @@ std::string RefuseTyped(Answer answer, double value);
 
 // The weights and the creatinine clearance; refused when the height gives no ideal weight.
 Outcome<BodyValues> MeasurePatient(const Patient& patient);
-// Population values: ke from the creatinine clearance, 0.7 L/kg of actual weight.
+// Population values: ke from the creatinine clearance (at most 150 mL/min), 0.7 L/kg of actual
+// weight.
 Kinetics PopulationKinetics(const BodyValues& body);
 // 25 mg/kg of actual weight to the nearest 250 mg, at least 250 and at most 3000 mg.
 double SuggestedLoadingDose(double actualWeight);
@@ -143,8 +147,8 @@ std::string Fixed(double value, int decimals);
 // The rounded value without trailing zeros ("1", "2.5"), as doses and times are written.
 std::string Plain(double value, int decimals);
 
-// How a table row is marked: "*" for an AUC24 within 400 to 600, "!" for a regimen above the daily
-// dose limit, or neither.
+// How a table row is marked: "*" for an AUC24 within 400 to 600 at no more than 4500 mg a day,
+// "!" for any regimen above 4500 mg a day, or neither.
 enum class RowMark { kNone, kStar, kAboveDailyLimit };
 RowMark MarkOf(double dose, double interval, double auc24);
 
@@ -219,6 +223,8 @@ Outcome<Assessment> Assess(const Typed& typed);
 // The texts the screens and report share.
 const char* BasisName(WeightBasis basis);  // "ACTUAL", "IDEAL", "ADJUSTED"
 const char* BandName(AucBand band);        // "BELOW 400", "WITHIN 400 TO 600", "ABOVE 600"
+inline constexpr double kClearanceCeiling = 150;  // mL/min
+inline constexpr const char* kClearanceCeilingLine = "CREATININE CLEARANCE ABOVE 150 ML/MIN: 150 USED";
 inline constexpr const char* kHeightCaution = "IDEAL BODY WEIGHT IS NOT VALIDATED BELOW 60 INCHES";
 inline constexpr const char* kKidneyCaution = "RISK OF KIDNEY INJURY RISES ABOVE AN AUC24 OF 600";
 

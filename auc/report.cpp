@@ -7,9 +7,9 @@
 
 #include "auc/figures.h"
 #include "auc/kinetics.h"
-#include "core/printer.h"
-#include "core/report.h"
-#include "core/tab_line.h"
+#include "core/printing/printer.h"
+#include "core/frame/report.h"
+#include "core/frame/tab_line.h"
 #include "levels/level_report.h"
 
 namespace auc {
@@ -51,6 +51,9 @@ void CalculatedData(Session& s, const Record& c) {
               " BODY WEIGHT)");
   Line(s, 5, "CREATININE CLEARANCE (COCKROFT AND GAULT)= " +
               CreatinineClearance(b.creatinineClearance) + " ML/MIN");
+  if (b.clearanceCapped && c.typed.method == Method::kPopulation) {
+    Line(s, 10, kClearanceCeilingLine);
+  }
   PrinterBlankLines(s, 1);
   if (c.typed.method == Method::kLevels) {
     const Levels& l = *c.typed.levels;

@@ -8,8 +8,8 @@
 #include "auc/consultation.h"
 #include "auc/figures.h"
 #include "auc/kinetics.h"
-#include "core/pdf_request.h"
-#include "core/session.h"
+#include "core/printing/pdf_request.h"
+#include "core/frame/session.h"
 
 namespace auc {
 

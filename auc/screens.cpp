@@ -10,12 +10,12 @@
 #include "auc/kinetics.h"
 #include "auc/report.h"
 #include "auc/screen_parts.h"
-#include "core/confirmed_screen.h"
-#include "core/console.h"
-#include "core/dialogs.h"
-#include "core/menu.h"
-#include "core/program.h"
-#include "core/report.h"
+#include "core/frame/confirmed_screen.h"
+#include "core/terminal/console.h"
+#include "core/frame/dialogs.h"
+#include "core/frame/menu.h"
+#include "core/frame/program.h"
+#include "core/frame/report.h"
 #include "levels/level_report.h"
 
 namespace auc {
@@ -98,7 +98,7 @@ Next PatientEntry(Session& s, Record& c) {
     p.pounds = AskValue(s, 6, 10, "WEIGHT IN POUNDS ", Answer::kWeight);
     p.inches = AskValue(s, 7, 10, "HEIGHT IN INCHES ", Answer::kHeight);
     p.age = AskValue(s, 8, 10, "AGE IN YEARS ", Answer::kAge);
-    p.creatinine = AskValue(s, 9, 10, "MOST RECENT SERUM CREATININE ", Answer::kCreatinine);
+    p.creatinine = AskValue(s, 9, 10, "MOST RECENT SERUM CREATININE (MG/DL) ", Answer::kCreatinine);
   };
   screen.confirmRow = 11;
   screen.confirmText = "IS ABOVE CORRECT (Y OR N)";
@@ -118,6 +118,10 @@ Next DerivedValues(Session& s, Record& c) {
                     BasisName(b.basis) + ")");
   LineAt(s, 14, 5, "CREATININE CLEARANCE= " + CreatinineClearance(b.creatinineClearance) +
                     " ML/MIN (COCKROFT AND GAULT)");
+  // Only the population values are worked out from the clearance.
+  if (b.clearanceCapped && c.typed.method == Method::kPopulation) {
+    LineAt(s, 15, 5, kClearanceCeilingLine);
+  }
   if (b.belowValidatedHeight) LineAt(s, 16, 5, kHeightCaution);
   Locate(s, 18, 1);
   PauseForKey(s, kPressAnyKey);
@@ -208,20 +212,24 @@ void AskTarget(Session& s, Record& c) {
 namespace {
 
 // One row of the table: the interval, the dose for the target, its infusion time and levels; a
-// star where the AUC24 lies within 400 to 600.
+// star where the AUC24 lies within 400 to 600 at no more than 4500 mg a day, "!" above 4500 mg a
+// day.
 void ShowTableRow(Session& s, int row, const TableRow& t) {
   const Regimen& r = t.regimen;
   LineAt(s, row, 6, Right(Hours(r.interval), 2) + " H");
-  LineAt(s, row, 16, Right(Dose(r.dose), 5));
+  // Each figure right-aligned to the column's right edge; a column is as wide as its largest
+  // figure can be.
+  LineAt(s, row, 15, Right(Dose(r.dose), 6));
   LineAt(s, row, 30, Right(Hours(r.infusionHours), 3) + " H");
   if (!t.fits) {
     LineAt(s, row, 41, "INFUSION LONGER THAN INTERVAL");
     return;
   }
-  LineAt(s, row, 40, Right(ProjectedLevel(r.peak), 5));
-  LineAt(s, row, 49, Right(ProjectedLevel(r.trough), 5));
-  LineAt(s, row, 59, Right(Auc(r.auc24), 4));
+  LineAt(s, row, 39, Right(ProjectedLevel(r.peak), 6));
+  LineAt(s, row, 48, Right(ProjectedLevel(r.trough), 6));
+  LineAt(s, row, 57, Right(Auc(r.auc24), 6));
   if (t.mark == RowMark::kStar) LineAt(s, row, 65, "*");
+  if (t.mark == RowMark::kAboveDailyLimit) LineAt(s, row, 65, "!");
 }
 
 Next RegimenScreen(Session& s, Record& c) {
@@ -238,7 +246,7 @@ Next RegimenScreen(Session& s, Record& c) {
   LineAt(s, 5, 58, "AUC24");
   int row = 6;
   for (const TableRow& t : c.values.table) ShowTableRow(s, row++, t);
-  LineAt(s, 11, 5, "LEVELS IN MG/L, AUC24 IN MG*H/L; * AUC24 WITHIN 400 TO 600");
+  LineAt(s, 11, 5, "LEVELS IN MG/L, AUC24 IN MG*H/L; * WITHIN 400 TO 600; ! ABOVE 4500 MG A DAY");
 
   std::string problem;
   for (;;) {

@@ -1,7 +1,7 @@
 #include "levels/level_consultation.h"
 
-#include "core/console.h"
-#include "core/dialogs.h"
+#include "core/terminal/console.h"
+#include "core/frame/dialogs.h"
 
 namespace levels {
 

@@ -6,8 +6,8 @@
 #include <string>
 
 #include "clinical/body_measures.h"
-#include "core/report.h"
-#include "core/session.h"
+#include "core/frame/report.h"
+#include "core/frame/session.h"
 #include "levels/regimen_screen.h"
 #include "levels/steady_state.h"
 

@@ -2,9 +2,9 @@
 
 #include <string>
 
-#include "core/confirmed_screen.h"
-#include "core/console.h"
-#include "core/dialogs.h"
+#include "core/frame/confirmed_screen.h"
+#include "core/terminal/console.h"
+#include "core/frame/dialogs.h"
 
 namespace levels {
 

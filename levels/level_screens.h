@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "core/session.h"
+#include "core/frame/session.h"
 #include "levels/level_consultation.h"
 
 namespace levels {

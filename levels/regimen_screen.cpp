@@ -2,8 +2,8 @@
 
 #include <cmath>
 
-#include "core/confirmed_screen.h"
-#include "core/console.h"
+#include "core/frame/confirmed_screen.h"
+#include "core/terminal/console.h"
 #include "levels/steady_state.h"
 
 namespace levels {
