@@ -144,7 +144,14 @@ Kinetics PopulationKinetics(const BodyValues& body) {
 
 double SuggestedLoadingDose(double actualWeight) {
   const double dose = NearestStep(25 * actualWeight, 250);
-  return dose < 250 ? 250 : dose > 3000 ? 3000 : dose;
+  return dose < 250 ? 250 : dose > kLoadingDoseCap ? kLoadingDoseCap : dose;
+}
+
+std::string LoadingDoseCaution(double loadingDose, double actualWeight) {
+  const double perKg = loadingDose / actualWeight;
+  if (!(loadingDose > kLoadingDoseCap) && !(Rounded(perKg, 0) > 35)) return "";
+  return "A LOADING DOSE OF " + Plain(loadingDose, 0) + " MG (" + Plain(perKg, 0) +
+         " MG/KG) IS ABOVE 3000 MG OR 35 MG/KG";
 }
 
 Outcome<MeasuredKinetics> KineticsFromLevels(const Levels& l) {
@@ -341,6 +348,9 @@ Outcome<Assessment> Assess(const Typed& typed) {
   }
   a.body = body.values;
   a.suggestedLoadingDose = SuggestedLoadingDose(a.body.actualWeight);
+  a.suggestedMgPerKg = a.suggestedLoadingDose / a.body.actualWeight;
+  a.suggestionCapped = NearestStep(25 * a.body.actualWeight, 250) > kLoadingDoseCap;
+  a.loadingDoseCaution = LoadingDoseCaution(typed.loadingDose, a.body.actualWeight);
   a.targetCaution = TargetCaution(typed.target);
   if (typed.method == Method::kLevels) {
     if (!typed.levels) return out;

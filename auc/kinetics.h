@@ -107,6 +107,10 @@ Outcome<BodyValues> MeasurePatient(const Patient& patient);
 Kinetics PopulationKinetics(const BodyValues& body);
 // 25 mg/kg of actual weight to the nearest 250 mg, at least 250 and at most 3000 mg.
 double SuggestedLoadingDose(double actualWeight);
+inline constexpr double kLoadingDoseCap = 3000;  // mg
+// A loading dose above 3000 mg or above 35 mg/kg of actual weight is given only with this
+// caution; an empty text for any other.
+std::string LoadingDoseCaution(double loadingDose, double actualWeight);
 
 // The patient's own kinetics and measured AUC24 from a peak and a trough; refused when the samples
 // are not apart in time or the peak is not above a trough above zero.
@@ -209,6 +213,9 @@ struct Assessment {
   Kinetics kinetics;
   MeasuredKinetics measured;  // the two-level path
   double suggestedLoadingDose = 0;
+  double suggestedMgPerKg = 0;         // of actual weight, as suggested after rounding and the cap
+  bool suggestionCapped = false;       // 25 mg/kg would have been more than 3000 mg
+  std::string loadingDoseCaution;      // for a typed loading dose above 3000 mg or 35 mg/kg
   std::string targetCaution;  // empty when the target is within 400 to 600
   std::vector<TableRow> table;  // the intervals of kTableIntervals, once the kinetics are known
   std::optional<Regimen> chosen;

@@ -90,6 +90,7 @@ void Recommendations(Session& s, const Record& c) {
   if (c.typed.method == Method::kPopulation) {
     const double loading = c.typed.loadingDose;
     Line(s, 5, "LOADING DOSE= " + (loading > 0 ? Dose(loading) + " MG" : "NONE"));
+    if (!c.values.loadingDoseCaution.empty()) Line(s, 10, "CAUTION: " + c.values.loadingDoseCaution);
   }
   Line(s, 5, "MAINTENANCE DOSE= " + Dose(r.dose) + " MG EVERY " + Hours(r.interval) + " HOURS");
   Line(s, 5, "INFUSION TIME= " + Hours(r.infusionHours) + " HOURS");

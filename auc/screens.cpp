@@ -119,6 +119,12 @@ Next DerivedValues(Session& s, Record& c) {
   return c.typed.method == Method::kPopulation ? Next::kPopulation : Next::kLevels;
 }
 
+// The suggested loading dose with the mg/kg it is after rounding, and the cap when it applied.
+std::string SuggestedLoading(const Assessment& a) {
+  return Dose(a.suggestedLoadingDose) + " MG (" + Dose(a.suggestedMgPerKg) + " MG/KG" +
+         (a.suggestionCapped ? ", AT THE 3000 MG MAXIMUM)" : ")");
+}
+
 // The kinetics of a patient, at rows row to row + 3 from the column.
 void ShowKinetics(Session& s, const Record& c, int row, int col) {
   const Kinetics& k = c.values.kinetics;
@@ -132,9 +138,17 @@ Next Population(Session& s, Record& c) {
   Title(s);
   PrintLineAt(s, 3, 5, "FROM POPULATION PHARMACOKINETICS:");
   ShowKinetics(s, c, 5, 10);
-  LineAt(s, 10, 5, "SUGGESTED LOADING DOSE= " + Dose(c.values.suggestedLoadingDose) + " MG (25 MG/KG)");
+  LineAt(s, 10, 5, "SUGGESTED LOADING DOSE= " + SuggestedLoading(c.values));
   c.typed.loadingDose =
-      AskValue(s, 11, 5, "ENTER LOADING DOSE GIVEN (MG, 0 FOR NONE)= ", Answer::kLoadingDose);
+      AskValue(s, 11, 5, "LOADING DOSE TO GIVE (MG, 0 FOR NONE)= ", Answer::kLoadingDose);
+  Reassess(c);
+  // A loading dose above the usual is taken, with its caution, which stays until a key is pressed.
+  if (!c.values.loadingDoseCaution.empty()) {
+    SoundTone(s, kToneHertz, kLongToneTicks);
+    LineAt(s, 12, 5, "CAUTION: " + c.values.loadingDoseCaution);
+    Locate(s, 14, 1);
+    PauseForKey(s, kPressAnyKey);
+  }
   return Next::kRegimen;
 }
 

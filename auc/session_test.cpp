@@ -97,7 +97,7 @@ TEST(AucdoseSessionTest, ManOnPopulationValuesOnScreenAndOnPaper) {
   EXPECT_EQ(RowAt(derived, 16), Blank());  // 70 inches: no height caution
   EXPECT_EQ(RowAt(derived, 18), Row(Pad("", 27) + "Press any key to continue....."));
 
-  const Snapshot population = FindScreen(r, 11, "ENTER LOADING DOSE GIVEN");
+  const Snapshot population = FindScreen(r, 11, "LOADING DOSE TO GIVE");
   ASSERT_FALSE(population.empty());
   EXPECT_EQ(RowAt(population, 1), kTitle);
   EXPECT_EQ(RowAt(population, 3), Row("    FROM POPULATION PHARMACOKINETICS:"));
@@ -231,8 +231,8 @@ TEST(AucdoseSessionTest, ObeseWomanAndTheDailyDoseCaution) {
   EXPECT_EQ(RowAt(derived, 12), Row("    IDEAL BODY WEIGHT= 54.7 KG"));
   EXPECT_EQ(RowAt(derived, 13), Row("    WEIGHT FOR THE CLEARANCE= 87.4 KG (ADJUSTED)"));
   EXPECT_EQ(RowAt(derived, 14), Row("    CREATININE CLEARANCE= 122.48 ML/MIN (COCKROFT AND GAULT)"));
-  const Snapshot population = FindScreen(r, 11, "ENTER LOADING DOSE GIVEN");
-  EXPECT_EQ(RowAt(population, 10), Row("    SUGGESTED LOADING DOSE= 3000 MG (25 MG/KG)"));
+  const Snapshot population = FindScreen(r, 11, "LOADING DOSE TO GIVE");
+  EXPECT_EQ(RowAt(population, 10), Row("    SUGGESTED LOADING DOSE= 3000 MG (22 MG/KG, AT THE 3000 MG MAXIMUM)"));
 
   const Snapshot regimen = OptionsScreen(r);
   ASSERT_FALSE(regimen.empty());
@@ -247,6 +247,31 @@ TEST(AucdoseSessionTest, ObeseWomanAndTheDailyDoseCaution) {
   EXPECT_NE(r.printed.find("\r\n    LOADING DOSE= 3000 MG\r\n"), std::string::npos);
   EXPECT_NE(r.printed.find("\r\n         CAUTION: THE DAILY DOSE OF 5000 MG IS ABOVE 4500 MG\r\n"),
             std::string::npos);
+}
+
+TEST(AucdoseSessionTest, ALoadingDoseAboveTheUsualIsTakenWithACaution) {
+  struct Case {
+    std::string loading;
+    std::string caution;  // on screen after "CAUTION: ", and on paper
+  };
+  const Case cases[] = {
+      {"2000", ""},
+      {"2800", ""},  // exactly 35 mg/kg of the 80 kg man
+      {"3000", "A LOADING DOSE OF 3000 MG (38 MG/KG) IS ABOVE 3000 MG OR 35 MG/KG"},
+      {"9000", "A LOADING DOSE OF 9000 MG (113 MG/KG) IS ABOVE 3000 MG OR 35 MG/KG"},
+  };
+  for (const auto& c : cases) {
+    const bool caution = !c.caution.empty();
+    const auto r = Auc("1\n" + kMan + c.loading + "\n" + (caution ? " " : "") + "N\n1000\n12\n2\n" +
+                       kIdentity + "N\n4\n3\n");
+    // The caution stands under the answer until a key is pressed.
+    const Snapshot population = FindScreen(r, 11, "    LOADING DOSE TO GIVE (MG, 0 FOR NONE)= " + c.loading);
+    EXPECT_EQ(population.empty(), !caution) << c.loading;
+    if (caution) EXPECT_EQ(RowAt(population, 12), Row("    CAUTION: " + c.caution));
+    EXPECT_EQ(r.printed.find("CAUTION: A LOADING DOSE") != std::string::npos, caution) << c.loading;
+    if (caution) EXPECT_NE(r.printed.find("\r\n         CAUTION: " + c.caution + "\r\n"), std::string::npos);
+    EXPECT_NE(r.printed.find("\r\n    LOADING DOSE= " + c.loading + " MG\r\n"), std::string::npos);
+  }
 }
 
 TEST(AucdoseSessionTest, NoRegimenAboveTheDailyLimitIsStarred) {
@@ -293,7 +318,7 @@ TEST(AucdoseSessionTest, TypedValuesRefusedInPlace) {
        kCreatinineRange, "25"},
       {"1\nM\n176\n70\n60\n", "88", 9, "         MOST RECENT SERUM CREATININE (MG/DL)",
        kCreatinineRange, "1"},
-      {toLoading, "10001", 11, "    ENTER LOADING DOSE GIVEN (MG, 0 FOR NONE)=",
+      {toLoading, "10001", 11, "    LOADING DOSE TO GIVE (MG, 0 FOR NONE)=",
        "LOADING DOSE MUST BE 10000 MG OR LESS"},
       {toLoading + "0\nY\n", "1001", 2, "    ENTER TARGET AUC24 (MG*H/L)=",
        "TARGET AUC24 MUST BE 1000 OR LESS"},
@@ -302,7 +327,7 @@ TEST(AucdoseSessionTest, TypedValuesRefusedInPlace) {
        "INTERVAL MUST BE 168 HOURS OR LESS"},
       {toLevels + "1000\n12\n1\n", "201", 8, "         PEAK LEVEL (MG/L)",
        "PEAK LEVEL MUST BE 200 MG/L OR LESS"},
-      {toLoading, "-250", 11, "    ENTER LOADING DOSE GIVEN (MG, 0 FOR NONE)=",
+      {toLoading, "-250", 11, "    LOADING DOSE TO GIVE (MG, 0 FOR NONE)=",
        "LOADING DOSE MUST NOT BE NEGATIVE"},
       {toLoading + "0\nY\n", "0", 2, "    ENTER TARGET AUC24 (MG*H/L)=",
        "TARGET AUC24 MUST BE GREATER THAN ZERO"},
@@ -402,7 +427,7 @@ TEST(AucdoseSessionTest, OptionsKeepThePatientOrStartAgain) {
   EXPECT_EQ(RowAt(r.Last(), 3), Row("    ENTER THE FOLLOWING PATIENT PARAMETERS"));
   EXPECT_EQ(RowAt(r.Last(), 5), Row("         SEX (M OR F)"));
   r = Auc(first + "3\n" + kMan);
-  EXPECT_FALSE(FindScreen(r, 11, "ENTER LOADING DOSE GIVEN").empty());
+  EXPECT_FALSE(FindScreen(r, 11, "LOADING DOSE TO GIVE").empty());
   // 4: the main menu.
   r = Auc(first + "4\n");
   EXPECT_EQ(RowAt(r.Last(), 8), Row(Pad("", 20) + " 1.  INITIAL REGIMEN FROM POPULATION KINETICS"));
@@ -486,7 +511,7 @@ TEST(AucdoseSessionTest, NoFigureIsWiderThanItsColumnAtTheExtremes) {
               const std::string patient = std::string(sex) + "," + pounds + "," + inches + "," + age +
                                           "," + creatinine + "," + target;
               const auto r = Auc("1\n" + std::string(sex) + "\n" + pounds + "\n" + inches + "\n" +
-                                 age + "\n" + creatinine + "\nY\n 10000\n" + target +
+                                 age + "\n" + creatinine + "\nY\n 0\n" + target +
                                  "10000\n12\n");
               ++sessions;
               const Snapshot derived = FindScreen(r, 18, "Press any key");
