@@ -360,6 +360,7 @@ Outcome<Assessment> Assess(const Typed& typed) {
       return out;
     }
     a.measured = measured.values;
+    if (typed.levels->peakDelay < 1) a.levelsCaution = kEarlyPeakCaution;
     a.kinetics = a.measured.kinetics;
   } else {
     a.kinetics = PopulationKinetics(a.body);

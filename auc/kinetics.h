@@ -212,6 +212,7 @@ struct Assessment {
   bool hasKinetics = false;
   Kinetics kinetics;
   MeasuredKinetics measured;  // the two-level path
+  std::string levelsCaution;  // a peak drawn within an hour of the infusion's end
   double suggestedLoadingDose = 0;
   double suggestedMgPerKg = 0;         // of actual weight, as suggested after rounding and the cap
   bool suggestionCapped = false;       // 25 mg/kg would have been more than 3000 mg
@@ -232,6 +233,13 @@ const char* BasisName(WeightBasis basis);  // "ACTUAL", "IDEAL", "ADJUSTED"
 const char* BandName(AucBand band);        // "BELOW 400", "WITHIN 400 TO 600", "ABOVE 600"
 inline constexpr double kClearanceCeiling = 150;  // mL/min
 inline constexpr const char* kClearanceCeilingLine = "CREATININE CLEARANCE ABOVE 150 ML/MIN: 150 USED";
+inline constexpr const char* kSteadyStateQuestion =
+    "IS THE PATIENT AT STEADY STATE (4TH DOSE OR LATER, SAME REGIMEN) (Y OR N)";
+inline constexpr const char* kBeforeSteadyState =
+    "LEVELS BEFORE STEADY STATE NEED THE BAYESIAN ESTIMATE";
+// The guideline draws the peak 1 to 2 hours after the infusion's end, once distribution is over.
+inline constexpr const char* kEarlyPeakCaution =
+    "A PEAK WITHIN 1 HOUR OF THE INFUSION'S END OVERSTATES THE AUC";
 inline constexpr const char* kHeightCaution = "IDEAL BODY WEIGHT IS NOT VALIDATED BELOW 60 INCHES";
 inline constexpr const char* kKidneyCaution = "RISK OF KIDNEY INJURY RISES ABOVE AN AUC24 OF 600";
 

@@ -63,6 +63,7 @@ void CalculatedData(Session& s, const Record& c) {
                  " HOURS, INFUSED OVER " + Hours(l.infusionHours) + " HOURS");
     Line(s, 10, "PEAK LEVEL= " + AsTyped(l.peak) + " MG/L, " + Hours(l.peakDelay) +
                  " HOURS AFTER THE END OF THE INFUSION");
+    if (!c.values.levelsCaution.empty()) Line(s, 15, "CAUTION: " + c.values.levelsCaution);
     Line(s, 10, "TROUGH LEVEL= " + AsTyped(l.trough) + " MG/L, " + Hours(l.troughLead) +
                  " HOURS BEFORE THE NEXT DOSE");
     PrinterTabLine(s, {TabText(10, "TRUE PEAK (CMAX)= " + MeasuredLevel(m.truePeak) + " MG/L"),

@@ -28,6 +28,7 @@ enum class Next {
   kPatientEntry,
   kDerivedValues,
   kPopulation,
+  kSteadyState,
   kLevels,
   kRegimen,
   kOptions,
@@ -116,7 +117,7 @@ Next DerivedValues(Session& s, Record& c) {
   if (b.belowValidatedHeight) LineAt(s, 16, 5, kHeightCaution);
   Locate(s, 18, 1);
   PauseForKey(s, kPressAnyKey);
-  return c.typed.method == Method::kPopulation ? Next::kPopulation : Next::kLevels;
+  return c.typed.method == Method::kPopulation ? Next::kPopulation : Next::kSteadyState;
 }
 
 // The suggested loading dose with the mg/kg it is after rounding, and the cap when it applied.
@@ -152,6 +153,19 @@ Next Population(Session& s, Record& c) {
   return Next::kRegimen;
 }
 
+// Two levels give the patient's own kinetics only at steady state; levels drawn before it need an
+// estimate that weighs them against the population's.
+Next SteadyState(Session& s, Record& c) {
+  Title(s);
+  c.steadyStateAnswer = AskTextUntil(s, 3, 5, kSteadyStateQuestion, false, {"Y", "y", "N", "n"});
+  if (IsYes(c.steadyStateAnswer)) return Next::kLevels;
+  PrintLineAt(s, 5, 5, kBeforeSteadyState);
+  Locate(s, 7, 1);
+  PauseForKey(s, kPressAnyKey);
+  c = {};
+  return Next::kMainMenu;
+}
+
 Next LevelsScreen(Session& s, Record& c) {
   if (!c.typed.levels) c.typed.levels.emplace();
   Levels& l = *c.typed.levels;
@@ -185,6 +199,7 @@ Next LevelsScreen(Session& s, Record& c) {
   LineAt(s, 16, 45, "TRUE TROUGH (CMIN)= " + MeasuredLevel(m.trueTrough) + " MG/L");
   LineAt(s, 17, 5, "VOLUME OF DISTRIBUTION= " + Volume(c) + " L");
   LineAt(s, 17, 45, "CLEARANCE= " + Clearance(k.clearance) + " L/HR");
+  if (!c.values.levelsCaution.empty()) LineAt(s, 20, 5, "CAUTION: " + c.values.levelsCaution);
   LineAt(s, 19, 5, "MEASURED AUC24= " + Auc(m.auc24) + " MG*H/L: " + BandName(BandOf(m.auc24)));
   Locate(s, 21, 1);
   PauseForKey(s, kPressAnyKey);
@@ -322,6 +337,7 @@ void Run(Session& s) {
       case Next::kPatientEntry: next = PatientEntry(s, c); break;
       case Next::kDerivedValues: next = DerivedValues(s, c); break;
       case Next::kPopulation: next = Population(s, c); break;
+      case Next::kSteadyState: next = SteadyState(s, c); break;
       case Next::kLevels: next = LevelsScreen(s, c); break;
       case Next::kRegimen: next = RegimenScreen(s, c); break;
       case Next::kOptions: next = Options(s, c); break;

@@ -183,7 +183,7 @@ TEST(AucdoseSessionTest, ManOnPopulationValuesOnScreenAndOnPaper) {
 }
 
 TEST(AucdoseSessionTest, TwoLevelsOnScreenAndOnPaper) {
-  const auto r = Auc("2\n" + kMan + kLevels + "N\n1000\n12\n2\n" + kIdentity + "N\n4\n3\n");
+  const auto r = Auc("2\n" + kMan + "Y\n" + kLevels + "N\n1000\n12\n2\n" + kIdentity + "N\n4\n3\n");
   const Snapshot levels = FindScreen(r, 21, "Press any key");
   ASSERT_FALSE(levels.empty());
   EXPECT_EQ(RowAt(levels, 3), Row("    ENTER THE DOSE NOW GIVEN AND TWO LEVELS AT STEADY STATE"));
@@ -274,6 +274,32 @@ TEST(AucdoseSessionTest, ALoadingDoseAboveTheUsualIsTakenWithACaution) {
   }
 }
 
+TEST(AucdoseSessionTest, LevelsOnlyAtSteadyStateAndAnEarlyPeakIsCautioned) {
+  // Asked before the levels until Y, y, N or n; N returns to the menu with the reason.
+  const auto before = Auc("2\n" + kMan + "x\nN\n ");
+  const Snapshot asked = FindScreen(before, 3, "    IS THE PATIENT AT STEADY STATE");
+  ASSERT_FALSE(asked.empty());
+  EXPECT_EQ(RowAt(asked, 3),
+            Row("    IS THE PATIENT AT STEADY STATE (4TH DOSE OR LATER, SAME REGIMEN) (Y OR N)"));
+  const Snapshot notYet = FindScreen(before, 5, "    LEVELS BEFORE");
+  ASSERT_FALSE(notYet.empty());
+  EXPECT_EQ(RowAt(notYet, 5), Row("    LEVELS BEFORE STEADY STATE NEED THE BAYESIAN ESTIMATE"));
+  EXPECT_EQ(TextAt(before.Last(), 20, 25, 23), " ENTER NUMBER OF OPTION");
+
+  // A peak drawn half an hour after the infusion's end is taken, with the caution.
+  const auto r = Auc("2\n" + kMan + "y\n1000\n12\n1\n30\n0.5\n12\n0.5\nY\n N\n1000\n12\n2\n" +
+                     kIdentity + "N\n4\n3\n");
+  const Snapshot levels = FindScreen(r, 21, "Press any key");
+  ASSERT_FALSE(levels.empty());
+  const std::string caution = "CAUTION: A PEAK WITHIN 1 HOUR OF THE INFUSION'S END OVERSTATES THE AUC";
+  EXPECT_EQ(RowAt(levels, 20), Row("    " + caution));
+  EXPECT_NE(r.printed.find("\r\n              " + caution + "\r\n"), std::string::npos);
+  // At 1 hour, none.
+  const auto late = Auc("2\n" + kMan + "Y\n" + kLevels + "N\n1000\n12\n2\n" + kIdentity + "N\n4\n3\n");
+  EXPECT_EQ(RowAt(FindScreen(late, 21, "Press any key"), 20), Blank());
+  EXPECT_EQ(late.printed.find("CAUTION: A PEAK"), std::string::npos);
+}
+
 TEST(AucdoseSessionTest, NoRegimenAboveTheDailyLimitIsStarred) {
   // 150 kg at 30 years: every row reaches the target only above 4500 mg a day.
   const auto r = Auc("1\nM\n330\n70\n30\n0.8\nY\n 3000\nN\n1000\n12\n");
@@ -300,7 +326,7 @@ TEST(AucdoseSessionTest, TypedValuesRefusedInPlace) {
     std::string accepted = "1";
   };
   const std::string toLoading = "1\n" + kMan;
-  const std::string toLevels = "2\n" + kMan;
+  const std::string toLevels = "2\n" + kMan + "Y\n";
   const std::string kCreatinineRange =
       "SERUM CREATININE MUST BE 0.1 TO 25 MG/DL (MICROMOL/L DIVIDED BY 88.4)";
   const Case cases[] = {
@@ -363,9 +389,9 @@ TEST(AucdoseSessionTest, SetsRefusedAtTheConfirmation) {
   const Case cases[] = {
       {"1\nM\n100\n38\n60\n1\nY\n", 5, "         SEX (M OR F)",
        "HEIGHT GIVES AN IDEAL BODY WEIGHT AT OR BELOW ZERO"},
-      {"2\n" + kMan + "1000\n12\n1\n30\n1\n12\n10\nY\n", 5, "         DOSE (MG)",
+      {"2\n" + kMan + "Y\n" + "1000\n12\n1\n30\n1\n12\n10\nY\n", 5, "         DOSE (MG)",
        "TIME BETWEEN THE SAMPLES MUST BE GREATER THAN ZERO"},
-      {"2\n" + kMan + "1000\n12\n1\n12\n1\n15\n0.5\nY\n", 5, "         DOSE (MG)",
+      {"2\n" + kMan + "Y\n" + "1000\n12\n1\n12\n1\n15\n0.5\nY\n", 5, "         DOSE (MG)",
        "THE PEAK LEVEL MUST BE ABOVE THE TROUGH LEVEL"},
       // 2000 mg runs 2 hours, longer than an interval of 1.5 hours: dose and interval again.
       {"1\n" + kMan + "0\nN\n2000\n1.5\n", 12, "    ENTER DOSE (MG)=",
