@@ -185,10 +185,12 @@ Outcome<MeasuredKinetics> KineticsFromLevels(const Levels& l) {
   const double fallDuringInfusion = std::exp(-k.eliminationRate * t);
   k.volume = (l.dose / t) * (1 - fallDuringInfusion) /
              (k.eliminationRate * (m.truePeak - m.trueTrough * fallDuringInfusion));
-  k.clearance = k.eliminationRate * k.volume;
   // Linear while the infusion runs, exponential decline after it.
   m.aucInterval = t * (m.truePeak + m.trueTrough) / 2 + (m.truePeak - m.trueTrough) / k.eliminationRate;
   m.auc24 = m.aucInterval * 24 / l.interval;
+  // The two-level method's own clearance: the dose over the measured AUC of one interval, so the
+  // regimen the levels were drawn on projects exactly its measured AUC24.
+  k.clearance = l.dose / m.aucInterval;
   if (!AllFinite({k.eliminationRate, k.halfLife, k.volume, k.clearance, m.truePeak, m.trueTrough,
                   m.auc24}) ||
       !(k.halfLife > 0 && k.volume > 0 && k.clearance > 0) || !WithinPatients(m)) {
@@ -220,13 +222,17 @@ double TableDose(double target, const Kinetics& kinetics, double interval) {
 }
 
 Regimen ProjectRegimen(const Kinetics& k, double dose, double interval) {
+  return ProjectRegimen(k, dose, interval, InfusionHoursFor(dose));
+}
+
+Regimen ProjectRegimen(const Kinetics& k, double dose, double interval, double infusionHours) {
   Regimen r;
   r.dose = dose;
   r.interval = interval;
-  r.infusionHours = InfusionHoursFor(dose);
+  r.infusionHours = infusionHours;
   const double ke = k.eliminationRate;
   r.peak = (dose / r.infusionHours) * (1 - std::exp(-ke * r.infusionHours)) /
-           (k.clearance * (1 - std::exp(-ke * interval)));
+           (ke * k.volume * (1 - std::exp(-ke * interval)));
   r.trough = r.peak * std::exp(-ke * (interval - r.infusionHours));
   r.auc24 = dose * (24 / interval) / k.clearance;
   return r;
@@ -338,6 +344,14 @@ std::optional<Curve> CurveOf(const Kinetics& k, const Regimen& r) {
 
 }  // namespace
 
+double DefaultInfusionHours(const Typed& typed, double dose, double interval) {
+  if (typed.method == Method::kLevels && typed.levels && typed.levels->dose == dose &&
+      typed.levels->interval == interval) {
+    return typed.levels->infusionHours;
+  }
+  return InfusionHoursFor(dose);
+}
+
 Outcome<Assessment> Assess(const Typed& typed) {
   Outcome<Assessment> out;
   Assessment& a = out.values;
@@ -374,7 +388,11 @@ Outcome<Assessment> Assess(const Typed& typed) {
     a.table.push_back(row);
   }
   if (!typed.choice) return out;
-  const Regimen chosen = ProjectRegimen(a.kinetics, typed.choice->dose, typed.choice->interval);
+  const Choice& choice = *typed.choice;
+  const double hours = choice.infusionHours > 0
+                           ? choice.infusionHours
+                           : DefaultInfusionHours(typed, choice.dose, choice.interval);
+  const Regimen chosen = ProjectRegimen(a.kinetics, choice.dose, choice.interval, hours);
   out.refusal = RegimenRefusal(chosen);
   if (out.Refused()) return out;
   a.chosen = chosen;

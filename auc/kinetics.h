@@ -135,8 +135,12 @@ std::string TargetCaution(double target);
 double InfusionHoursFor(double dose);
 // The dose that reaches the target AUC24 at this interval, to the nearest 250 mg, at least 250 mg.
 double TableDose(double target, const Kinetics& kinetics, double interval);
-// The steady-state levels of this dose and interval, infused over InfusionHoursFor(dose).
+// The steady-state levels of this dose and interval, infused over InfusionHoursFor(dose) or the
+// hours given. The peak and trough come from ke and V; the AUC24 from the clearance, so that on
+// the two-level path, whose clearance is the dose over the measured AUC of one interval, every
+// projected AUC24 scales the measured one.
 Regimen ProjectRegimen(const Kinetics& kinetics, double dose, double interval);
+Regimen ProjectRegimen(const Kinetics& kinetics, double dose, double interval, double infusionHours);
 // An infusion that would outlast its interval has no intermittent steady state.
 bool InfusionFits(const Regimen& regimen);
 // Why a typed regimen cannot be projected, or an empty text.
@@ -190,6 +194,7 @@ double SteadyStateLevelAt(double hours, const Regimen& regimen, double eliminati
 struct Choice {
   double dose = 0;      // mg
   double interval = 0;  // h
+  double infusionHours = 0;  // h; 0 for DefaultInfusionHours
 };
 
 // What has been typed of one consultation so far; a part not yet typed is empty. Assess works out
@@ -202,6 +207,10 @@ struct Typed {
   double target = kDefaultTarget;
   std::optional<Choice> choice;       // the regimen chosen, once it is typed
 };
+
+// The infusion time a chosen dose and interval take when none is typed: the measured one when they
+// are the regimen the levels were drawn on, otherwise 1 g an hour at the most.
+double DefaultInfusionHours(const Typed& typed, double dose, double interval);
 
 // Every value, table row, caution and curve point a consultation shows, screen and paper alike;
 // they only show them.

@@ -274,16 +274,25 @@ Next RegimenScreen(Session& s, Record& c) {
   for (;;) {
     const double dose = AskValue(s, 12, 5, "ENTER DOSE (MG)= ", Answer::kDose);
     const double interval = AskValue(s, 13, 5, "ENTER DOSING INTERVAL (HOURS)= ", Answer::kInterval);
-    c.typed.choice = Choice{dose, interval};
+    // Enter takes the infusion time the rule or the levels give.
+    const std::string usual = Hours(DefaultInfusionHours(c.typed, dose, interval));
+    const double hours =
+        AskTypedNumber(s, 14, 5, "ENTER INFUSION TIME (HOURS, ENTER FOR " + usual + ")= ", false,
+                       [](double v) { return v < 0 ? "INFUSION TIME MUST BE GREATER THAN ZERO" : ""; })
+            .value;
+    c.typed.choice = Choice{dose, interval, hours};
     problem = Reassess(c);
     if (problem.empty()) break;
-    // A dose and interval that cannot go together are both asked again, the reason under them.
+    // A regimen that cannot be given is asked again whole, the reason under it.
     Blank(s, 12, 5, 75);
     Blank(s, 13, 5, 75);
+    Blank(s, 14, 5, 75);
     ShowRefusal(s, problem);
   }
   ClearRefusal(s);
   const Regimen& r = *c.values.chosen;
+  // The regimen's figures are written over the infusion time's question.
+  Blank(s, 14, 5, 75);
   LineAt(s, 14, 5, "INFUSION TIME= " + Hours(r.infusionHours) + " HOURS");
   LineAt(s, 14, 45, "PROJECTED AUC24= " + Auc(r.auc24) + " MG*H/L");
   LineAt(s, 15, 5, "PROJECTED CMAX= " + ProjectedLevel(r.peak) + " MG/L");

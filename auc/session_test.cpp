@@ -83,7 +83,7 @@ TEST(AucdoseSessionTest, MainMenuAndTriage) {
 }
 
 TEST(AucdoseSessionTest, ManOnPopulationValuesOnScreenAndOnPaper) {
-  const auto r = Auc("1\n" + kMan + "2000\nN\n1000\n12\n2\n" + kIdentity + "N\n4\n3\n");
+  const auto r = Auc("1\n" + kMan + "2000\nN\n1000\n12\n\n2\n" + kIdentity + "N\n4\n3\n");
   EXPECT_EQ(r.chainTo, "TRIAGE");
 
   const Snapshot derived = FindScreen(r, 18, "Press any key");
@@ -183,7 +183,7 @@ TEST(AucdoseSessionTest, ManOnPopulationValuesOnScreenAndOnPaper) {
 }
 
 TEST(AucdoseSessionTest, TwoLevelsOnScreenAndOnPaper) {
-  const auto r = Auc("2\n" + kMan + "Y\n" + kLevels + "N\n1000\n12\n2\n" + kIdentity + "N\n4\n3\n");
+  const auto r = Auc("2\n" + kMan + "Y\n" + kLevels + "N\n1000\n12\n\n2\n" + kIdentity + "N\n4\n3\n");
   const Snapshot levels = FindScreen(r, 21, "Press any key");
   ASSERT_FALSE(levels.empty());
   EXPECT_EQ(RowAt(levels, 3), Row("    ENTER THE DOSE NOW GIVEN AND TWO LEVELS AT STEADY STATE"));
@@ -202,9 +202,9 @@ TEST(AucdoseSessionTest, TwoLevelsOnScreenAndOnPaper) {
   // The table is drawn from the measured clearance: 1000 mg every 12 h gives 24000 / 4.06 / 12.
   const Snapshot regimen = OptionsScreen(r);
   ASSERT_FALSE(regimen.empty());
-  EXPECT_EQ(RowAt(regimen, 7), TableRow("12", "1000", "1", "33.0", "11.4", "493", '*'));
+  EXPECT_EQ(RowAt(regimen, 7), TableRow("12", "1000", "1", "33.0", "11.4", "492", '*'));
   EXPECT_EQ(RowAt(regimen, 14),
-            Row(Pad("    INFUSION TIME= 1 HOURS", 45) + "PROJECTED AUC24= 493 MG*H/L"));
+            Row(Pad("    INFUSION TIME= 1 HOURS", 45) + "PROJECTED AUC24= 492 MG*H/L"));
 
   const std::string levelLines = Lines({
       "    PHARMACOKINETIC PARAMETERS DERIVED FROM TWO SERUM LEVELS:",
@@ -224,7 +224,7 @@ TEST(AucdoseSessionTest, TwoLevelsOnScreenAndOnPaper) {
 }
 
 TEST(AucdoseSessionTest, ObeseWomanAndTheDailyDoseCaution) {
-  const auto r = Auc("1\n" + kWoman + "3000\nN\n5000\n24\n2\n" + kIdentity + "N\n4\n3\n");
+  const auto r = Auc("1\n" + kWoman + "3000\nN\n5000\n24\n\n2\n" + kIdentity + "N\n4\n3\n");
   const Snapshot derived = FindScreen(r, 18, "Press any key");
   ASSERT_FALSE(derived.empty());
   EXPECT_EQ(RowAt(derived, 11), Row("    ACTUAL BODY WEIGHT= 136.4 KG"));
@@ -262,7 +262,7 @@ TEST(AucdoseSessionTest, ALoadingDoseAboveTheUsualIsTakenWithACaution) {
   };
   for (const auto& c : cases) {
     const bool caution = !c.caution.empty();
-    const auto r = Auc("1\n" + kMan + c.loading + "\n" + (caution ? " " : "") + "N\n1000\n12\n2\n" +
+    const auto r = Auc("1\n" + kMan + c.loading + "\n" + (caution ? " " : "") + "N\n1000\n12\n\n2\n" +
                        kIdentity + "N\n4\n3\n");
     // The caution stands under the answer until a key is pressed.
     const Snapshot population = FindScreen(r, 11, "    LOADING DOSE TO GIVE (MG, 0 FOR NONE)= " + c.loading);
@@ -287,7 +287,7 @@ TEST(AucdoseSessionTest, LevelsOnlyAtSteadyStateAndAnEarlyPeakIsCautioned) {
   EXPECT_EQ(TextAt(before.Last(), 20, 25, 23), " ENTER NUMBER OF OPTION");
 
   // A peak drawn half an hour after the infusion's end is taken, with the caution.
-  const auto r = Auc("2\n" + kMan + "y\n1000\n12\n1\n30\n0.5\n12\n0.5\nY\n N\n1000\n12\n2\n" +
+  const auto r = Auc("2\n" + kMan + "y\n1000\n12\n1\n30\n0.5\n12\n0.5\nY\n N\n1000\n12\n\n2\n" +
                      kIdentity + "N\n4\n3\n");
   const Snapshot levels = FindScreen(r, 21, "Press any key");
   ASSERT_FALSE(levels.empty());
@@ -295,14 +295,32 @@ TEST(AucdoseSessionTest, LevelsOnlyAtSteadyStateAndAnEarlyPeakIsCautioned) {
   EXPECT_EQ(RowAt(levels, 20), Row("    " + caution));
   EXPECT_NE(r.printed.find("\r\n              " + caution + "\r\n"), std::string::npos);
   // At 1 hour, none.
-  const auto late = Auc("2\n" + kMan + "Y\n" + kLevels + "N\n1000\n12\n2\n" + kIdentity + "N\n4\n3\n");
+  const auto late = Auc("2\n" + kMan + "Y\n" + kLevels + "N\n1000\n12\n\n2\n" + kIdentity + "N\n4\n3\n");
   EXPECT_EQ(RowAt(FindScreen(late, 21, "Press any key"), 20), Blank());
   EXPECT_EQ(late.printed.find("CAUTION: A PEAK"), std::string::npos);
 }
 
+TEST(AucdoseSessionTest, TheMeasuredRegimenChosenAgainProjectsItsMeasuredAuc) {
+  // 1500 mg every 8 h over 2 h, measured 593: chosen again, Enter takes the measured 2 hours.
+  const auto r = Auc("2\nM\n176\n70\n60\n1\nY\n Y\n1500\n8\n2\n35.2\n1\n12\n0.5\nY\n N\n1500\n8\n");
+  const Snapshot levels = FindScreen(r, 21, "Press any key");
+  EXPECT_EQ(RowAt(levels, 19), Row("    MEASURED AUC24= 593 MG*H/L: WITHIN 400 TO 600"));
+  EXPECT_EQ(RowAt(r.Last(), 14), Row("    ENTER INFUSION TIME (HOURS, ENTER FOR 2)="));
+  const auto chosen = Auc("2\nM\n176\n70\n60\n1\nY\n Y\n1500\n8\n2\n35.2\n1\n12\n0.5\nY\n N\n1500\n8\n\n");
+  const Snapshot regimen = OptionsScreen(chosen);
+  ASSERT_FALSE(regimen.empty());
+  EXPECT_EQ(RowAt(regimen, 14), Row(Pad("    INFUSION TIME= 2 HOURS", 45) + "PROJECTED AUC24= 593 MG*H/L"));
+  EXPECT_EQ(RowAt(regimen, 16), Blank());  // no kidney-injury caution
+  // Another regimen offers the 1 g an hour rule's time, and a typed time is taken.
+  const auto other = Auc("2\nM\n176\n70\n60\n1\nY\n Y\n1500\n8\n2\n35.2\n1\n12\n0.5\nY\n N\n1500\n12\n3\n");
+  const auto asked = Auc("2\nM\n176\n70\n60\n1\nY\n Y\n1500\n8\n2\n35.2\n1\n12\n0.5\nY\n N\n1500\n12\n");
+  EXPECT_EQ(RowAt(asked.Last(), 14), Row("    ENTER INFUSION TIME (HOURS, ENTER FOR 1.5)="));
+  EXPECT_EQ(TextAt(OptionsScreen(other), 14, 5, 22), "INFUSION TIME= 3 HOURS");
+}
+
 TEST(AucdoseSessionTest, NoRegimenAboveTheDailyLimitIsStarred) {
   // 150 kg at 30 years: every row reaches the target only above 4500 mg a day.
-  const auto r = Auc("1\nM\n330\n70\n30\n0.8\nY\n 3000\nN\n1000\n12\n");
+  const auto r = Auc("1\nM\n330\n70\n30\n0.8\nY\n 3000\nN\n1000\n12\n\n");
   const Snapshot table = FindScreen(r, 12, "    ENTER DOSE (MG)= 1000");
   ASSERT_FALSE(table.empty());
   for (int row = 6; row <= 10; ++row) EXPECT_EQ(TextAt(table, row, 65, 1), "!") << row;
@@ -394,7 +412,7 @@ TEST(AucdoseSessionTest, SetsRefusedAtTheConfirmation) {
       {"2\n" + kMan + "Y\n" + "1000\n12\n1\n12\n1\n15\n0.5\nY\n", 5, "         DOSE (MG)",
        "THE PEAK LEVEL MUST BE ABOVE THE TROUGH LEVEL"},
       // 2000 mg runs 2 hours, longer than an interval of 1.5 hours: dose and interval again.
-      {"1\n" + kMan + "0\nN\n2000\n1.5\n", 12, "    ENTER DOSE (MG)=",
+      {"1\n" + kMan + "0\nN\n2000\n1.5\n\n", 12, "    ENTER DOSE (MG)=",
        "THE INFUSION OF 2 H WOULD OUTLAST THE INTERVAL"},
   };
   for (const auto& c : cases) {
@@ -420,15 +438,15 @@ TEST(AucdoseSessionTest, Cautions) {
   };
   const std::string man = "1\n" + kMan + "0\n";
   const Case cases[] = {
-      {"1\nM\n120\n59\n60\n1\nY\n 0\nN\n1000\n12\n", true, 16,
+      {"1\nM\n120\n59\n60\n1\nY\n 0\nN\n1000\n12\n\n", true, 16,
        "    IDEAL BODY WEIGHT IS NOT VALIDATED BELOW 60 INCHES",
        "         CAUTION: IDEAL BODY WEIGHT IS NOT VALIDATED BELOW 60 INCHES"},
-      {man + "Y\n350\nY\n1000\n12\n", false, 3,
+      {man + "Y\n350\nY\n1000\n12\n\n", false, 3,
        "    CAUTION: THE TARGET IS OUTSIDE THE RECOMMENDED 400 TO 600 MG*H/L",
        "         CAUTION: THE TARGET IS OUTSIDE THE RECOMMENDED 400 TO 600 MG*H/L"},
-      {man + "N\n1500\n12\n", false, 16, "    CAUTION: RISK OF KIDNEY INJURY RISES ABOVE AN AUC24 OF 600",
+      {man + "N\n1500\n12\n\n", false, 16, "    CAUTION: RISK OF KIDNEY INJURY RISES ABOVE AN AUC24 OF 600",
        "         CAUTION: RISK OF KIDNEY INJURY RISES ABOVE AN AUC24 OF 600"},
-      {man + "N\n750\n12\n", false, 16, "    CAUTION: AN AUC24 BELOW 400 MAY NOT TREAT A SERIOUS MRSA INFECTION",
+      {man + "N\n750\n12\n\n", false, 16, "    CAUTION: AN AUC24 BELOW 400 MAY NOT TREAT A SERIOUS MRSA INFECTION",
        "         CAUTION: AN AUC24 BELOW 400 MAY NOT TREAT A SERIOUS MRSA INFECTION"},
   };
   for (const auto& c : cases) {
@@ -441,9 +459,9 @@ TEST(AucdoseSessionTest, Cautions) {
 }
 
 TEST(AucdoseSessionTest, OptionsKeepThePatientOrStartAgain) {
-  const std::string first = "1\n" + kMan + "2000\nN\n1000\n12\n";
+  const std::string first = "1\n" + kMan + "2000\nN\n1000\n12\n\n";
   // 1: the same patient, the target shown as it was set, and another regimen.
-  auto r = Auc(first + "1\nY\n550\nY\n1250\n12\n");
+  auto r = Auc(first + "1\nY\n550\nY\n1250\n12\n\n");
   const Snapshot again = OptionsScreen(r);
   EXPECT_EQ(RowAt(again, 2), Row("    TARGET AUC24 IS SET AT 550 MG*H/L"));
   EXPECT_EQ(RowAt(again, 7), TableRow("12", "1000", "1", "29.9", "13.6", "498", '*'));
@@ -507,7 +525,7 @@ TEST(AucdoseSessionTest, TheCurveOfTheChosenRegimen) {
 
 TEST(AucdoseSessionTest, TypedValuesReachThePaperWithEveryDigit) {
   // More digits than a float holds: the report writes them as they were typed.
-  const auto r = Auc("1\nM\n176.0000001\n70.00000001\n60\n1.0\nY\n 2000\nN\n1000\n12\n2\n" +
+  const auto r = Auc("1\nM\n176.0000001\n70.00000001\n60\n1.0\nY\n 2000\nN\n1000\n12\n\n2\n" +
                      kIdentity + "N\n4\n3\n");
   EXPECT_NE(r.printed.find(Pad("    WEIGHT: 176.0000001 POUNDS", 45) +
                            "HEIGHT: 70.00000001 INCHES\r\n"),
@@ -538,7 +556,7 @@ TEST(AucdoseSessionTest, NoFigureIsWiderThanItsColumnAtTheExtremes) {
                                           "," + creatinine + "," + target;
               const auto r = Auc("1\n" + std::string(sex) + "\n" + pounds + "\n" + inches + "\n" +
                                  age + "\n" + creatinine + "\nY\n 0\n" + target +
-                                 "10000\n12\n");
+                                 "10000\n12\n\n");
               ++sessions;
               const Snapshot derived = FindScreen(r, 18, "Press any key");
               ASSERT_FALSE(derived.empty()) << patient;
