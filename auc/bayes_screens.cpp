@@ -334,7 +334,7 @@ double AskInfusion(Session& s, Record& c, double mg, double interval) {
   const BayesConsultation& b = c.bayes;
   const double usual =
       b.hasCurrent && mg == b.current.mg && interval == b.current.interval ? b.current.hours : InfusionHoursFor(mg);
-  const std::string prompt = "INFUSION TIME (HOURS, ENTER FOR " + Hours(usual) + ")= ";
+  const std::string prompt = "ENTER INFUSION TIME (HOURS, ENTER FOR " + Hours(usual) + ")= ";
   for (;;) {
     const PlacedAnswer answer = AskTextAt(s, 13, 5, prompt, false);
     c.bayes.infusionAnswer = answer.text;
