@@ -364,6 +364,8 @@ void BayesRegimenScreen(Session& s, Record& c) {
   BayesConsultation& b = c.bayes;
   Title(s);
   AskTarget(s, c);
+  const std::string targetCaution = TargetCaution(c.typed.target);
+  if (!targetCaution.empty()) LineAt(s, 3, 5, targetCaution);
   LineAt(s, 4, 5, "AT STEADY STATE ON THE ESTIMATE; LEVELS IN MG/L, AUC24 IN MG*H/L");
   LineAt(s, 5, 5, "INTERVAL");
   LineAt(s, 5, 15, "DOSE (MG)");

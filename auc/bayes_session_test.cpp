@@ -183,6 +183,16 @@ TEST(AucdoseBayesTest, ChosenRegimensCautionsOnScreenAndPaper) {
   }
 }
 
+TEST(AucdoseBayesTest, ATargetOutsideTheBandIsTakenWithItsCaution) {
+  const auto r = Auc(kWoman + kTwoDoses + kTwoLevels + "Y\n350\nY\n1000\n12\n\n2\n" + kIdentity + "N\n4\n4\n");
+  const Snapshot shown = OptionsScreen(r);
+  ASSERT_FALSE(shown.empty());
+  EXPECT_EQ(RowAt(shown, 2), Row("    TARGET AUC24 IS SET AT 350 MG*H/L"));
+  EXPECT_EQ(RowAt(shown, 3), Row("    CAUTION: THE TARGET IS OUTSIDE THE RECOMMENDED 400 TO 600 MG*H/L"));
+  EXPECT_NE(r.printed.find("\r\n         CAUTION: THE TARGET IS OUTSIDE THE RECOMMENDED 400 TO 600 MG*H/L\r\n"),
+            std::string::npos);
+}
+
 TEST(AucdoseBayesTest, DialysisAndTheClearancesCeiling) {
   // A young man whose clearance reaches the model's ceiling, on dialysis.
   const auto r = Auc("3\nM\n220\n70\n20\n0.5\nY\nY\n ");
