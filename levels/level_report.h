@@ -38,10 +38,11 @@ void PrintPatientLines(Session& s, const PatientReportLines& p);
 // The measured levels beside the true ones at column 45: "PEAK LEVEL= " and "TRUE PEAK= ", then
 // "TROUGH LEVEL= " (the trough drawn after the dose; the true trough comes from the one before) and
 // "TRUE TROUGH= ", the labels at the given column, each value followed by the unit.
-void PrintMeasuredLevels(Session& s, const LevelConsultation& c, int tab, std::string_view unit);
+void PrintMeasuredLevels(Session& s, const MeasuredLevels& measured, const LevelKinetics& kinetics,
+                         int tab, std::string_view unit);
 
 // "ELIMINATION RATE CONSTANT= " in 1/HR and "ELIMINATION HALF-LIFE= " in HOURS, at column 10.
-void PrintEliminationLines(Session& s, const LevelConsultation& c);
+void PrintEliminationLines(Session& s, float eliminationRate, float halfLife);
 
 // "SUGGESTED LOADING DOSE= " (only withLoading), "SUGGESTED MAINTENANCE DOSE= " and
 // "SUGGESTED INTERVAL FOR MAINTENANCE= ", at column 5, with blankLines empty lines between them.
@@ -50,7 +51,7 @@ void PrintSuggestedRegimen(Session& s, bool withLoading, float loadingDose, floa
 
 // "PROJECTED STEADY STATE PEAK LEVEL= " and "PROJECTED STEADY STATE TROUGH LEVEL= ", in MCG/ML,
 // and for the PDF copy the curve of the regimen these levels are projected for.
-void PrintProjectedLevelLines(Session& s, const LevelConsultation& c);
+void PrintProjectedLevelLines(Session& s, const RegimenBasis& basis, const ChosenRegimen& regimen);
 
 // The steady-state level `hours` after the start of a dose (any number of intervals on), in the
 // one-compartment infusion model that gives the projected levels: a rise during the infusion to the

@@ -6,6 +6,10 @@
 #include <string>
 #include <string_view>
 
+#include <vector>
+
+#include "core/dialogs.h"
+#include "core/field_table.h"
 #include "core/session.h"
 #include "levels/level_consultation.h"
 
@@ -30,9 +34,24 @@ Next ChooseOption(Session& s, Record& c, Next anotherRegimen, Next report, Next 
   return anotherRegimen;
 }
 
+// The first questions of a patient screen: sex at row 5, weight, height and age at rows 6 to 8,
+// all from column 10, into the program's own patient.
+template <class Patient>
+std::vector<dosing::Field<Patient>> SexWeightHeightAgeFields() {
+  using dosing::MustNotBeNegative;
+  using dosing::NumberField;
+  using F = Patient;
+  return {
+      dosing::SexField<F>(5, 10, &F::male),
+      NumberField<F>(6, 10, "WEIGHT IN POUNDS ", &F::weightPounds, MustNotBeNegative("WEIGHT")),
+      NumberField<F>(7, 10, "HEIGHT IN INCHES ", &F::heightInches, MustNotBeNegative("HEIGHT")),
+      NumberField<F>(8, 10, "AGE IN YEARS ", &F::ageYears, MustNotBeNegative("AGE")),
+  };
+}
+
 // The infusion time at column 10: the standard time on standardRow and the question under it. Only
 // Y or y opens it: both rows are blanked (each with its own width) and the new time, never zero, is
-// asked on askRow.
+// asked on askRow. Returns the time.
 struct InfusionQuestion {
   int standardRow;
   std::string_view standardText;  // "STANDARD INFUSION TIME IS ..."
@@ -41,11 +60,11 @@ struct InfusionQuestion {
   int questionBlank;
   int askRow;
 };
-void AskInfusionTime(Session& s, LevelConsultation& c, const InfusionQuestion& q);
+float AskInfusionTime(Session& s, const InfusionQuestion& q);
 
 // The trough drawn before the sample dose at (row, 10); above zero, the minutes from it to the start
 // of the infusion are asked two rows below.
-void AskTroughBefore(Session& s, LevelConsultation& c, int row);
+void AskTroughBefore(Session& s, MeasuredLevels& measured, int row);
 
 // The sample dose and the levels around it on a screen of its own, confirmed at row 15; then the
 // patient's own kinetics from them and the key pause. Levels that give no kinetics are asked again

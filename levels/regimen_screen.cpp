@@ -26,21 +26,16 @@ void ShowDosingTable(Session& s, const RegimenBasis& b, DoseRounding roundDose) 
   PrintTab(s, 55);
   PrintText(s, "TR SS");
   PrintNewLine(s);
-  for (int rowIndex = 1; rowIndex <= 5; ++rowIndex) {
-    const float interval = TableInterval(rowIndex);
-    const float dose = roundDose(DoseForTargetPeak(b.targetPeak, b.eliminationRate,
-                                                   b.distributionVolume, b.infusionHours, interval));
-    const float peak =
-        SteadyStatePeak(dose, b.eliminationRate, b.distributionVolume, b.infusionHours, interval);
-    const float trough = SteadyStateTrough(peak, b.eliminationRate, b.infusionHours, interval);
-    Locate(s, rowIndex + 2, 19);
-    PrintNumber(s, interval);
+  int screenRow = 3;
+  for (const DosingTableRow& row : DosingTable(b, roundDose)) {
+    Locate(s, screenRow++, 19);
+    PrintNumber(s, row.intervalHours);
     PrintTab(s, 33);
-    PrintNumber(s, dose);
+    PrintNumber(s, row.dose);
     PrintTab(s, 45);
-    PrintNumber(s, peak);
+    PrintNumber(s, row.levels.peak);
     PrintTab(s, 55);
-    PrintNumber(s, trough);
+    PrintNumber(s, row.levels.trough);
     PrintNewLine(s);
   }
 }
@@ -50,12 +45,10 @@ void ShowProjectedLevels(Session& s, float projectedPeak, float projectedTrough)
   PrintValueAt(s, 16, 5, "PROJECTED TROUGH AT STEADY STATE= ", projectedTrough, " MCG/ML");
 }
 
-void ProjectAndShow(Session& s, const RegimenBasis& b, float dose, float intervalHours,
-                    float& projectedPeak, float& projectedTrough) {
-  projectedPeak =
-      SteadyStatePeak(dose, b.eliminationRate, b.distributionVolume, b.infusionHours, intervalHours);
-  projectedTrough = SteadyStateTrough(projectedPeak, b.eliminationRate, b.infusionHours, intervalHours);
-  ShowProjectedLevels(s, projectedPeak, projectedTrough);
+Projection ProjectAndShow(Session& s, const RegimenBasis& b, float dose, float intervalHours) {
+  const Projection p = Project(b, dose, intervalHours);
+  ShowProjectedLevels(s, p.peak, p.trough);
+  return p;
 }
 
 ChosenRegimen AskRegimen(Session& s, const RegimenBasis& b, const RegimenLayout& layout) {
@@ -71,7 +64,9 @@ ChosenRegimen AskRegimen(Session& s, const RegimenBasis& b, const RegimenLayout&
   PrintValueAt(s, layout.idealDoseRow, 5, "IDEAL DOSE= ", r.regimenDose, " MG");
   r.dose =
       AskNumber(s, layout.doseRow, 5, "ENTER DOSE (MG)= ", false, DoseCheck(b, r.intervalHours));
-  ProjectAndShow(s, b, r.dose, r.intervalHours, r.projectedPeak, r.projectedTrough);
+  const Projection p = ProjectAndShow(s, b, r.dose, r.intervalHours);
+  r.projectedPeak = p.peak;
+  r.projectedTrough = p.trough;
   return r;
 }
 

@@ -139,4 +139,24 @@ bool StandardInfusionWouldPass(const MeasuredLevels& levels, float targetPeak, f
   return !AssessMeasuredLevels(standard, targetPeak, targetTrough).Refused();
 }
 
+Projection Project(const RegimenBasis& b, float dose, float intervalHours) {
+  Projection p;
+  p.peak =
+      SteadyStatePeak(dose, b.eliminationRate, b.distributionVolume, b.infusionHours, intervalHours);
+  p.trough = SteadyStateTrough(p.peak, b.eliminationRate, b.infusionHours, intervalHours);
+  return p;
+}
+
+std::array<DosingTableRow, 5> DosingTable(const RegimenBasis& b, DoseRounding roundDose) {
+  std::array<DosingTableRow, 5> table;
+  for (int rowIndex = 1; rowIndex <= 5; ++rowIndex) {
+    DosingTableRow& row = table[static_cast<size_t>(rowIndex) - 1];
+    row.intervalHours = TableInterval(rowIndex);
+    row.dose = roundDose(DoseForTargetPeak(b.targetPeak, b.eliminationRate, b.distributionVolume,
+                                           b.infusionHours, row.intervalHours));
+    row.levels = Project(b, row.dose, row.intervalHours);
+  }
+  return table;
+}
+
 }  // namespace levels
