@@ -165,16 +165,9 @@ Next PatientEntry(dosing::Session& s, Record& c) {
   screen.fields = fields;
   screen.confirmRow = 23;
   screen.confirmText = "IS ABOVE CORRECT (Y OR N)";
-  Outcome<PopulationValues> estimated;
-  screen.check = [&](const Patient& p) {
-    estimated = EstimatePopulation(p);
-    return estimated.refusal;
-  };
-  Patient patient = c.patient;
-  patient.initialDose = c.menuChoice == 1;
-  c.yesNoAnswer = AskFieldScreen(s, screen, patient).confirmation.text;
-  c.patient = patient;
-  c.population = estimated.values;
+  c.patient.initialDose = c.menuChoice == 1;
+  c.yesNoAnswer =
+      AskInputScreen(s, screen, c.patient, c.population, EstimatePopulation).confirmation.text;
   Title(s, DrugTitle(c.patient.drug));
   return Next::kDerivedValues;
 }

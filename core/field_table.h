@@ -38,6 +38,7 @@
 
 #include "core/confirmed_screen.h"
 #include "core/dialogs.h"
+#include "core/outcome.h"
 #include "core/session.h"
 
 namespace dosing {
@@ -281,6 +282,26 @@ Confirmed AskFieldScreen(Session& s, const FieldScreen<Input>& screen, Input& in
   if (screen.giveUp) confirmed.giveUp = [&] { return screen.giveUp(std::as_const(input)); };
   confirmed.firstRefusal = screen.firstRefusal;
   return AskConfirmedScreen(s, confirmed);
+}
+
+// The usual screen of a typed input and the formula that takes it: the formula's refusal is the
+// screen's check, and once the screen is confirmed the input and what the formula gave for it are
+// kept whole. The screen starts from the input last kept, so a field not asked keeps what it held.
+template <class Input, class Values, class Formula>
+Confirmed AskInputScreen(Session& s, FieldScreen<Input> screen, Input& kept,
+                         std::optional<Values>& values, Formula formula) {
+  Input input = kept;
+  Outcome<Values> outcome;
+  screen.check = [&](const Input& typed) {
+    outcome = formula(typed);
+    return outcome.refusal;
+  };
+  const Confirmed confirmed = AskFieldScreen(s, screen, input);
+  if (confirmed.accepted) {
+    kept = input;
+    values = std::move(outcome.values);
+  }
+  return confirmed;
 }
 
 }  // namespace dosing

@@ -83,22 +83,17 @@ bool AskSampleLevels(Session& s, LevelConsultation& c, const SampleLevelsScreen&
   sample.fields = fields;
   sample.confirmRow = 15;
   sample.confirmText = "IS ABOVE CORRECT (Y OR N) ";
-  Outcome<LevelKinetics> assessed;
-  sample.check = [&](const MeasuredLevels& m) {
-    assessed = AssessMeasuredLevels(m, c.targetPeak, c.targetTrough);
-    return assessed.refusal;
-  };
   // Levels that a standard infusion could use fail on the infusion time: no levels would do, so
   // the settings are asked again rather than the levels.
   sample.giveUp = [&](const MeasuredLevels& m) {
     return StandardInfusionWouldPass(m, c.targetPeak, c.targetTrough, screen.standardInfusionHours);
   };
-  MeasuredLevels measured = c.measured;
-  const Confirmed confirmed = AskFieldScreen(s, sample, measured);
+  const Confirmed confirmed =
+      AskInputScreen(s, sample, c.measured, c.levelKinetics, [&c](const MeasuredLevels& m) {
+        return AssessMeasuredLevels(m, c.targetPeak, c.targetTrough);
+      });
   c.yesNoAnswer = confirmed.confirmation.text;
   if (!confirmed.accepted) return false;
-  c.measured = measured;
-  c.levelKinetics = assessed.values;
   const LevelKinetics& k = *c.levelKinetics;
   ClearRefusal(s);
   Locate(s, 15, 5);

@@ -73,16 +73,9 @@ Next EnterPatientParameters(dosing::Session& s, Record& c) {
   screen.fields = fields;
   screen.confirmRow = 11;
   screen.confirmText = "IS ABOVE CORRECT (Y OR N)";
-  Outcome<InitialDoseValues> assessed;
-  screen.check = [&](const Patient& p) {
-    assessed = AssessPatient(p);
-    return assessed.refusal;
-  };
-  Patient patient = c.patient;
-  const PlacedAnswer confirmation = AskFieldScreen(s, screen, patient).confirmation;
+  const PlacedAnswer confirmation =
+      AskInputScreen(s, screen, c.patient, c.initialDose, AssessPatient).confirmation;
   c.yesNoAnswer = confirmation.text;
-  c.patient = patient;
-  c.initialDose = assessed.values;
   // The body measures are written over the confirmation: nothing of a long answer may stay.
   BlankAnswer(s, confirmation);
   return Next::kBodyMeasures;
