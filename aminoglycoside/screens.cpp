@@ -56,9 +56,10 @@ constexpr float kStandardInfusionHours = 0.5f;
 
 // The drug menu at (row, 10), its answer at answerCol: the name then stands in its place and the
 // list is blanked.
-dosing::Field<Patient> DrugField(int row, int answerCol) {
-  return MenuField<Patient>(row, answerCol, "", &Patient::drug,
-                            {Drug::kGentamicin, Drug::kTobramycin, Drug::kAmikacin})
+template <class Input, class Target>
+dosing::Field<Input> DrugField(int row, int answerCol, Target drug) {
+  return MenuField<Input>(row, answerCol, "", drug,
+                          {Drug::kGentamicin, Drug::kTobramycin, Drug::kAmikacin})
       .WithQuestionMark()
       .Before([row](dosing::Session& s) {
         PrintLineAt(s, row, 10, "SELECT AMINOGLYCOSIDE:");
@@ -144,7 +145,7 @@ std::vector<dosing::Field<Patient>> PatientFields() {
                                                               : "EDEMATOUS");
             for (int row = 17; row <= 19; ++row) Blank(s, row, 15, 14);
           }),
-      DrugField(18, 33).Then([](dosing::Session& s, const F& p) {
+      DrugField<F>(18, 33, &F::drug).Then([](dosing::Session& s, const F& p) {
         PrintLineAt(s, 18, 33, DrugName(p.drug));
         for (int row = 19; row <= 21; ++row) Blank(s, row, 15, 28);
       }),
@@ -220,29 +221,30 @@ Next Options(dosing::Session& s, Record& c) {
   return ChooseOption(s, c, again, Next::kReport, Next::kMainMenu);
 }
 
-// The questions of the first screen of the adjustment from measured levels: drug, infusion time,
-// targets and the trough drawn before the sample dose.
-void AskLevelSettings(dosing::Session& s, Record& c) {
-  AskField(s, DrugField(4, 33).Then([](dosing::Session& s, const Patient&) {
-    for (int row = 5; row <= 7; ++row) Blank(s, row, 15, 28);
-  }), c.patient);
-  c.measured.infusionHours = AskInfusion(s, 6);
-  AskTargets(s, c, 10, 11, 14, "TARGER PEAK LEVEL IS SET AT ");
-  AskTroughBefore(s, c.measured, 16);
-}
-
-// The adjustment from measured levels: the settings screen, then the sample dose and the levels
-// around it, and the patient's own kinetics from them.
+// The adjustment from measured levels: the settings screen (drug, infusion time, targets and the
+// trough drawn before the sample dose), then the sample dose and the levels around it, and the
+// patient's own kinetics from them.
 Next LevelsAdjustment(dosing::Session& s, Record& c) {
   // The levels screen's title names the drug the settings screen chose.
   std::string title;
-  const LevelSettingsScreen settings = {.titleColumn = kTitleColumn,
-                                        .confirmRow = 23,
-                                        .confirmText = "IS ABOVE CORRECT (Y OR N)",
-                                        .askQuestions = [&s, &c, &title] {
-                                          AskLevelSettings(s, c);
-                                          title = DrugTitle(c.patient.drug);
-                                        }};
+  const std::vector<dosing::Field<Record>> fields = {
+      DrugField<Record>(4, 33, [](Record& r) -> Drug& { return r.patient.drug; })
+          .Then([&title](dosing::Session& s, const Record& r) {
+            for (int row = 5; row <= 7; ++row) Blank(s, row, 15, 28);
+            title = DrugTitle(r.patient.drug);
+          }),
+      OwnField<Record>([](dosing::Session& s, Record& r) {
+        r.measured.infusionHours = AskInfusion(s, 6);
+      }),
+      OwnField<Record>([](dosing::Session& s, Record& r) {
+        AskTargets(s, r, 10, 11, 14, "TARGER PEAK LEVEL IS SET AT ");
+      }),
+      OwnField<Record>([](dosing::Session& s, Record& r) { AskTroughBefore(s, r.measured, 16); }),
+  };
+  const LevelSettingsScreen<Record> settings = {.titleColumn = kTitleColumn,
+                                                .confirmRow = 23,
+                                                .confirmText = "IS ABOVE CORRECT (Y OR N)",
+                                                .fields = fields};
   const SampleLevelsScreen levels = {
       .titleColumn = kTitleColumn, .title = title,
       .doseLabel = "ENTER THE DOSE (MG) OF THE SAMPLE INFUSION= ",

@@ -186,12 +186,13 @@ Field<Input> MenuField(int row, int col, std::string_view label, Target target, 
   return f;
 }
 // A menu whose entries 1, 2, ... name the values of the list, in order, kept as the value named.
-template <class Input, class Value>
-Field<Input> MenuField(int row, int col, std::string_view label, Value Input::* target,
+template <class Input, class Value, class Target>
+Field<Input> MenuField(int row, int col, std::string_view label, Target target,
                        std::initializer_list<Value> entries) {
   Field<Input> f = field_detail::Placed<Input>(row, col, label, FieldKind::kMenu);
-  f.choose = [target, values = std::vector<Value>(entries)](Input& input, int choice) {
-    input.*target = values[static_cast<size_t>(choice) - 1];
+  f.choose = [member = field_detail::Bind<Value, Input>(target),
+              values = std::vector<Value>(entries)](Input& input, int choice) {
+    member(input) = values[static_cast<size_t>(choice) - 1];
   };
   f.low = 1;
   f.high = static_cast<int>(entries.size());
@@ -267,6 +268,9 @@ struct FieldScreen {
   std::function<bool(const Input&)> giveUp;
   // A refusal that stands under the first pass, from an earlier screen.
   std::string_view firstRefusal;
+  // Where the confirmation and its answer stood on the last pass, written at every pass (see
+  // ConfirmedScreen::placed); none when null.
+  PlacedAnswer* placed = nullptr;
 };
 
 // The screen's loop over the input: a field not asked on a pass keeps what the input held.
@@ -281,6 +285,7 @@ Confirmed AskFieldScreen(Session& s, const FieldScreen<Input>& screen, Input& in
   if (screen.check) confirmed.check = [&] { return screen.check(std::as_const(input)); };
   if (screen.giveUp) confirmed.giveUp = [&] { return screen.giveUp(std::as_const(input)); };
   confirmed.firstRefusal = screen.firstRefusal;
+  confirmed.placed = screen.placed;
   return AskConfirmedScreen(s, confirmed);
 }
 

@@ -111,20 +111,4 @@ bool AskSampleLevels(Session& s, LevelConsultation& c, const SampleLevelsScreen&
   return true;
 }
 
-void AskSettingsAndLevels(Session& s, LevelConsultation& c, const LevelSettingsScreen& settings,
-                          const SampleLevelsScreen& levels) {
-  ConfirmedScreen screen;
-  screen.draw = [&] { ShowTitle(s, settings.titleColumn, c.programTitle); };
-  screen.askQuestions = settings.askQuestions;
-  screen.confirmRow = settings.confirmRow;
-  screen.confirmText = settings.confirmText;
-  screen.answer = &c.yesNoAnswer;
-  for (;;) {
-    AskConfirmedScreen(s, screen);
-    if (AskSampleLevels(s, c, levels)) return;
-    // Asked again with the reason under the settings.
-    screen.firstRefusal = kInfusionTimeUnusable;
-  }
-}
-
 }  // namespace levels

@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 
+#include <span>
 #include <vector>
 
 #include "core/dialogs.h"
@@ -91,19 +92,33 @@ struct SampleLevelsScreen {
 bool AskSampleLevels(Session& s, LevelConsultation& c, const SampleLevelsScreen& screen);
 
 // The settings screen of the adjustment from measured levels: the program title, the program's own
-// questions (infusion time, targets, the trough before the dose), then "IS ABOVE CORRECT" at
-// (confirmRow, 5); N or n asks the whole screen again.
+// questions (drug, infusion time, targets, the trough before the dose) over its record, then
+// "IS ABOVE CORRECT" at (confirmRow, 5); N or n asks the whole screen again.
+template <class Record>
 struct LevelSettingsScreen {
   int titleColumn;
   int confirmRow;
   std::string_view confirmText;
-  std::function<void()> askQuestions;
+  std::span<const dosing::Field<Record>> fields;
 };
 
 // The adjustment from measured levels: the settings screen, then the sample levels. When no levels
 // can pass with the infusion time typed, the settings are asked again, the reason standing under
 // their first pass.
-void AskSettingsAndLevels(Session& s, LevelConsultation& c, const LevelSettingsScreen& settings,
-                          const SampleLevelsScreen& levels);
+template <class Record>
+void AskSettingsAndLevels(Session& s, Record& c, const LevelSettingsScreen<Record>& settings,
+                          const SampleLevelsScreen& levels) {
+  dosing::FieldScreen<Record> screen;
+  screen.draw = [&] { dosing::ShowTitle(s, settings.titleColumn, c.programTitle); };
+  screen.fields = settings.fields;
+  screen.confirmRow = settings.confirmRow;
+  screen.confirmText = settings.confirmText;
+  for (;;) {
+    c.yesNoAnswer = dosing::AskFieldScreen(s, screen, c).confirmation.text;
+    if (AskSampleLevels(s, c, levels)) return;
+    // Asked again with the reason under the settings.
+    screen.firstRefusal = kInfusionTimeUnusable;
+  }
+}
 
 }  // namespace levels

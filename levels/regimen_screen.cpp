@@ -1,8 +1,9 @@
 #include "levels/regimen_screen.h"
 
 #include <cmath>
+#include <vector>
 
-#include "core/confirmed_screen.h"
+#include "core/field_table.h"
 #include "core/console.h"
 #include "levels/steady_state.h"
 
@@ -84,7 +85,17 @@ void AskTargetLevels(Session& s, const TargetLayout& layout, const TargetAnswers
   if (IsNo(a.targetAnswer)) return;
   const std::string blank(kTargetRowBlank, ' ');
   // Targets that give no ideal interval are asked again, with the reason under them.
-  ConfirmedScreen targets;
+  using F = TargetAnswers;
+  const std::vector<Field<F>> fields = {
+      NumberField<F>(layout.peakRow, layout.col, "ENTER TARGET PEAK LEVEL= ",
+                     [](F& t) -> float& { return t.targetPeak; },
+                     MustNotBeNegative("TARGET PEAK LEVEL")),
+      NumberField<F>(layout.peakRow + 1, layout.col, "ENTER TARGET TROUGH LEVEL= ",
+                     [](F& t) -> float& { return t.targetTrough; },
+                     AllOf({MustNotBeZero("TARGET TROUGH LEVEL"),
+                            MustNotBeNegative("TARGET TROUGH LEVEL")})),
+  };
+  FieldScreen<F> targets;
   targets.draw = [&] {
     PrintLineAt(s, layout.peakRow, layout.col, blank);
     PrintLineAt(s, layout.peakRow + 1, layout.col, blank);
@@ -93,20 +104,16 @@ void AskTargetLevels(Session& s, const TargetLayout& layout, const TargetAnswers
     // the next one.
     BlankAnswer(s, question);
   };
-  targets.askQuestions = [&] {
-    a.targetPeak = AskNumber(s, layout.peakRow, layout.col, "ENTER TARGET PEAK LEVEL= ", false,
-                             MustNotBeNegative("TARGET PEAK LEVEL"));
-    a.targetTrough = AskNumber(
-        s, layout.peakRow + 1, layout.col, "ENTER TARGET TROUGH LEVEL= ", false,
-        AllOf({MustNotBeZero("TARGET TROUGH LEVEL"), MustNotBeNegative("TARGET TROUGH LEVEL")}));
-  };
+  targets.fields = fields;
   targets.confirmRow = layout.questionRow;
   targets.confirmCol = layout.col;
   targets.confirmText = "ARE TARGET LEVELS CORRECT (Y OR N)";
-  targets.answer = &a.yesNoAnswer;
   targets.placed = &question;
-  targets.check = [&] { return check ? check() : TargetsProblem(a.targetPeak, a.targetTrough); };
-  AskConfirmedScreen(s, targets);
+  targets.check = [&](const F& t) {
+    return check ? check() : TargetsProblem(t.targetPeak, t.targetTrough);
+  };
+  TargetAnswers answers = a;
+  a.yesNoAnswer = AskFieldScreen(s, targets, answers).confirmation.text;
 }
 
 NumberCheck IntervalCheck(const RegimenBasis& basis) {

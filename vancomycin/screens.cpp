@@ -152,25 +152,32 @@ Next OptionMenu(dosing::Session& s, Record& c) {
 
 // The questions of the settings screen: infusion time, targets and the trough drawn before the
 // sample dose, each from its standard value again when the screen is asked again.
-void AskAdjustSettings(dosing::Session& s, Record& c) {
-  c.measured.infusionHours = AskInfusionTime(s, {.standardRow = 4,
-                   .standardText = "STANDARD INFUSION TIME IS ONE HOUR",
-                   .standardHours = kStandardInfusionHours,
-                   .standardBlank = kConfirmationBlank,
-                   .questionBlank = kConfirmationBlank,
-                   .askRow = 5});
-  AskTargetLevels(s, {10, 7, 9, "TARGET PEAK LEVEL IS SET AT ", 30, 5},
-                  {c.targetPeak, c.targetTrough, c.targetAnswer, c.yesNoAnswer});
-  AskTroughBefore(s, c.measured, 11);
+std::vector<dosing::Field<Record>> SettingsFields() {
+  return {
+      OwnField<Record>([](dosing::Session& s, Record& c) {
+        c.measured.infusionHours = AskInfusionTime(s, {.standardRow = 4,
+                                                       .standardText = "STANDARD INFUSION TIME IS ONE HOUR",
+                                                       .standardHours = kStandardInfusionHours,
+                                                       .standardBlank = kConfirmationBlank,
+                                                       .questionBlank = kConfirmationBlank,
+                                                       .askRow = 5});
+      }),
+      OwnField<Record>([](dosing::Session& s, Record& c) {
+        AskTargetLevels(s, {10, 7, 9, "TARGET PEAK LEVEL IS SET AT ", 30, 5},
+                        {c.targetPeak, c.targetTrough, c.targetAnswer, c.yesNoAnswer});
+      }),
+      OwnField<Record>([](dosing::Session& s, Record& c) { AskTroughBefore(s, c.measured, 11); }),
+  };
 }
 
 // The adjustment from measured levels: the settings screen, then the sample dose and the levels
 // around it, and the patient's own kinetics from them.
 Next LevelsAdjustment(dosing::Session& s, Record& c) {
-  const LevelSettingsScreen settings = {.titleColumn = kTitleColumn,
-                                        .confirmRow = 19,
-                                        .confirmText = "IS ABOVE CORRECT (Y OR N) ",
-                                        .askQuestions = [&s, &c] { AskAdjustSettings(s, c); }};
+  const std::vector<dosing::Field<Record>> fields = SettingsFields();
+  const LevelSettingsScreen<Record> settings = {.titleColumn = kTitleColumn,
+                                                .confirmRow = 19,
+                                                .confirmText = "IS ABOVE CORRECT (Y OR N) ",
+                                                .fields = fields};
   const SampleLevelsScreen levels = {
       .titleColumn = kTitleColumn, .title = c.programTitle,
       .doseLabel = "ENTER THE DOSE (MG) OF THE SAMPLE INFUSION ",
