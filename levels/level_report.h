@@ -53,15 +53,9 @@ void PrintSuggestedRegimen(Session& s, bool withLoading, float loadingDose, floa
 // and for the PDF copy the curve of the regimen these levels are projected for.
 void PrintProjectedLevelLines(Session& s, const RegimenBasis& basis, const ChosenRegimen& regimen);
 
-// The steady-state level `hours` after the start of a dose (any number of intervals on), in the
-// one-compartment infusion model that gives the projected levels: a rise during the infusion to the
-// projected peak at its end, then a first-order fall exp(-k (s - t)) P to the trough before the
-// next dose. The fall is the very expression of SteadyStateTrough, so the curve's lowest value is
-// the trough before it is rounded, and its highest is the peak.
-float SteadyStateLevelAt(float hours, float peak, float k, float infusionHours, float intervalHours);
-
-// The PDF copy's plot of that level over two dosing intervals: the projected peak and trough marked
-// with the numbers the report prints, the target band shaded when there is one. False when the
+// The PDF copy's plot of the steady-state level (SteadyStateLevelAt) over two dosing intervals: the
+// projected peak and trough marked with the numbers the report prints, the target band shaded when
+// there is one. False when the
 // regimen gives no curve (k, infusion or interval not positive, the infusion not shorter than the
 // interval, values out of range).
 bool SteadyStatePlot(float k, float infusionHours, float intervalHours, float projectedPeak,

@@ -159,4 +159,15 @@ std::array<DosingTableRow, 5> DosingTable(const RegimenBasis& b, DoseRounding ro
   return table;
 }
 
+float SteadyStateLevelAt(float hours, float peak, float k, float infusionHours,
+                         float intervalHours) {
+  const float s = std::fmod(hours, intervalHours);
+  if (s >= infusionHours) return std::exp(-k * (s - infusionHours)) * peak;
+  // During the infusion: from the trough before the dose up to the peak, the infused amount
+  // rising as 1 - exp(-k s) while what was there falls as exp(-k s).
+  const float trough = std::exp(-k * (intervalHours - infusionHours)) * peak;
+  const float rise = (1.0f - std::exp(-k * s)) / (1.0f - std::exp(-k * infusionHours));
+  return trough * std::exp(-k * s) + (peak - trough * std::exp(-k * infusionHours)) * rise;
+}
+
 }  // namespace levels

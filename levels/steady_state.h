@@ -98,4 +98,11 @@ Outcome<LevelKinetics> AssessMeasuredLevels(const MeasuredLevels& levels, float 
 bool StandardInfusionWouldPass(const MeasuredLevels& levels, float targetPeak, float targetTrough,
                                float standardInfusionHours);
 
+// The steady-state level `hours` after the start of a dose (any number of intervals on), in the
+// one-compartment infusion model that gives the projected levels: a rise during the infusion to the
+// projected peak at its end, then a first-order fall exp(-k (s - t)) P to the trough before the
+// next dose. The fall is the very expression of SteadyStateTrough, so the curve's lowest value is
+// the trough before it is rounded, and its highest is the peak.
+float SteadyStateLevelAt(float hours, float peak, float k, float infusionHours, float intervalHours);
+
 }  // namespace levels
