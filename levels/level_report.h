@@ -55,9 +55,8 @@ void PrintProjectedLevelLines(Session& s, const RegimenBasis& basis, const Chose
 
 // The PDF copy's plot of the steady-state level (SteadyStateLevelAt) over two dosing intervals: the
 // projected peak and trough marked with the numbers the report prints, the target band shaded when
-// there is one. False when the
-// regimen gives no curve (k, infusion or interval not positive, the infusion not shorter than the
-// interval, values out of range).
+// there is one. False when the regimen gives no curve (k, infusion or interval not positive, the
+// infusion not shorter than the interval, values out of range).
 bool SteadyStatePlot(float k, float infusionHours, float intervalHours, float projectedPeak,
                      float projectedTrough, float targetPeak, float targetTrough, ReportPlot* plot);
 
