@@ -1,8 +1,8 @@
 #include "aminoglycoside/report.h"
 
-#include "core/numbers.h"
-#include "core/printer.h"
-#include "core/report.h"
+#include "core/terminal/numbers.h"
+#include "core/printing/printer.h"
+#include "core/frame/report.h"
 #include "levels/level_report.h"
 
 namespace aminoglycoside {

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "auc/population_model.h"
-#include "core/outcome.h"
+#include "core/frame/outcome.h"
 
 namespace auc {
 

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "auc/kinetics.h"
-#include "core/report.h"
+#include "core/frame/report.h"
 
 namespace auc {
 

@@ -7,9 +7,9 @@
 
 #include "auc/figures.h"
 #include "auc/kinetics.h"
-#include "core/printer.h"
-#include "core/report.h"
-#include "core/tab_line.h"
+#include "core/printing/printer.h"
+#include "core/frame/report.h"
+#include "core/frame/tab_line.h"
 #include "levels/level_report.h"
 
 namespace auc {

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "auc/consultation.h"
-#include "core/pdf_request.h"
-#include "core/session.h"
+#include "core/printing/pdf_request.h"
+#include "core/frame/session.h"
 
 namespace auc {
 // The printed consultation of the calculation the record holds, with the chosen regimen; its PDF

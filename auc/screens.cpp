@@ -9,12 +9,12 @@
 #include "auc/flow.h"
 #include "auc/kinetics.h"
 #include "auc/report.h"
-#include "core/confirmed_screen.h"
-#include "core/console.h"
-#include "core/dialogs.h"
-#include "core/menu.h"
-#include "core/program.h"
-#include "core/report.h"
+#include "core/frame/confirmed_screen.h"
+#include "core/terminal/console.h"
+#include "core/frame/dialogs.h"
+#include "core/frame/menu.h"
+#include "core/frame/program.h"
+#include "core/frame/report.h"
 #include "levels/level_report.h"
 
 namespace auc {

@@ -9,7 +9,7 @@
 #include "auc/flow.h"
 #include "auc/kinetics.h"
 #include "auc/report.h"
-#include "core/program.h"
+#include "core/frame/program.h"
 #include "tests/session.h"
 
 namespace {

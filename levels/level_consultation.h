@@ -7,7 +7,7 @@
 #include <optional>
 #include <string>
 
-#include "core/report.h"
+#include "core/frame/report.h"
 #include "levels/regimen_screen.h"
 #include "levels/steady_state.h"
 

@@ -2,10 +2,10 @@
 
 #include <cmath>
 
-#include "core/console.h"
-#include "core/dialogs.h"
-#include "core/numbers.h"
-#include "core/printer.h"
+#include "core/terminal/console.h"
+#include "core/frame/dialogs.h"
+#include "core/terminal/numbers.h"
+#include "core/printing/printer.h"
 
 namespace levels {
 

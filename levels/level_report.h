@@ -7,9 +7,9 @@
 #include <string>
 #include <string_view>
 
-#include "core/pdf_request.h"
-#include "core/report.h"
-#include "core/session.h"
+#include "core/printing/pdf_request.h"
+#include "core/frame/report.h"
+#include "core/frame/session.h"
 #include "levels/level_consultation.h"
 
 namespace levels {
@@ -65,7 +65,7 @@ void PrintReportHead(Session& s, std::string_view drugName, const ReportIdentity
 // Six empty lines, the signature, a form feed and a line end.
 void PrintReportFoot(Session& s, const ReportIdentity& identity);
 
-// The printing loop (core/report.h) as the level-based programs lay it out: "MAKE SURE PRINTER IS
+// The printing loop (core/frame/report.h) as the level-based programs lay it out: "MAKE SURE PRINTER IS
 // READY AND ON LINE" at row 16, the key pause from row 17, the short tone, the report, its delivery
 // on row 24 with rows 16 and 17 blanked, then "DO YOU WANT TO REPRINT (Y OR N)" at row 16; "Y" or
 // "y" prints the whole report again. The last answer is left in reprintAnswer.

@@ -5,8 +5,8 @@
 #include <algorithm>
 #include <limits>
 
-#include "core/numbers.h"
-#include "core/session.h"
+#include "core/terminal/numbers.h"
+#include "core/frame/session.h"
 #include "levels/level_consultation.h"
 #include "levels/steady_state.h"
 

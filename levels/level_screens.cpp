@@ -2,10 +2,10 @@
 
 #include <string>
 
-#include "core/confirmed_screen.h"
-#include "core/field_table.h"
-#include "core/console.h"
-#include "core/dialogs.h"
+#include "core/frame/confirmed_screen.h"
+#include "core/frame/field_table.h"
+#include "core/terminal/console.h"
+#include "core/frame/dialogs.h"
 
 namespace levels {
 

@@ -9,9 +9,9 @@
 #include <span>
 #include <vector>
 
-#include "core/dialogs.h"
-#include "core/field_table.h"
-#include "core/session.h"
+#include "core/frame/dialogs.h"
+#include "core/frame/field_table.h"
+#include "core/frame/session.h"
 #include "levels/level_consultation.h"
 
 namespace levels {

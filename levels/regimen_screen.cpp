@@ -3,8 +3,8 @@
 #include <cmath>
 #include <vector>
 
-#include "core/field_table.h"
-#include "core/console.h"
+#include "core/frame/field_table.h"
+#include "core/terminal/console.h"
 #include "levels/steady_state.h"
 
 namespace levels {

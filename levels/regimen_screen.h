@@ -7,8 +7,8 @@
 #include <string>
 #include <string_view>
 
-#include "core/dialogs.h"
-#include "core/session.h"
+#include "core/frame/dialogs.h"
+#include "core/frame/session.h"
 #include "levels/steady_state.h"
 
 namespace levels {

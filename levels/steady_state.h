@@ -6,7 +6,7 @@
 #include <array>
 #include <string>
 
-#include "core/outcome.h"
+#include "core/frame/outcome.h"
 
 namespace levels {
 

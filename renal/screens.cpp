@@ -6,12 +6,12 @@
 #include <string>
 #include <vector>
 
-#include "core/console.h"
-#include "core/dialogs.h"
-#include "core/field_table.h"
-#include "core/menu.h"
-#include "core/program.h"
-#include "core/report.h"
+#include "core/terminal/console.h"
+#include "core/frame/dialogs.h"
+#include "core/frame/field_table.h"
+#include "core/frame/menu.h"
+#include "core/frame/program.h"
+#include "core/frame/report.h"
 #include "renal/catalogue.h"
 #include "renal/kinetics.h"
 #include "renal/consultation.h"

@@ -16,8 +16,8 @@
 #include <string>
 #include <vector>
 
-#include "core/program.h"
-#include "core/settings.h"
+#include "core/frame/program.h"
+#include "core/printing/settings.h"
 #include "renal/catalogue.h"
 #include "renal/monograph_file.h"
 

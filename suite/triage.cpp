@@ -21,8 +21,8 @@
 #include <string>
 #include <vector>
 
-#include "core/program.h"
-#include "core/terminfo.h"
+#include "core/frame/program.h"
+#include "core/terminal/terminfo.h"
 #include "suite/triage_menu.h"
 
 extern char** environ;

@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "clinical/body_measures.h"
-#include "core/dialogs.h"
-#include "core/program.h"
+#include "core/frame/dialogs.h"
+#include "core/frame/program.h"
 #include "renal/catalogue.h"
 #include "renal/flow.h"
 #include "tests/session.h"

@@ -6,13 +6,13 @@
 #include <string_view>
 #include <vector>
 
-#include "core/console.h"
-#include "core/dialogs.h"
-#include "core/field_table.h"
-#include "core/menu.h"
-#include "core/program.h"
-#include "core/report.h"
-#include "core/tab_line.h"
+#include "core/terminal/console.h"
+#include "core/frame/dialogs.h"
+#include "core/frame/field_table.h"
+#include "core/frame/menu.h"
+#include "core/frame/program.h"
+#include "core/frame/report.h"
+#include "core/frame/tab_line.h"
 #include "theophylline/consultation.h"
 #include "theophylline/flow.h"
 #include "theophylline/kinetics.h"

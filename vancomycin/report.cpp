@@ -2,9 +2,9 @@
 
 #include <string_view>
 
-#include "core/numbers.h"
-#include "core/printer.h"
-#include "core/report.h"
+#include "core/terminal/numbers.h"
+#include "core/printing/printer.h"
+#include "core/frame/report.h"
 #include "levels/level_report.h"
 
 namespace vancomycin {

@@ -6,12 +6,12 @@
 #include <string_view>
 #include <vector>
 
-#include "core/console.h"
-#include "core/dialogs.h"
-#include "core/field_table.h"
-#include "core/numbers.h"
-#include "core/program.h"
-#include "core/report.h"
+#include "core/terminal/console.h"
+#include "core/frame/dialogs.h"
+#include "core/frame/field_table.h"
+#include "core/terminal/numbers.h"
+#include "core/frame/program.h"
+#include "core/frame/report.h"
 #include "levels/level_report.h"
 #include "levels/level_screens.h"
 #include "levels/regimen_screen.h"
