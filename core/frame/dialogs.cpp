@@ -116,12 +116,15 @@ struct Verdict {
 
 // Asks at (row, col) until the judge takes the typed number; a refused answer is blanked and its
 // reason, when it has one, stands on row 24. An unreadable number's reason is the console's own.
-float AskNumberInPlace(Session& s, int row, int col, std::string_view prompt, bool questionMark,
-                       const std::function<Verdict(float)>& judge) {
+// Read by ParseNumber in float or ParseExactNumber in double; the text is the answer as typed.
+template <class Parsed, class Judge>
+Parsed AskNumberInPlace(Session& s, int row, int col, std::string_view prompt, bool questionMark,
+                        Parsed (*parse)(std::string_view), const Judge& judge,
+                        std::string* text = nullptr) {
   bool reasonShown = false;
   for (;;) {
     const PlacedAnswer a = AskAt(s, row, col, prompt, questionMark, true);
-    const ParsedNumber parsed = ParseNumber(a.text);
+    const Parsed parsed = parse(a.text);
     Verdict verdict;
     if (parsed.status == ParseStatus::kRedo) verdict.reason = "?Redo from start";
     if (parsed.status == ParseStatus::kOverflow) verdict.reason = "?Overflow";
@@ -130,7 +133,8 @@ float AskNumberInPlace(Session& s, int row, int col, std::string_view prompt, bo
       // A reason this question gave goes; one the screen stands under (a refused confirmation)
       // stays.
       if (reasonShown) ClearRefusal(s);
-      return parsed.value;
+      if (text) *text = a.text;
+      return parsed;
     }
     BlankAnswer(s, a);
     row = a.row, col = a.col;
@@ -145,9 +149,9 @@ float AskNumberInPlace(Session& s, int row, int col, std::string_view prompt, bo
 
 float AskNumberUntil(Session& s, int row, int col, std::string_view prompt, bool questionMark,
                      const std::function<bool(float)>& accepted) {
-  return AskNumberInPlace(s, row, col, prompt, questionMark, [&accepted](float value) {
-    return Verdict{accepted(value), ""};
-  });
+  return AskNumberInPlace(s, row, col, prompt, questionMark, ParseNumber, [&accepted](float value) {
+           return Verdict{accepted(value), ""};
+         }).value;
 }
 
 int AskChoice(Session& s, int row, int col, std::string_view prompt, bool questionMark, int low,
@@ -181,10 +185,23 @@ void ClearRefusal(Session& s) {
 
 float AskNumber(Session& s, int row, int col, std::string_view prompt, bool questionMark,
                 const NumberCheck& check) {
-  return AskNumberInPlace(s, row, col, prompt, questionMark, [&check](float value) {
-    std::string why = check ? check(value) : std::string();
-    return Verdict{why.empty(), why};
-  });
+  return AskNumberInPlace(s, row, col, prompt, questionMark, ParseNumber, [&check](float value) {
+           std::string why = check ? check(value) : std::string();
+           return Verdict{why.empty(), why};
+         }).value;
+}
+
+TypedNumber AskTypedNumber(Session& s, int row, int col, std::string_view prompt,
+                           bool questionMark, const TypedCheck& check) {
+  TypedNumber typed;
+  typed.value = AskNumberInPlace(s, row, col, prompt, questionMark, ParseExactNumber,
+                                 [&check](double value) {
+                                   std::string why = check ? check(value) : std::string();
+                                   return Verdict{why.empty(), why};
+                                 },
+                                 &typed.text)
+                    .value;
+  return typed;
 }
 
 float AskNumberBelow(Session& s, std::string_view prompt, bool questionMark,

@@ -90,6 +90,15 @@ using NumberCheck = std::function<std::string(float)>;
 // place, with the reason on row 24; the reason goes once an answer is accepted.
 float AskNumber(Session& s, int row, int col, std::string_view prompt, bool questionMark,
                 const NumberCheck& check = {});
+// As AskNumber, for a program that computes in double: the number read with every digit typed,
+// and the answer as it was typed, blanks around taken off ("" for an empty answer, which is 0).
+struct TypedNumber {
+  double value = 0;
+  std::string text;
+};
+using TypedCheck = std::function<std::string(double)>;
+TypedNumber AskTypedNumber(Session& s, int row, int col, std::string_view prompt,
+                           bool questionMark, const TypedCheck& check = {});
 // On a screen that scrolls instead of asking at fixed places: a number at the cursor with the
 // console's own next-row behaviour; a value the check refuses has its reason written on the next
 // row and the question asked again below it.

@@ -50,6 +50,24 @@ TEST(PlacedQuestionTest, ARefusedNumberIsBlankedAndItsReasonStandsOnRow24) {
   }
 }
 
+TypedNumber g_typed;
+void TypedWeight(Session& s) {
+  g_typed = AskTypedNumber(s, 6, 10, "WEIGHT IN POUNDS ", false,
+                           [](double v) { return v > 0 ? "" : "WEIGHT MUST BE GREATER THAN ZERO"; });
+  WaitKey(s);
+}
+
+TEST(PlacedQuestionTest, ATypedNumberComesBackWholeWithItsText) {
+  // Refused the same way as a float answer, then taken with every digit typed.
+  const auto r = RunSession(TypedWeight, "1e40\n-1\n 176.0000001 \nx");
+  ASSERT_EQ(r.screens.size(), 5u);
+  EXPECT_EQ(RowAt(r.screens[1], 24), Row("?Overflow"));
+  EXPECT_EQ(RowAt(r.screens[2], 24), Row("WEIGHT MUST BE GREATER THAN ZERO"));
+  EXPECT_EQ(RowAt(r.screens[3], 24), Row(""));
+  EXPECT_EQ(g_typed.value, 176.0000001);
+  EXPECT_EQ(g_typed.text, "176.0000001");
+}
+
 TEST(PlacedQuestionTest, AnAnswerNotInTheListIsBlankedAndAskedAgainSilently) {
   const auto r = RunSession(WeightAndSex, "70\nmale\nm\nF\nx");
   ASSERT_EQ(r.screens.size(), 6u);

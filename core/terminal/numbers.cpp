@@ -249,13 +249,16 @@ std::string PictureNumber(std::string_view picture, float value) {
   return std::string(wholePlaces - whole.size(), ' ') + whole + tail;
 }
 
-ParsedNumber ParseNumber(std::string_view line) {
+namespace {
+
+// The typed answer in the form strtod reads, or kRedo. An empty answer is "0".
+ParseStatus NormalNumber(std::string_view line, std::string& normal) {
   while (!line.empty() && IsBlank(line.front())) line.remove_prefix(1);
   while (!line.empty() && IsBlank(line.back())) line.remove_suffix(1);
-  if (line.empty()) return {ParseStatus::kOk, 0.0f};
-
-  const ParsedNumber redo{ParseStatus::kRedo, 0.0f};
-  std::string normal;
+  if (line.empty()) {
+    normal = "0";
+    return ParseStatus::kOk;
+  }
   std::size_t i = 0;
   const auto at = [&](std::size_t k) { return k < line.size() ? line[k] : '\0'; };
 
@@ -266,7 +269,7 @@ ParsedNumber ParseNumber(std::string_view line) {
     normal += line[i++];
     for (; IsDigit(at(i)); ++i, ++mantissaDigits) normal += line[i];
   }
-  if (mantissaDigits == 0) return redo;
+  if (mantissaDigits == 0) return ParseStatus::kRedo;
 
   const char e = at(i);
   if (e == 'E' || e == 'e' || e == 'D' || e == 'd') {
@@ -278,13 +281,31 @@ ParsedNumber ParseNumber(std::string_view line) {
     // "1E" and "1E+" are 1: the exponent's digits may be left out.
     if (exponentDigits > 0) normal += exponent;
   }
-  if (i != line.size()) return redo;
+  return i == line.size() ? ParseStatus::kOk : ParseStatus::kRedo;
+}
 
-  // The point is always ".", whatever locale the terminal layer may have set.
+// The point is always ".", whatever locale the terminal layer may have set.
+locale_t CLocale() {
   static const locale_t cLocale = newlocale(LC_ALL_MASK, "C", static_cast<locale_t>(0));
-  const float value = strtof_l(normal.c_str(), nullptr, cLocale);
+  return cLocale;
+}
+
+}  // namespace
+
+ParsedNumber ParseNumber(std::string_view line) {
+  std::string normal;
+  if (NormalNumber(line, normal) != ParseStatus::kOk) return {ParseStatus::kRedo, 0.0f};
+  const float value = strtof_l(normal.c_str(), nullptr, CLocale());
   if (std::isinf(value)) return {ParseStatus::kOverflow, 0.0f};
   return {ParseStatus::kOk, value};
+}
+
+ExactNumber ParseExactNumber(std::string_view line) {
+  std::string normal;
+  if (NormalNumber(line, normal) != ParseStatus::kOk) return {ParseStatus::kRedo, 0.0};
+  // The same answers overflow as in float, so every program refuses the same typed numbers.
+  if (std::isinf(strtof_l(normal.c_str(), nullptr, CLocale()))) return {ParseStatus::kOverflow, 0.0};
+  return {ParseStatus::kOk, strtod_l(normal.c_str(), nullptr, CLocale())};
 }
 
 float RoundWhole(float value) { return RoundScaled(value, 1.0f); }

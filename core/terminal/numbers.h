@@ -44,6 +44,14 @@ struct ParsedNumber {
 // ("E" or "D", either case, optional sign and digits). An empty line is 0. Anything else is kRedo;
 // a number beyond the float range is kOverflow.
 ParsedNumber ParseNumber(std::string_view line);
+// The same answer read in double, every digit typed kept (ParseNumber's float keeps about seven):
+// for the programs that compute in double. What ParseNumber refuses or finds beyond the float range
+// is refused here the same way.
+struct ExactNumber {
+  ParseStatus status;
+  double value;  // 0 unless kOk
+};
+ExactNumber ParseExactNumber(std::string_view line);
 
 // Rounding to whole numbers, tenths and hundredths: scaled in float, rounded halves away from zero,
 // scaled back. Values too large for the scaled form to carry any fraction are returned unchanged.

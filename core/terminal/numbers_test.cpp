@@ -217,6 +217,23 @@ TEST(ParseNumberTest, Overflow) {
   EXPECT_EQ(ParseNumber("3.4028234e38").value, FLT_MAX);
 }
 
+TEST(ParseNumberTest, ExactKeepsEveryDigitAndRefusesAsTheFloatReadingDoes) {
+  struct Case {
+    const char* line;
+    double want;
+  };
+  const Case cases[] = {{"", 0.0}, {" 176.000001 ", 176.000001}, {"0.8", 0.8}, {"1D-40", 1e-40},
+                        {"-12345678.9", -12345678.9}, {"3.4e38", 3.4e38}};
+  for (const auto& c : cases) {
+    const ExactNumber got = ParseExactNumber(c.line);
+    EXPECT_EQ(got.status, ParseStatus::kOk) << '"' << c.line << '"';
+    EXPECT_EQ(got.value, c.want) << '"' << c.line << '"';
+  }
+  for (const char* line : {"abc", "1e2.5", "", "4e38", "1e39", "0x10"}) {
+    EXPECT_EQ(ParseExactNumber(line).status, ParseNumber(line).status) << '"' << line << '"';
+  }
+}
+
 TEST(RoundingTest, HalvesAwayFromZero) {
   struct Case {
     float (*round)(float);
