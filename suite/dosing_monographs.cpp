@@ -3,23 +3,25 @@
 // every fault of the files on file (or of the files named), `add N FILE` checks a file and puts it
 // on file as drug N's monograph.
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
 
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <iostream>
-#include <iterator>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "core/frame/program.h"
 #include "core/printing/settings.h"
-#include "renal/catalogue.h"
-#include "renal/monograph_file.h"
+#include "drugs/catalogue.h"
+#include "drugs/monograph_file.h"
 
 namespace {
 
@@ -36,38 +38,43 @@ int Usage(std::ostream& out, int status) {
   return status;
 }
 
+// The most a monograph can hold: its lines, each of its columns and a CR LF.
+constexpr size_t kMaxMonographBytes = drugs::kMonographLines * (drugs::kMonographWidth + 2);
+
+// The file's text, read once: what is checked is what is put on file. Says on standard output why
+// it cannot be read (not a regular file, larger than any monograph) and returns false.
 bool Read(const fs::path& file, std::string* text) {
-  std::ifstream in(file, std::ios::binary);
-  if (!in) return false;
-  text->assign(std::istreambuf_iterator<char>(in), {});
-  return !in.bad();
+  const std::string fault = dosing::ReadRegularFile(file, kMaxMonographBytes, text);
+  if (fault.empty()) return true;
+  std::cout << file.string() << ": cannot be read: " << fault << "\n";
+  return false;
 }
 
-// The file's faults on standard output, each after its name; returns whether it has none.
-bool Check(const fs::path& file) {
-  std::string text;
-  if (!Read(file, &text)) {
-    std::cout << file.string() << ": cannot be read: " << std::strerror(errno) << "\n";
-    return false;
-  }
-  const std::vector<std::string> faults = renal::MonographFaults(text);
+// The faults of a text read, each after the file's name; returns whether it has none.
+bool Check(const fs::path& file, const std::string& text) {
+  const std::vector<std::string> faults = drugs::MonographFaults(text);
   for (const std::string& fault : faults) std::cout << file.string() << ": " << fault << "\n";
   return faults.empty();
+}
+
+bool Check(const fs::path& file) {
+  std::string text;
+  return Read(file, &text) && Check(file, text);
 }
 
 int List(const fs::path& folder) {
   int onFile = 0;
   std::cout << "Monographs in " << folder.string() << ":\n";
-  for (const renal::DrugEntry& drug : renal::Catalogue()) {
+  for (const drugs::DrugEntry& drug : drugs::Catalogue()) {
     std::error_code error;
-    const bool there = fs::is_regular_file(renal::MonographPath(folder, drug.number), error);
+    const bool there = fs::is_regular_file(drugs::MonographPath(folder, drug.number), error);
     onFile += there;
     char line[120];
     std::snprintf(line, sizeof line, "%3d  %-40s %s\n", drug.number,
-                  std::string(renal::DrugName(drug.number)).c_str(), there ? "on file" : "none");
+                  std::string(drugs::DrugName(drug.number)).c_str(), there ? "on file" : "none");
     std::cout << line;
   }
-  std::cout << onFile << " of " << renal::Catalogue().size() << " drugs have a monograph on file.\n";
+  std::cout << onFile << " of " << drugs::Catalogue().size() << " drugs have a monograph on file.\n";
   return 0;
 }
 
@@ -83,8 +90,8 @@ int CheckAll(const fs::path& folder, const std::vector<std::string>& files) {
       std::cout << folder.string() << ": there is no such folder\n";
       return 1;
     }
-    for (const renal::DrugEntry& drug : renal::Catalogue()) {
-      const fs::path file = renal::MonographPath(folder, drug.number);
+    for (const drugs::DrugEntry& drug : drugs::Catalogue()) {
+      const fs::path file = drugs::MonographPath(folder, drug.number);
       if (!fs::exists(fs::symlink_status(file, error))) continue;
       good = Check(file) && good;
       ++checked;
@@ -94,11 +101,11 @@ int CheckAll(const fs::path& folder, const std::vector<std::string>& files) {
     for (const fs::directory_entry& entry : fs::directory_iterator(folder, error)) {
       const std::string stem = entry.path().stem().string();
       if (entry.path().extension() != ".txt" ||
-          (renal::DrugNumber(stem) != 0 && std::to_string(renal::DrugNumber(stem)) == stem)) {
+          (drugs::DrugNumber(stem) != 0 && std::to_string(drugs::DrugNumber(stem)) == stem)) {
         continue;
       }
       std::cout << entry.path().string() << ": not a monograph of a drug: the files are 1.txt to "
-                << renal::Catalogue().size() << ".txt\n";
+                << drugs::Catalogue().size() << ".txt\n";
       good = false;
     }
   }
@@ -108,14 +115,14 @@ int CheckAll(const fs::path& folder, const std::vector<std::string>& files) {
 }
 
 int Add(const fs::path& folder, const std::string& numberText, const fs::path& file) {
-  const int number = renal::DrugNumber(numberText);
+  const int number = drugs::DrugNumber(numberText);
   if (number == 0) {
     std::cerr << "dosing-monographs: \"" << numberText << "\" is not a drug number from 1 to "
-              << renal::Catalogue().size() << "\n";
+              << drugs::Catalogue().size() << "\n";
     return kUsage;
   }
   std::string text;
-  if (!Check(file) || !Read(file, &text)) {
+  if (!Read(file, &text) || !Check(file, text)) {
     std::cout << "Nothing was put on file.\n";
     return 1;
   }
@@ -124,38 +131,46 @@ int Add(const fs::path& folder, const std::string& numberText, const fs::path& f
     std::cerr << "dosing-monographs: " << folder.string() << ": there is no such folder\n";
     return 1;
   }
-  // Written beside its place and renamed into it, so renaldose never reads half a monograph.
-  const fs::path target = renal::MonographPath(folder, number);
-  const fs::path partial = folder / ("." + std::to_string(number) + ".txt.new");
+  // Written beside its place and renamed into it, so renaldose never reads half a monograph. The
+  // file written is made new here, by name no one could have planted, and given its mode by its
+  // descriptor: another user who may write in the folder cannot lead the copy elsewhere.
+  const fs::path target = drugs::MonographPath(folder, number);
+  std::string partial = (folder / ("." + std::to_string(number) + ".txt.XXXXXX")).string();
   const bool replaces = fs::exists(target, error);
-  {
-    std::ofstream out(partial, std::ios::binary | std::ios::trunc);
-    out << text;
-    out.close();
-    if (!out) {
-      std::cerr << "dosing-monographs: " << partial.string() << ": cannot be written: "
-                << std::strerror(errno) << "\n";
-      fs::remove(partial, error);
-      return 1;
-    }
-  }
+  const auto cannot = [&](const std::string& path) {
+    std::cerr << "dosing-monographs: " << path << ": cannot be written: " << std::strerror(errno) << "\n";
+    return 1;
+  };
+  const int fd = mkostemp(partial.data(), O_CLOEXEC);
+  if (fd < 0) return cannot(partial);
   // Every user of the suite reads the monographs.
-  chmod(partial.c_str(), 0644);
-  if (std::rename(partial.c_str(), target.c_str()) != 0) {
-    std::cerr << "dosing-monographs: " << target.string() << ": cannot be written: "
-              << std::strerror(errno) << "\n";
-    fs::remove(partial, error);
+  bool written = fchmod(fd, 0644) == 0;
+  for (size_t done = 0; written && done < text.size();) {
+    const ssize_t n = write(fd, text.data() + done, text.size() - done);
+    if (n < 0 && errno == EINTR) continue;
+    written = n > 0;
+    if (written) done += static_cast<size_t>(n);
+  }
+  written = written && fsync(fd) == 0;
+  const int writeError = errno;
+  written = close(fd) == 0 && written;
+  if (!written) {
+    errno = writeError;
+    cannot(partial);
+    unlink(partial.c_str());
     return 1;
   }
-  std::cout << "Drug " << number << ", " << renal::DrugName(number) << ": monograph "
+  if (std::rename(partial.c_str(), target.c_str()) != 0) {
+    cannot(target.string());
+    unlink(partial.c_str());
+    return 1;
+  }
+  std::cout << "Drug " << number << ", " << drugs::DrugName(number) << ": monograph "
             << (replaces ? "replaced" : "put on file") << " as " << target.string() << ".\n";
   return 0;
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
-  const std::vector<std::string> args(argv + 1, argv + argc);
+int Run(const std::vector<std::string>& args) {
   if (args.empty()) return Usage(std::cerr, kUsage);
   if (args[0] == "-h" || args[0] == "--help") return Usage(std::cout, 0);
 
@@ -166,4 +181,17 @@ int main(int argc, char** argv) {
   if (args[0] == "check") return CheckAll(folder, {args.begin() + 1, args.end()});
   if (args[0] == "add" && args.size() == 3) return Add(folder, args[1], args[2]);
   return Usage(std::cerr, kUsage);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  // Whatever fails, the tool says it in one line and ends with status 1, never aborted.
+  try {
+    return Run({argv + 1, argv + argc});
+  } catch (const std::exception& fault) {
+    std::cout.flush();
+    std::cerr << "dosing-monographs: internal fault: " << fault.what() << "\n";
+  }
+  return 1;
 }

@@ -64,7 +64,7 @@ ChildOutcome RunCommand(Session& s, std::string_view commandFile, std::string_vi
     // The command files find the monographs in the folder of the settings.
     ChildProcess command({"/bin/sh", file.string(), std::string(argument)}, "",
                          {"DOSING_MONOGRAPHS=" + s.settings.monographs.string()});
-    outcome = command.Wait(s.settings.commandTimeLimit);
+    outcome = command.Wait(s.settings.commandTimeLimit, kCommandOutputLimit);
   }
   if (sink == OutputSink::kScreen) {
     s.screen.WriteStream(outcome.output);

@@ -17,6 +17,10 @@ namespace dosing {
 [[noreturn]] void EndProgram();
 [[noreturn]] void ChainProgram(std::string_view name);
 
+// The most of a command file's output that is kept: well above the largest monograph (18 lines of
+// 80 characters), so only a command file gone wrong is cut. The rest is read and dropped.
+inline constexpr size_t kCommandOutputLimit = 64 * 1024;
+
 // Where a command file's output goes.
 enum class OutputSink { kScreen, kPrinter };
 // Run a command file of the session's suite folder (a bare file name; nothing from another folder
@@ -24,7 +28,9 @@ enum class OutputSink { kScreen, kPrinter };
 // the shell reads the command file, never the typed text. Its standard input is empty; its output
 // (standard output and error) goes to the sink, also when it fails or is stopped. A command still
 // running at the session's command time limit is stopped (SIGTERM, then SIGKILL, to its process
-// group). Returns how it ended; a file that is not in the suite folder is kCouldNotStart (ENOENT).
+// group). Of its output the first kCommandOutputLimit bytes go to the sink and the outcome is marked
+// cut when there was more. Returns how it ended; a file that is not in the suite folder is
+// kCouldNotStart (ENOENT).
 ChildOutcome RunCommand(Session& s, std::string_view commandFile, std::string_view argument,
                         OutputSink sink);
 

@@ -182,6 +182,7 @@ ChildOutcome ChildProcess::Wait(std::optional<std::chrono::milliseconds> timeLim
   const auto keep = [&outcome, outputLimit](const char* bytes, ssize_t n) {
     const size_t room = outputLimit - std::min(outputLimit, outcome.output.size());
     outcome.output.append(bytes, std::min(room, static_cast<size_t>(n)));
+    if (static_cast<size_t>(n) > room) outcome.cut = true;
   };
   size_t fed = 0;
   int status = 0;

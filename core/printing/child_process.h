@@ -28,6 +28,7 @@ struct ChildOutcome {
   Kind kind = Kind::kCouldNotStart;
   int status = 0;
   std::string output;  // what it wrote on standard output and error, in the order written
+  bool cut = false;    // it wrote more than the output limit: the rest was read and dropped
 
   bool Succeeded() const { return kind == Kind::kExited && status == 0; }
 };

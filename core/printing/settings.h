@@ -1,7 +1,8 @@
 #pragma once
 // The site's settings: one file of `key = value` lines (site.conf of the suite folder; installed,
 // /etc/dosing-suite/site.conf), each line overridden by its environment variable. They are read
-// once when a program starts; a file that cannot be read, a line that is not a known setting or a
+// once when a program starts; a file that cannot be read (or is not a regular file of at most
+// 64 KB), a line that is not a known setting or a
 // value that cannot be used stops the program before its first screen, with one line that names the
 // file, the line and what is wrong: a misspelt printer line must never send reports elsewhere.
 
@@ -25,6 +26,8 @@ inline constexpr const char* kSiteFileName = "site.conf";
 // last column; the reference author stands in reference 1's line of the renal report.
 inline constexpr size_t kMaxHospitalLength = 46;
 inline constexpr size_t kMaxAuthorLength = 30;
+// A site file is a few lines; anything larger is not one.
+inline constexpr size_t kMaxSiteFileBytes = 64 * 1024;
 
 // Where consultations are recorded: nowhere, an SQLite file, or a PostgreSQL service (a name of the
 // connection service file).
@@ -71,6 +74,12 @@ std::string ParseRecordStore(std::string_view text, RecordStore* store);
 // Takes the lines of a site file into the settings. Returns an empty text, or the one line naming
 // `file`, the first faulty line and what is wrong with it.
 std::string ParseSiteFile(std::string_view text, const std::string& file, Settings* settings);
+
+// A file of the site's, read once, whole, from what was opened: only a regular file of at most
+// `limit` bytes, so a device, a FIFO or a huge file is said at once rather than read without end.
+// Returns an empty text (the file's bytes in `text`), or what is wrong ("it is not a regular
+// file", "it is larger than 64 KB", the system's message).
+std::string ReadRegularFile(const std::filesystem::path& file, size_t limit, std::string* text);
 
 // The environment's value of a variable, or null when it is not set.
 using EnvironmentLookup = std::function<const char*(const char*)>;

@@ -43,6 +43,8 @@ TEST(SiteFile, GoodFilesGiveTheirSettings) {
       {"records = postgresql:pharmacy_records", With([](Settings& s) {
          s.records = {Kind::kPostgresql, "pharmacy_records"};
        })},
+      // An editor's byte-order mark before the first line is not part of its key.
+      {"\xef\xbb\xbfhospital = WARD\n", With([](Settings& s) { s.hospital = "WARD"; })},
       // A name of 46 characters in UTF-8 fits the notice line.
       {"hospital = H\xc3\x94PITAL 3456789012345678901234567890123456789\n",
        With([](Settings& s) { s.hospital = "H\xc3\x94PITAL 3456789012345678901234567890123456789"; })},
@@ -77,6 +79,30 @@ TEST(SiteFile, BadFilesNameTheFileTheLineAndTheFault) {
       {"records = postgresql:host=db password=x\n",
        "/etc/site.conf, line 1: records postgresql:SERVICE names a service of the connection service "
        "file: letters, digits, '_', '.', '-'"},
+      // Every value is whole UTF-8 text without characters that hide or turn what follows them.
+      {"hospital = A\xed\xa0\x80" "B\n",
+       "/etc/site.conf, line 1: hospital holds a control character or is not UTF-8 text"},
+      {"reference-author = Smith\xc0\xae\n",
+       "/etc/site.conf, line 1: reference-author holds a control character or is not UTF-8 text"},
+      {"hospital = A\xe2\x80\xae" "B\n",
+       "/etc/site.conf, line 1: hospital holds an invisible or direction-changing character (U+202E)"},
+      {"# x\nreference-author = A\xe2\x80\x8b" "B\n",
+       "/etc/site.conf, line 2: reference-author holds an invisible or direction-changing character (U+200B)"},
+      {"printer = /srv/a\xe2\x80\xa8" "b.prn\n",
+       "/etc/site.conf, line 1: printer holds an invisible or direction-changing character (U+2028)"},
+      {"pdf-folder = /srv/\xf4\x90\x80\x80\n",
+       "/etc/site.conf, line 1: pdf-folder holds a control character or is not UTF-8 text"},
+      {"monographs = /srv/\xc2\x85m\n",
+       "/etc/site.conf, line 1: monographs holds a control character or is not UTF-8 text"},
+      // A byte-order mark anywhere but at the start is an invisible character like any other.
+      {"hospital = \xef\xbb\xbfWARD\n",
+       "/etc/site.conf, line 1: hospital holds an invisible or direction-changing character (U+FEFF)"},
+      // Where reports go is checked before any report is written.
+      {"printer = lp\n", "/etc/site.conf, line 1: printer must be lp: or lp:NAME for a print queue, not lp"},
+      {"printer = lp:WARD 2\n",
+       "/etc/site.conf, line 1: printer names a print queue with a blank or a slash, which no queue has"},
+      {"printer = /srv/reports/\n",
+       "/etc/site.conf, line 1: printer names a folder; give the report file's name"},
       // Settings keep their own names; the environment's names are not lines of the file.
       {"DOSING_PRINTER = lp:\n",
        "/etc/site.conf, line 1: \"DOSING_PRINTER\" is not a setting; the settings are hospital, "
@@ -126,6 +152,10 @@ TEST_F(SiteFileOnDisk, EachEnvironmentVariableWinsOverItsLine) {
   EXPECT_EQ(Load(file, &got), "DOSING_RECORDS must be sqlite:PATH or postgresql:SERVICE");
   environment_ = {{"DOSING_HOSPITAL", "A\tB"}};
   EXPECT_EQ(Load(file, &got), "DOSING_HOSPITAL holds a control character or is not UTF-8 text");
+  environment_ = {{"DOSING_PRINTER", "lp"}};
+  EXPECT_EQ(Load(file, &got), "DOSING_PRINTER must be lp: or lp:NAME for a print queue, not lp");
+  environment_ = {{"DOSING_PDF_DIR", "/srv/\xe2\x80\xae"}};
+  EXPECT_EQ(Load(file, &got), "DOSING_PDF_DIR holds an invisible or direction-changing character (U+202E)");
 }
 
 TEST_F(SiteFileOnDisk, AMissingFileSetsNothingAndAnUnreadableOneStops) {
@@ -147,6 +177,21 @@ TEST_F(SiteFileOnDisk, AMissingFileSetsNothingAndAnUnreadableOneStops) {
   chmod(file.c_str(), 0600);
   Write("hospital = WARD\nprinter: lp:\n");
   EXPECT_EQ(Load(file, &got), file.string() + ", line 2: \"printer: lp:\" is not a setting: write key = value");
+}
+
+TEST_F(SiteFileOnDisk, OnlyARegularFileOfAFewLinesIsRead) {
+  Settings got;
+  // Neither a device nor a FIFO with no writer is read (nor waited for).
+  EXPECT_EQ(Load("/dev/zero", &got), "/dev/zero: cannot be read: it is not a regular file");
+  const auto fifo = Folder() / "fifo.conf";
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  EXPECT_EQ(Load(fifo, &got), fifo.string() + ": cannot be read: it is not a regular file");
+  // A file of 64 KB is read; one byte more is no site file (a sparse one takes no disk).
+  const auto big = Write("hospital = WARD\n" + std::string(kMaxSiteFileBytes - 16, '#'));
+  ASSERT_EQ(Load(big, &got), "");
+  EXPECT_EQ(got.hospital, "WARD");
+  ASSERT_EQ(truncate(big.c_str(), 1L << 30), 0);
+  EXPECT_EQ(Load(big, &got), big.string() + ": cannot be read: it is larger than 64 KB");
 }
 
 }  // namespace

@@ -1,7 +1,6 @@
 #include "core/terminal/screen.h"
 
 #include <algorithm>
-#include <bit>
 #include <cstring>
 
 #include "core/terminal/character_widths.h"
@@ -86,16 +85,16 @@ std::string PrintableText(std::string_view text) {
 
 Screen::Screen() { Clear(); }
 
+namespace {
+constexpr Screen::RowCells kBlankRow = [] {
+  Screen::RowCells row{};
+  row.fill(U' ');
+  return row;
+}();
+}  // namespace
+
 void Screen::Clear() {
-  // A row whose kept text is empty is blank already: it stays as it is, its text and its place in
-  // the snapshot with it.
-  for (int row = 0; row < kRows; ++row) {
-    const std::uint32_t bit = 1u << row;
-    if ((stale_ & bit) == 0 && textCells_[static_cast<std::size_t>(row)] == 0) continue;
-    cells_[static_cast<std::size_t>(row)].fill(' ');
-    stale_ |= bit;
-    snapshotStale_ |= bit;
-  }
+  for (RowCells& row : cells_) std::memcpy(row.data(), kBlankRow.data(), sizeof row);
   row_ = 1;
   col_ = 1;
 }
@@ -107,7 +106,6 @@ void Screen::Locate(int row, int col) {
 
 void Screen::PutChar(char32_t c) {
   cells_[row_ - 1][col_ - 1] = IsCellCharacter(c) ? c : U'?';
-  Changed(row_);
   if (col_ < kCols) {
     ++col_;
   } else {
@@ -135,7 +133,6 @@ void Screen::Write(std::string_view text) {
       if (n > 0) {
         col_ += static_cast<int>(n);
         at += n;
-        Changed(row_);
       }
       if (at == text.size()) break;
     }
@@ -174,7 +171,6 @@ void Screen::Blanks(int n) {
   if (along > 0) {
     std::fill_n(cells_[row_ - 1].begin() + (col_ - 1), along, U' ');
     col_ += along;
-    Changed(row_);
   }
   for (int i = along; i < n; ++i) PutChar(' ');
 }
@@ -225,70 +221,14 @@ std::string Screen::RowText(int row) const {
 
 int Screen::AppendRowText(std::string& out, int row) const {
   if (row < 1 || row > kRows) return 0;
-  RowTextUpToDate(row);
-  out.append(text_[row - 1].data(), textBytes_[row - 1]);
-  return textCells_[row - 1];
-}
-
-void Screen::AppendSnapshot(std::string& out) const {
-  // The rows whose text is not the one the kept snapshot has.
-  std::uint32_t differs = snapshotMade_ ? 0 : kAllRows;
-  for (std::uint32_t rows = snapshotMade_ ? snapshotStale_ : 0; rows != 0; rows &= rows - 1) {
-    const int row = std::countr_zero(rows);
-    RowTextUpToDate(row + 1);
-    const std::size_t at = snapshotAt_[static_cast<std::size_t>(row)];
-    const std::size_t bytes = snapshotAt_[static_cast<std::size_t>(row) + 1] - at - 1;
-    if (bytes != textBytes_[static_cast<std::size_t>(row)] ||
-        snapshot_.compare(at, bytes, text_[static_cast<std::size_t>(row)].data(), bytes) != 0) {
-      differs |= 1u << row;
-    }
-  }
-  if (differs != 0) {
-    // Put together anew: the rows that differ from their text, each stretch of rows between them
-    // copied whole from the kept snapshot.
-    spare_.clear();
-    std::array<std::uint16_t, kRows + 1> at{};
-    for (int row = 0; row < kRows;) {
-      if ((differs & (1u << row)) != 0) {
-        at[static_cast<std::size_t>(row)] = static_cast<std::uint16_t>(spare_.size());
-        AppendRowText(spare_, row + 1);
-        spare_ += '\n';
-        ++row;
-        continue;
-      }
-      int end = row;
-      while (end < kRows && (differs & (1u << end)) == 0) ++end;
-      const std::size_t from = snapshotAt_[static_cast<std::size_t>(row)];
-      const std::size_t to = snapshotAt_[static_cast<std::size_t>(end)];
-      for (int r = row; r < end; ++r) {
-        at[static_cast<std::size_t>(r)] =
-            static_cast<std::uint16_t>(spare_.size() + snapshotAt_[static_cast<std::size_t>(r)] - from);
-      }
-      spare_.append(snapshot_, from, to - from);
-      row = end;
-    }
-    at[kRows] = static_cast<std::uint16_t>(spare_.size());
-    spare_ += "\f\n";
-    snapshot_.swap(spare_);
-    snapshotAt_ = at;
-  }
-  snapshotStale_ = 0;
-  snapshotMade_ = true;
-  out += snapshot_;
-}
-
-void Screen::RowTextUpToDate(int row) const {
-  const std::uint32_t bit = 1u << (row - 1);
-  if ((stale_ & bit) == 0) return;
-  stale_ &= ~bit;
-  const auto& cells = cells_[row - 1];
-  char* bytes = text_[row - 1].data();
-  // Nearly every row is ASCII: one byte a cell, the whole row copied in one plain loop the compiler
-  // does many cells at a time, its trailing blanks then passed over eight bytes at a time.
+  const RowCells& cells = cells_[static_cast<std::size_t>(row - 1)];
+  // Nearly every row is ASCII: one byte a cell, the whole row narrowed in one plain loop the
+  // compiler does many cells at a time, its trailing blanks then passed over eight bytes at a time.
+  char bytes[kCols];
   char32_t all = 0;
   for (int col = 0; col < kCols; ++col) {
-    all |= cells[col];
-    bytes[col] = static_cast<char>(cells[col]);
+    all |= cells[static_cast<std::size_t>(col)];
+    bytes[col] = static_cast<char>(cells[static_cast<std::size_t>(col)]);
   }
   static_assert(kCols % 8 == 0);
   int used = kCols;
@@ -299,23 +239,17 @@ void Screen::RowTextUpToDate(int row) const {
       if (eight != kEightBlanks) break;
     }
     while (used > 0 && bytes[used - 1] == ' ') --used;
-    textCells_[row - 1] = static_cast<std::uint8_t>(used);
-    textBytes_[row - 1] = static_cast<std::uint16_t>(used);
-    return;
+    out.append(bytes, static_cast<std::size_t>(used));
+    return used;
   }
-  while (used > 0 && cells[used - 1] == U' ') --used;
-  textCells_[row - 1] = static_cast<std::uint8_t>(used);
-  std::string text;
-  for (int col = 0; col < used; ++col) AppendUtf8(text, cells[col]);
-  std::copy(text.begin(), text.end(), bytes);
-  textBytes_[row - 1] = static_cast<std::uint16_t>(text.size());
+  while (used > 0 && cells[static_cast<std::size_t>(used - 1)] == U' ') --used;
+  for (int col = 0; col < used; ++col) AppendUtf8(out, cells[static_cast<std::size_t>(col)]);
+  return used;
 }
 
 void Screen::Scroll() {
   std::move(cells_.begin() + 1, cells_.end(), cells_.begin());
-  cells_.back().fill(' ');
-  stale_ = kAllRows;
-  snapshotStale_ = kAllRows;
+  std::memcpy(cells_.back().data(), kBlankRow.data(), sizeof kBlankRow);
   ++scrolls_;
 }
 

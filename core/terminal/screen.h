@@ -15,10 +15,13 @@
 
 namespace dosing {
 
+// A plain value: the cells, the cursor and how often the grid has scrolled, nothing else, so two
+// screens compare equal when they show the same thing and a copy costs what the grid does.
 class Screen {
  public:
   static constexpr int kRows = 25;
   static constexpr int kCols = 80;
+  using RowCells = std::array<char32_t, kCols>;
 
   Screen();
 
@@ -44,48 +47,25 @@ class Screen {
 
   char32_t CellAt(int row, int col) const;
   // A whole row's cells (row 1..kRows).
-  const std::array<char32_t, kCols>& Cells(int row) const { return cells_[static_cast<std::size_t>(row - 1)]; }
+  const RowCells& Cells(int row) const { return cells_[static_cast<std::size_t>(row - 1)]; }
   // The row's 80 characters, in UTF-8.
   std::string RowText(int row) const;
   // The row's characters up to its last one that is not a blank, in UTF-8, added to out; gives how
   // many cells that was. Nothing is allocated when out already has room.
   int AppendRowText(std::string& out, int row) const;
-  // The whole grid as one text added to out: each row as AppendRowText gives it and a line end,
-  // then a line holding a form feed. Kept from one call to the next, only the rows from the first
-  // one that changed are put together again.
-  void AppendSnapshot(std::string& out) const;
   int Row() const { return row_; }
   int Col() const { return col_; }
   // How many times the grid has scrolled since it was made (lets line input follow its echo).
   std::uint64_t ScrollCount() const { return scrolls_; }
 
+  friend bool operator==(const Screen&, const Screen&) = default;
+
  private:
   void Scroll();
   // n blanks from the cursor, as PutChar writes them.
   void Blanks(int n);
-  void Changed(int row) {
-    stale_ |= 1u << (row - 1);
-    snapshotStale_ |= 1u << (row - 1);
-  }
-  // Builds the row's text into text_ when a change has made it stale.
-  void RowTextUpToDate(int row) const;
 
-  std::array<std::array<char32_t, kCols>, kRows> cells_;
-  // Each row's text as AppendRowText gives it, kept until the row changes: a consultation shows
-  // dozens of whole screens, and between two of them most rows stay as they were.
-  static constexpr std::uint32_t kAllRows = (1u << kRows) - 1;
-  static_assert(kRows <= 32);
-  mutable std::uint32_t stale_ = kAllRows;
-  mutable std::array<std::array<char, kCols * 4>, kRows> text_;
-  mutable std::array<std::uint16_t, kRows> textBytes_{};
-  mutable std::array<std::uint8_t, kRows> textCells_{};
-  // The grid's text as AppendSnapshot gives it, where each row (and the form feed line after them)
-  // starts in it, and the rows changed since it was put together.
-  mutable std::string snapshot_;
-  mutable std::string spare_;  // where the next one is put together
-  mutable std::array<std::uint16_t, kRows + 1> snapshotAt_{};
-  mutable std::uint32_t snapshotStale_ = kAllRows;
-  mutable bool snapshotMade_ = false;
+  std::array<RowCells, kRows> cells_;
   int row_ = 1;
   int col_ = 1;
   std::uint64_t scrolls_ = 0;

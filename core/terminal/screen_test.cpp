@@ -1,6 +1,8 @@
 #include "core/terminal/screen.h"
+#include "core/terminal/screen_text.h"
 
 #include <string>
+#include <type_traits>
 
 #include <gtest/gtest.h>
 
@@ -284,73 +286,108 @@ TEST(ScreenTest, AppendRowTextTrimsTrailingBlanksOnly) {
   EXPECT_EQ(out, "kept");
 }
 
-// The row text and the whole grid's text are kept from one reading to the next: every way of
-// changing the grid must show in the next reading, on the rows it changed and on no others.
-TEST(ScreenTest, RowTextFollowsEveryChange) {
-  // What every row reads as, from the cells themselves.
-  const auto fromCells = [](const Screen& s) {
-    std::string all;
-    for (int r = 1; r <= Screen::kRows; ++r) {
-      std::string row;
-      for (int c = 1; c <= Screen::kCols; ++c) AppendUtf8(row, s.CellAt(r, c));
-      all += row.substr(0, row.find_last_not_of(' ') + 1) + "\n";
-    }
-    return all;
-  };
-  const auto fromText = [](const Screen& s) {
-    std::string all;
-    for (int r = 1; r <= Screen::kRows; ++r) {
-      s.AppendRowText(all, r);
-      all += "\n";
-    }
-    return all;
-  };
-  // The whole grid as the scripted backend writes it.
-  const auto snapshot = [](const Screen& s) {
-    std::string all = "before|";
-    s.AppendSnapshot(all);
-    return all;
-  };
-  const auto expected = [&](const Screen& s) { return "before|" + fromCells(s) + "\f\n"; };
-  struct Change {
-    const char* name;
-    void (*apply)(Screen&);
-  };
-  const Change changes[] = {
-      {"write in place", [](Screen& s) { s.Locate(3, 10); s.Write("DOSE"); }},
-      {"write up to the last column", [](Screen& s) { s.Locate(4, 75); s.Write("ABCDEFGH"); }},
-      {"write beyond ASCII", [](Screen& s) { s.Locate(5, 1); s.Write("M\xc3\xbcller"); }},
-      {"write a control code", [](Screen& s) { s.Locate(6, 2); s.Write("a\x1b" "b"); }},
-      {"one character", [](Screen& s) { s.Locate(7, 80); s.PutChar(U'z'); }},
-      {"tab and spaces", [](Screen& s) { s.Locate(8, 1); s.Write("x"); s.Tab(40); s.Spaces(3); s.Write("y"); }},
-      {"blank over text", [](Screen& s) { s.Locate(1, 1); s.Spaces(79); }},
-      {"command output", [](Screen& s) { s.Locate(9, 1); s.WriteStream("ab\rc\td\n\be"); }},
-      {"scroll", [](Screen& s) { s.Locate(25, 1); s.NewLine(); }},
-      {"scroll by writing the last cell", [](Screen& s) { s.Locate(25, 79); s.Write("qr"); }},
-      {"clear", [](Screen& s) { s.Clear(); }},
-      {"clear twice, then a row left blank written",
-       [](Screen& s) { s.Clear(); s.Clear(); s.Locate(20, 3); s.Write("X"); }},
-      {"a row written again as it was", [](Screen& s) { s.Locate(3, 1); s.Write("C"); }},
-  };
-  for (const auto& change : changes) {
+// The ways of changing a grid, for the tests of what it reads as after them.
+struct Change {
+  const char* name;
+  void (*apply)(Screen&);
+};
+const Change kChanges[] = {
+    {"write in place", [](Screen& s) { s.Locate(3, 10); s.Write("DOSE"); }},
+    {"write up to the last column", [](Screen& s) { s.Locate(4, 75); s.Write("ABCDEFGH"); }},
+    {"write beyond ASCII", [](Screen& s) { s.Locate(5, 1); s.Write("M\xc3\xbcller"); }},
+    {"write a control code", [](Screen& s) { s.Locate(6, 2); s.Write("a\x1b" "b"); }},
+    {"one character", [](Screen& s) { s.Locate(7, 80); s.PutChar(U'z'); }},
+    {"tab and spaces", [](Screen& s) { s.Locate(8, 1); s.Write("x"); s.Tab(40); s.Spaces(3); s.Write("y"); }},
+    {"blank over text", [](Screen& s) { s.Locate(1, 1); s.Spaces(79); }},
+    {"command output", [](Screen& s) { s.Locate(9, 1); s.WriteStream("ab\rc\td\n\be"); }},
+    {"scroll", [](Screen& s) { s.Locate(25, 1); s.NewLine(); }},
+    {"scroll by writing the last cell", [](Screen& s) { s.Locate(25, 79); s.Write("qr"); }},
+    {"clear", [](Screen& s) { s.Clear(); }},
+    {"clear twice, then a row left blank written",
+     [](Screen& s) { s.Clear(); s.Clear(); s.Locate(20, 3); s.Write("X"); }},
+    {"a row written again as it was", [](Screen& s) { s.Locate(3, 1); s.Write("C"); }},
+};
+
+// What every row reads as, from the cells themselves, as the scripted backend writes a screen.
+std::string FromCells(const Screen& s) {
+  std::string all;
+  for (int r = 1; r <= Screen::kRows; ++r) {
+    std::string row;
+    for (int c = 1; c <= Screen::kCols; ++c) AppendUtf8(row, s.CellAt(r, c));
+    all += row.substr(0, row.find_last_not_of(' ') + 1) + "\n";
+  }
+  return all + "\f\n";
+}
+
+std::string Snapshot(ScreenText& text, const Screen& s) {
+  std::string all = "before|";
+  text.AppendSnapshot(s, all);
+  return all;
+}
+
+// The screen's text is kept from one snapshot to the next and made again only for the rows that
+// changed: every way of changing the grid must show in the next snapshot, on the rows it changed
+// and on no others, and a kept text serves whatever screen comes next.
+TEST(ScreenTest, SnapshotFollowsEveryChange) {
+  for (const auto& change : kChanges) {
     SCOPED_TRACE(change.name);
     Screen s = LetteredScreen();
-    ASSERT_EQ(fromText(s), fromCells(s));  // read once, so that every row is kept
-    ASSERT_EQ(snapshot(s), expected(s));
+    ScreenText text;
+    ASSERT_EQ(Snapshot(text, s), "before|" + FromCells(s));
     change.apply(s);
-    EXPECT_EQ(fromText(s), fromCells(s));
-    EXPECT_EQ(snapshot(s), expected(s));
-    EXPECT_EQ(snapshot(s), expected(s)) << "taken again with nothing changed";
-    // A copy reads the same as what it was copied from, and goes its own way after.
+    EXPECT_EQ(Snapshot(text, s), "before|" + FromCells(s));
+    EXPECT_EQ(Snapshot(text, s), "before|" + FromCells(s)) << "taken again with nothing changed";
+    std::string rows;
+    for (int r = 1; r <= Screen::kRows; ++r) {
+      s.AppendRowText(rows, r);
+      rows += "\n";
+    }
+    EXPECT_EQ(rows + "\f\n", FromCells(s));
+    // Another screen after it, and the first one again.
+    const Screen before = LetteredScreen();
+    EXPECT_EQ(Snapshot(text, before), "before|" + FromCells(before));
+    EXPECT_EQ(Snapshot(text, s), "before|" + FromCells(s));
+  }
+}
+
+// A screen is a plain value: a copy is equal to what it was copied from and goes its own way after;
+// two screens are equal exactly when their cells, cursor and scrolls are.
+TEST(ScreenTest, ScreensAreValuesComparedWhole) {
+  static_assert(std::is_trivially_copyable_v<Screen>);
+  for (const auto& change : kChanges) {
+    SCOPED_TRACE(change.name);
+    const Screen before = LetteredScreen();
+    Screen s = before;
+    EXPECT_TRUE(s == before);
+    change.apply(s);
+    // Every change moves a cell or the cursor, even the row written again as it was.
+    EXPECT_FALSE(s == before);
+    const std::string row2 = s.RowText(2);
     Screen copy = s;
-    EXPECT_EQ(fromText(copy), fromText(s));
+    EXPECT_TRUE(copy == s);
     copy.Locate(2, 2);
     copy.Write("COPY");
-    EXPECT_EQ(fromText(copy), fromCells(copy));
-    EXPECT_EQ(snapshot(copy), expected(copy));
-    EXPECT_EQ(fromText(s), fromCells(s));
-    EXPECT_EQ(snapshot(s), expected(s));
+    EXPECT_FALSE(copy == s);
+    EXPECT_EQ(s.RowText(2), row2) << "the copy's writing left its original alone";
   }
+  // Each part of the value counts: a cell, the cursor, the scroll count.
+  Screen a, b;
+  EXPECT_TRUE(a == b);
+  b.PutChar(U'x');
+  EXPECT_FALSE(a == b);
+  a.PutChar(U'y');
+  EXPECT_FALSE(a == b);
+  a = b;
+  b.Locate(3, 3);
+  EXPECT_FALSE(a == b);
+  a.Locate(3, 3);
+  EXPECT_TRUE(a == b);
+  Screen scrolled, blank;
+  scrolled.Locate(25, 1);
+  scrolled.NewLine();
+  blank.Locate(25, 1);
+  EXPECT_EQ(FromCells(scrolled), FromCells(blank));
+  EXPECT_FALSE(scrolled == blank);
 }
 
 TEST(ScreenTest, PrintableTextMarksEveryControlCode) {

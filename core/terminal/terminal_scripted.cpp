@@ -27,6 +27,7 @@
 
 #include "core/terminal/process_signals.h"
 #include "core/terminal/program_exit.h"
+#include "core/terminal/screen_text.h"
 #include "core/terminal/terminal.h"
 #include "core/terminal/unique_fd.h"
 
@@ -149,7 +150,7 @@ class ScriptedTerminal final : public Terminal {
 
   // The whole screen added to those held: a consultation writes dozens of screens, and the tests
   // and benchmarks read thousands.
-  void Snapshot(const Screen& screen) { screen.AppendSnapshot(held_); }
+  void Snapshot(const Screen& screen) { text_.AppendSnapshot(screen, held_); }
 
   // The screens held, written and let go; false when they could not be written.
   bool WriteHeld() {
@@ -198,6 +199,7 @@ class ScriptedTerminal final : public Terminal {
   // Whoever reads the screens may stop early; that must not end the program mid-consultation.
   SigpipeIgnored pipeIgnored_;
   bool finished_ = false;
+  ScreenText text_;  // the last screen written, as text
   // The screens not yet written; room for as many as are held at most, and one more: 25 rows of at
   // most 80 characters of 4 bytes, their line ends and the form feed line.
   std::string held_ = [] {

@@ -354,6 +354,20 @@ void RealTerminal::GiveBack() {
   sigprocmask(SIG_SETMASK, &old, nullptr);
 }
 
+// Whether `resize` (which comes with xterm, not with the suite) is there to be run: only then is it
+// named as a way to grow the window.
+bool ResizeCanBeRun() {
+  const char* path = std::getenv("PATH");
+  if (path == nullptr) return false;
+  for (const char* start = path;; ++start) {
+    const char* end = std::strchr(start, ':');
+    const std::string folder(start, end == nullptr ? std::strlen(start) : static_cast<size_t>(end - start));
+    if (!folder.empty() && access((folder + "/resize").c_str(), X_OK) == 0) return true;
+    if (end == nullptr) return false;
+    start = end;
+  }
+}
+
 // Sends the window-size request for at least 25 rows and 80 columns (a wider window keeps its
 // width) and waits up to a second for the size to change. Returns whether it is big enough now,
 // with the new size; a terminal that ignores the request, or will not make the window that big,
@@ -411,7 +425,9 @@ void RealTerminal::Draw() {
       out = strings_.plain + strings_.clear + strings_.MoveTo(0, 0) +
             "This program needs a terminal of\r\n"
             "at least 80 columns and 25 rows:\r\n"
-            "enlarge the window to " + room + ", or run: resize -s 25 80\r\n"
+            "enlarge the window to " + room +
+            (ResizeCanBeRun() ? ", or run: resize -s 25 80\r\n"
+                              : ",\r\nby dragging its edge or from the terminal's menu\r\n") +
             "(It has " + std::to_string(cols) + " columns and " + std::to_string(rows) + " rows.)";
       WriteAll(out_, out.data(), out.size());
       tooSmall_ = true;
