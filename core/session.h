@@ -50,6 +50,7 @@ class Session {
     int column = 1;
     int escapeLeft = 0;     // characters of an escape command still to come
     std::string delivered;  // where the last report went, empty when it went nowhere
+    std::string followingLine;  // row 24's next line after the last delivery's, if any
     ReportSummary summary;  // what the report being written recommends, for the record store
     // This run's reports in the record store: the run's own key, the number of the last report
     // recorded and its bytes (the same bytes again are a reprint of it, counted on its record).
