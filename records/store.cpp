@@ -111,6 +111,13 @@ class SqliteConnection : public Connection {
     }
     sqlite3_busy_timeout(db_, kBusyMilliseconds);
     sqlite3_extended_result_codes(db_, 1);
+    // Each recording is a process of its own, the store's only connection most of the time. The
+    // journal is left in place when it closes, to be copied into the store by a later commit once
+    // it has grown (SQLite's usual thousand pages), instead of being copied back, synced and
+    // deleted after every report, only to be made again for the next: one synced write a report.
+    sqlite3_db_config(db_, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+    int persist = 1;
+    sqlite3_file_control(db_, "main", SQLITE_FCNTL_PERSIST_WAL, &persist);
     Run("PRAGMA foreign_keys=ON", {});
   }
   ~SqliteConnection() override { sqlite3_close(db_); }

@@ -254,7 +254,8 @@ TEST_P(StoreTest, ExportIsSafeInASpreadsheetAndAtATerminalUnlessExactIsAsked) {
   auto store = OpenStore(location_, true);
   int n = 0;
   for (const auto& c : cases) {
-    RecordRequest r = Report("k" + std::to_string(++n), 1'800'000'000 + n, "1");
+    ++n;
+    RecordRequest r = Report("k" + std::to_string(n), 1'800'000'000 + n, "1");
     r.patientName = c.typed;
     store->Record(r);
   }
@@ -515,6 +516,7 @@ TEST_P(StoreTest, SixteenRecordingAtOnceOnANewStoreKeepEveryReport) {
 // Only a store with no schema yet is empty; a store that cannot be read is said as what it is,
 // never as a store without records.
 TEST(StoreFaultTest, ADamagedStoreIsSaidAsSuchNotAsEmpty) {
+  if (std::system("command -v sqlite3 >/dev/null") != 0) GTEST_SKIP() << "sqlite3 is not installed";
   TempFolder temp;
   SavedSetting records("DOSING_RECORDS");
   const std::string file = temp.path() + "/records.db";
@@ -532,6 +534,8 @@ TEST(StoreFaultTest, ADamagedStoreIsSaidAsSuchNotAsEmpty) {
         store->Record(r);
       }
     }
+    // Its journal copied into it first, so that what is spoiled is what is read.
+    ASSERT_EQ(std::system(("sqlite3 " + file + " 'PRAGMA wal_checkpoint(TRUNCATE)' >/dev/null").c_str()), 0);
     const auto size = fs::file_size(file);
     std::fstream f(file, std::ios::in | std::ios::out | std::ios::binary);
     if (how == "header") {
