@@ -4,7 +4,7 @@
 
 #include "clinical/body_measures.h"
 #include "clinical/creatinine_clearance.h"
-#include "core/outcome.h"
+#include "core/frame/outcome.h"
 #include "levels/steady_state.h"
 
 namespace aminoglycoside {
@@ -65,6 +65,6 @@ dosing::Outcome<PopulationValues> EstimatePopulation(const Patient& p);
 
 // Why the targets give no dosing table or no loading dose with the population k and V, or an empty
 // text; outOfRange names what is to blame when a value would not be finite.
-std::string InitialDoseProblem(const dosing::RegimenBasis& basis, const char* outOfRange);
+std::string InitialDoseProblem(const levels::RegimenBasis& basis, const char* outOfRange);
 
 }  // namespace aminoglycoside

@@ -1,14 +1,15 @@
 #include "aminoglycoside/report.h"
 
-#include "core/numbers.h"
-#include "core/printer.h"
-#include "core/report.h"
+#include "core/terminal/numbers.h"
+#include "core/printing/printer.h"
+#include "core/frame/report.h"
 #include "levels/level_report.h"
 
 namespace aminoglycoside {
 namespace {
 
 using namespace dosing;
+using namespace levels;
 
 void PatientBlock(dosing::Session& s, const AminoglycosideConsultation& c) {
   PrintPatientLines(s, {c.ageYears, c.weightPounds, c.heightInches, c.patient.creatinine.rising,

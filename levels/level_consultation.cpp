@@ -1,9 +1,11 @@
 #include "levels/level_consultation.h"
 
-#include "core/console.h"
-#include "core/dialogs.h"
+#include "core/terminal/console.h"
+#include "core/frame/dialogs.h"
 
-namespace dosing {
+namespace levels {
+
+using namespace dosing;
 
 void AskSexWeightHeightAge(Session& s, LevelConsultation& c) {
   c.sexAnswer = AskSex(s, 5, 10);
@@ -47,4 +49,4 @@ void StoreBodyMeasures(LevelConsultation& c, const clinical::BodyMeasures& b) {
   c.bodySurfaceArea = b.bodySurfaceArea;
 }
 
-}  // namespace dosing
+}  // namespace levels

@@ -2,12 +2,14 @@
 
 #include <cmath>
 
-#include "core/console.h"
-#include "core/dialogs.h"
-#include "core/numbers.h"
-#include "core/printer.h"
+#include "core/terminal/console.h"
+#include "core/frame/dialogs.h"
+#include "core/terminal/numbers.h"
+#include "core/printing/printer.h"
 
-namespace dosing {
+namespace levels {
+
+using namespace dosing;
 namespace {
 
 // A free-form number as the report prints it, without its sign place and trailing blank.
@@ -199,4 +201,4 @@ void PrintConsultation(Session& s, LevelConsultation& c, int titleColumn, std::s
   PrintWithReprint(s, printReport, c.reprintAnswer);
 }
 
-}  // namespace dosing
+}  // namespace levels

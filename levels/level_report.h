@@ -7,12 +7,16 @@
 #include <string>
 #include <string_view>
 
-#include "core/pdf_request.h"
-#include "core/report.h"
-#include "core/session.h"
+#include "core/printing/pdf_request.h"
+#include "core/frame/report.h"
+#include "core/frame/session.h"
 #include "levels/level_consultation.h"
 
-namespace dosing {
+namespace levels {
+
+using dosing::ReportIdentity;
+using dosing::ReportPlot;
+using dosing::Session;
 
 // The patient's parameters on a population-based report: age and weight, height and creatinine (the
 // earlier and the most recent when it is rising), then the calculated lean body weight (whole kg),
@@ -67,7 +71,7 @@ void PrintReportHead(Session& s, std::string_view drugName, const ReportIdentity
 // Six empty lines, the signature, a form feed and a line end.
 void PrintReportFoot(Session& s, const ReportIdentity& identity);
 
-// The printing loop (core/report.h) as the level-based programs lay it out: "MAKE SURE PRINTER IS
+// The printing loop (core/frame/report.h) as the level-based programs lay it out: "MAKE SURE PRINTER IS
 // READY AND ON LINE" at row 16, the key pause from row 17, the short tone, the report, its delivery
 // on row 24 with rows 16 and 17 blanked, then "DO YOU WANT TO REPRINT (Y OR N)" at row 16; "Y" or
 // "y" prints the whole report again. The last answer is left in reprintAnswer.
@@ -79,4 +83,4 @@ void PrintWithReprint(Session& s, const std::function<void()>& printReport,
 void PrintConsultation(Session& s, LevelConsultation& c, int titleColumn, std::string_view title,
                        const std::function<void()>& printReport);
 
-}  // namespace dosing
+}  // namespace levels

@@ -2,11 +2,13 @@
 
 #include <string>
 
-#include "core/confirmed_screen.h"
-#include "core/console.h"
-#include "core/dialogs.h"
+#include "core/frame/confirmed_screen.h"
+#include "core/terminal/console.h"
+#include "core/frame/dialogs.h"
 
-namespace dosing {
+namespace levels {
+
+using namespace dosing;
 
 int AskOption(Session& s) {
   PrintLineAt(s, 18, 5, "CHOOSE OPTION ");
@@ -119,4 +121,4 @@ void AskSettingsAndLevels(Session& s, LevelConsultation& c, const LevelSettingsS
   }
 }
 
-}  // namespace dosing
+}  // namespace levels

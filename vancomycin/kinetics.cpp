@@ -4,7 +4,7 @@
 #include <limits>
 
 #include "clinical/creatinine_clearance.h"
-#include "core/numbers.h"
+#include "core/terminal/numbers.h"
 
 namespace vancomycin {
 namespace {

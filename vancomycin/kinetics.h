@@ -4,7 +4,7 @@
 // arithmetic in the order the formulas are written.
 
 #include "clinical/body_measures.h"
-#include "core/outcome.h"
+#include "core/frame/outcome.h"
 
 namespace vancomycin {
 

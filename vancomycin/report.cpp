@@ -2,15 +2,16 @@
 
 #include <string_view>
 
-#include "core/numbers.h"
-#include "core/printer.h"
-#include "core/report.h"
+#include "core/terminal/numbers.h"
+#include "core/printing/printer.h"
+#include "core/frame/report.h"
 #include "levels/level_report.h"
 
 namespace vancomycin {
 namespace {
 
 using namespace dosing;
+using namespace levels;
 
 void InitialDoseBody(dosing::Session& s, const VancomycinConsultation& c) {
   // The clearance printed is the Matzke one; the Peterson and Lake one only picks the interval band.

@@ -5,12 +5,12 @@
 #include <string>
 #include <string_view>
 
-#include "core/confirmed_screen.h"
-#include "core/console.h"
-#include "core/dialogs.h"
-#include "core/numbers.h"
-#include "core/program.h"
-#include "core/report.h"
+#include "core/frame/confirmed_screen.h"
+#include "core/terminal/console.h"
+#include "core/frame/dialogs.h"
+#include "core/terminal/numbers.h"
+#include "core/frame/program.h"
+#include "core/frame/report.h"
 #include "levels/level_consultation.h"
 #include "levels/level_report.h"
 #include "levels/level_screens.h"
@@ -24,6 +24,7 @@ namespace vancomycin {
 namespace {
 
 using namespace dosing;
+using namespace levels;
 using Record = VancomycinConsultation;
 
 enum class Next {
