@@ -10,7 +10,7 @@
 
 namespace aminoglycoside {
 
-struct AminoglycosideConsultation : dosing::LevelConsultation {
+struct AminoglycosideConsultation : levels::LevelConsultation {
   // Front end
   std::string renalFailureAnswer;
   std::string risingAnswer;

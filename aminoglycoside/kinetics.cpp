@@ -110,8 +110,8 @@ dosing::Outcome<PopulationValues> EstimatePopulation(const Patient& p) {
   return outcome;
 }
 
-std::string InitialDoseProblem(const dosing::RegimenBasis& basis, const char* outOfRange) {
-  std::string problem = dosing::RegimenProblem(basis);
+std::string InitialDoseProblem(const levels::RegimenBasis& basis, const char* outOfRange) {
+  std::string problem = levels::RegimenProblem(basis);
   if (problem.empty() && !std::isfinite(LoadingDose(basis.targetPeak, basis.distributionVolume))) {
     problem = outOfRange;
   }

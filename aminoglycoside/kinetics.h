@@ -65,6 +65,6 @@ dosing::Outcome<PopulationValues> EstimatePopulation(const Patient& p);
 
 // Why the targets give no dosing table or no loading dose with the population k and V, or an empty
 // text; outOfRange names what is to blame when a value would not be finite.
-std::string InitialDoseProblem(const dosing::RegimenBasis& basis, const char* outOfRange);
+std::string InitialDoseProblem(const levels::RegimenBasis& basis, const char* outOfRange);
 
 }  // namespace aminoglycoside

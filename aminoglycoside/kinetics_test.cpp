@@ -163,26 +163,26 @@ TEST(AminoglycosideRegimenTest, DosingTableOfTheWorkedExample) {
                       {24, 149.43f, 8, 0.01f}};
   for (const auto& r : rows) {
     const float dose =
-        dosing::RoundHundredths(dosing::DoseForTargetPeak(8, 0.27f, 17.5f, 0.5f, r.interval));
-    const float peak = dosing::SteadyStatePeak(dose, 0.27f, 17.5f, 0.5f, r.interval);
+        dosing::RoundHundredths(levels::DoseForTargetPeak(8, 0.27f, 17.5f, 0.5f, r.interval));
+    const float peak = levels::SteadyStatePeak(dose, 0.27f, 17.5f, 0.5f, r.interval);
     EXPECT_FLOAT_EQ(dose, r.dose) << r.interval;
     EXPECT_FLOAT_EQ(peak, r.peak) << r.interval;
-    EXPECT_FLOAT_EQ(dosing::SteadyStateTrough(peak, 0.27f, 0.5f, r.interval), r.trough)
+    EXPECT_FLOAT_EQ(levels::SteadyStateTrough(peak, 0.27f, 0.5f, r.interval), r.trough)
         << r.interval;
   }
-  EXPECT_FLOAT_EQ(dosing::IdealInterval(8, 1.5f, 0.27f, 0.5f), 6.7f);
-  const float peak = dosing::SteadyStatePeak(130, 0.27f, 17.5f, 0.5f, 8);
+  EXPECT_FLOAT_EQ(levels::IdealInterval(8, 1.5f, 0.27f, 0.5f), 6.7f);
+  const float peak = levels::SteadyStatePeak(130, 0.27f, 17.5f, 0.5f, 8);
   EXPECT_FLOAT_EQ(peak, 7.85f);
-  EXPECT_FLOAT_EQ(dosing::SteadyStateTrough(peak, 0.27f, 0.5f, 8), 1.04f);
-  const float given = dosing::SteadyStatePeak(120, 0.27f, 17.5f, 0.5f, 8);
+  EXPECT_FLOAT_EQ(levels::SteadyStateTrough(peak, 0.27f, 0.5f, 8), 1.04f);
+  const float given = levels::SteadyStatePeak(120, 0.27f, 17.5f, 0.5f, 8);
   EXPECT_FLOAT_EQ(given, 7.25f);
-  EXPECT_FLOAT_EQ(dosing::SteadyStateTrough(given, 0.27f, 0.5f, 8), 0.96f);
-  EXPECT_FLOAT_EQ(dosing::SteadyStatePeak(0, 0.27f, 17.5f, 0.5f, 8), 0);
+  EXPECT_FLOAT_EQ(levels::SteadyStateTrough(given, 0.27f, 0.5f, 8), 0.96f);
+  EXPECT_FLOAT_EQ(levels::SteadyStatePeak(0, 0.27f, 17.5f, 0.5f, 8), 0);
 }
 
 TEST(AminoglycosideRegimenTest, LargeDosesRoundToHundredthsInFloat) {
   // Amikacin for a large patient: the dose passes 327.675 mg and is still rounded to hundredths.
-  const float dose = dosing::DoseForTargetPeak(25, 0.3f, 30, 0.5f, 12);
+  const float dose = levels::DoseForTargetPeak(25, 0.3f, 30, 0.5f, 12);
   const float rounded = dosing::RoundHundredths(dose);
   EXPECT_GT(rounded, 327.675f);
   EXPECT_NEAR(rounded, dose, 0.005f);
@@ -190,14 +190,14 @@ TEST(AminoglycosideRegimenTest, LargeDosesRoundToHundredthsInFloat) {
 }
 
 TEST(AminoglycosideLevelsTest, KineticsFromMeasuredLevels) {
-  dosing::MeasuredLevels m;
+  levels::MeasuredLevels m;
   m.infusionHours = 0.5f;
   m.sampleDose = 120;
   m.measuredPeak = 8;
   m.peakDelayHours = 0.5f;
   m.troughAfter = 1;
   m.peakTroughHours = 6;
-  const auto r = dosing::KineticsFromLevels(m);
+  const auto r = levels::KineticsFromLevels(m);
   EXPECT_NEAR(r.eliminationRate, 0.34657f, 1e-5);
   EXPECT_FLOAT_EQ(r.halfLife, 2);  // 1.9996
   EXPECT_NEAR(r.truePeak, 9.5137f, 1e-4);
@@ -206,20 +206,20 @@ TEST(AminoglycosideLevelsTest, KineticsFromMeasuredLevels) {
   EXPECT_FLOAT_EQ(dosing::RoundTenths(r.distributionVolume), 11.6f);
 
   m.peakDelayHours = 0;
-  EXPECT_FLOAT_EQ(dosing::KineticsFromLevels(m).truePeak, 8);
+  EXPECT_FLOAT_EQ(levels::KineticsFromLevels(m).truePeak, 8);
   m.troughBefore = 1.2f;
   m.troughLeadHours = 0.5f;
-  EXPECT_NEAR(dosing::KineticsFromLevels(m).trueTrough, 1.01f, 0.005f);
+  EXPECT_NEAR(levels::KineticsFromLevels(m).trueTrough, 1.01f, 0.005f);
 }
 
 TEST(AminoglycosideLevelsTest, LevelsThatGiveNoKineticsAreNamed) {
-  dosing::MeasuredLevels good;
+  levels::MeasuredLevels good;
   good.infusionHours = 0.5f;
   good.sampleDose = 120;
   good.measuredPeak = 8;
   good.troughAfter = 1;
   good.peakTroughHours = 6;
-  EXPECT_EQ(dosing::LevelsProblem(good), "");
+  EXPECT_EQ(levels::LevelsProblem(good), "");
   struct Case {
     float peak, troughAfter, hours, troughBefore;
     const char* problem;
@@ -239,7 +239,7 @@ TEST(AminoglycosideLevelsTest, LevelsThatGiveNoKineticsAreNamed) {
     m.troughAfter = k.troughAfter;
     m.peakTroughHours = k.hours;
     m.troughBefore = k.troughBefore;
-    EXPECT_EQ(dosing::LevelsProblem(m), k.problem) << k.peak << "/" << k.troughAfter;
+    EXPECT_EQ(levels::LevelsProblem(m), k.problem) << k.peak << "/" << k.troughAfter;
   }
 }
 

@@ -9,6 +9,7 @@ namespace aminoglycoside {
 namespace {
 
 using namespace dosing;
+using namespace levels;
 
 void PatientBlock(dosing::Session& s, const AminoglycosideConsultation& c) {
   PrintPatientLines(s, {c.ageYears, c.weightPounds, c.heightInches, c.patient.creatinine.rising,

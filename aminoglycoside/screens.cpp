@@ -24,6 +24,7 @@ namespace aminoglycoside {
 namespace {
 
 using namespace dosing;
+using namespace levels;
 using Record = AminoglycosideConsultation;
 
 enum class Next {

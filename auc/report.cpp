@@ -146,14 +146,14 @@ bool RegimenPlot(const Kinetics& k, const Regimen& r, ReportPlot* plot) {
   xs.erase(std::unique(xs.begin(), xs.end()), xs.end());
   for (const float x : xs) {
     if (x > span) continue;
-    const float y = SteadyStateLevelAt(x, peak, ke, infusion, tau);
+    const float y = levels::SteadyStateLevelAt(x, peak, ke, infusion, tau);
     if (!std::isfinite(y)) return false;
     p.curve.push_back({x, y});
   }
   for (float start = 0; start + tau <= span; start += tau) {
     p.marks.push_back({{start + infusion, peak}, "CMAX " + ProjectedLevel(r.peak)});
     p.marks.push_back(
-        {{start + tau, SteadyStateLevelAt(start + tau, peak, ke, infusion, tau)},
+        {{start + tau, levels::SteadyStateLevelAt(start + tau, peak, ke, infusion, tau)},
          "CMIN " + ProjectedLevel(r.trough), true});
   }
   *plot = std::move(p);

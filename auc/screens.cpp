@@ -288,7 +288,7 @@ Next Options(Session& s, Record& c) {
 
 Next Report(Session& s, Record& c) {
   AskReportIdentity(s, kTitleColumn, kTitle, c.identity, c.yesNoAnswer);
-  PrintWithReprint(s, [&s, &c] { PrintReport(s, c); }, c.reprintAnswer);
+  levels::PrintWithReprint(s, [&s, &c] { PrintReport(s, c); }, c.reprintAnswer);
   return Next::kOptions;
 }
 

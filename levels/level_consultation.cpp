@@ -3,7 +3,9 @@
 #include "core/console.h"
 #include "core/dialogs.h"
 
-namespace dosing {
+namespace levels {
+
+using namespace dosing;
 
 void AskSexWeightHeightAge(Session& s, LevelConsultation& c) {
   c.sexAnswer = AskSex(s, 5, 10);
@@ -47,4 +49,4 @@ void StoreBodyMeasures(LevelConsultation& c, const clinical::BodyMeasures& b) {
   c.bodySurfaceArea = b.bodySurfaceArea;
 }
 
-}  // namespace dosing
+}  // namespace levels

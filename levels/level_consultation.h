@@ -11,7 +11,10 @@
 #include "levels/regimen_screen.h"
 #include "levels/steady_state.h"
 
-namespace dosing {
+namespace levels {
+
+using dosing::ReportIdentity;
+using dosing::Session;
 
 struct LevelConsultation {
   // Main menu and patient entry
@@ -81,4 +84,4 @@ void StoreBodyMeasures(LevelConsultation& c, const clinical::BodyMeasures& b);
 
 inline constexpr const char* kInfusionTimeUnusable = "INFUSION TIME IS OUT OF RANGE FOR THESE LEVELS";
 
-}  // namespace dosing
+}  // namespace levels

@@ -7,7 +7,9 @@
 #include "core/numbers.h"
 #include "core/printer.h"
 
-namespace dosing {
+namespace levels {
+
+using namespace dosing;
 namespace {
 
 // A free-form number as the report prints it, without its sign place and trailing blank.
@@ -199,4 +201,4 @@ void PrintConsultation(Session& s, LevelConsultation& c, int titleColumn, std::s
   PrintWithReprint(s, printReport, c.reprintAnswer);
 }
 
-}  // namespace dosing
+}  // namespace levels

@@ -12,7 +12,11 @@
 #include "core/session.h"
 #include "levels/level_consultation.h"
 
-namespace dosing {
+namespace levels {
+
+using dosing::ReportIdentity;
+using dosing::ReportPlot;
+using dosing::Session;
 
 // The patient's parameters on a population-based report: age and weight, height and creatinine (the
 // earlier and the most recent when it is rising), then the calculated lean body weight (whole kg),
@@ -79,4 +83,4 @@ void PrintWithReprint(Session& s, const std::function<void()>& printReport,
 void PrintConsultation(Session& s, LevelConsultation& c, int titleColumn, std::string_view title,
                        const std::function<void()>& printReport);
 
-}  // namespace dosing
+}  // namespace levels

@@ -10,7 +10,9 @@
 #include "levels/level_consultation.h"
 #include "levels/steady_state.h"
 
-namespace dosing {
+namespace levels {
+
+using namespace dosing;
 namespace {
 
 // Regimens as the programs project them: dose, k, volume, infusion and interval.
@@ -114,4 +116,4 @@ TEST(LevelReportPlotTest, TheCurveIsMadeOnlyForAPdfCopy) {
 }
 
 }  // namespace
-}  // namespace dosing
+}  // namespace levels

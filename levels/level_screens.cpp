@@ -6,7 +6,9 @@
 #include "core/console.h"
 #include "core/dialogs.h"
 
-namespace dosing {
+namespace levels {
+
+using namespace dosing;
 
 int AskOption(Session& s) {
   PrintLineAt(s, 18, 5, "CHOOSE OPTION ");
@@ -119,4 +121,4 @@ void AskSettingsAndLevels(Session& s, LevelConsultation& c, const LevelSettingsS
   }
 }
 
-}  // namespace dosing
+}  // namespace levels

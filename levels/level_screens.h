@@ -9,7 +9,9 @@
 #include "core/session.h"
 #include "levels/level_consultation.h"
 
-namespace dosing {
+namespace levels {
+
+using dosing::Session;
 
 // The options menu that ends a calculation, drawn on rows 18 to 21 over whatever the screen shows;
 // the answer at row 18, column 20. Returns 1, 2 or 3.
@@ -85,4 +87,4 @@ struct LevelSettingsScreen {
 void AskSettingsAndLevels(Session& s, LevelConsultation& c, const LevelSettingsScreen& settings,
                           const SampleLevelsScreen& levels);
 
-}  // namespace dosing
+}  // namespace levels

@@ -6,7 +6,9 @@
 #include "core/console.h"
 #include "levels/steady_state.h"
 
-namespace dosing {
+namespace levels {
+
+using namespace dosing;
 namespace {
 
 // Each target row is blanked with this many spaces before the targets are typed.
@@ -136,4 +138,4 @@ NumberCheck DoseCheck(const RegimenBasis& basis, float intervalHours) {
   };
 }
 
-}  // namespace dosing
+}  // namespace levels

@@ -11,7 +11,10 @@
 #include "core/session.h"
 #include "levels/steady_state.h"
 
-namespace dosing {
+namespace levels {
+
+using dosing::NumberCheck;
+using dosing::Session;
 
 // How the table's dose is rounded: to hundredths of a mg or to whole mg.
 using DoseRounding = float (*)(float);
@@ -72,4 +75,4 @@ NumberCheck IntervalCheck(const RegimenBasis& basis);
 // A typed dose at the given interval: one whose projected levels can be computed.
 NumberCheck DoseCheck(const RegimenBasis& basis, float intervalHours);
 
-}  // namespace dosing
+}  // namespace levels

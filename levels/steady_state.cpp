@@ -4,7 +4,9 @@
 
 #include "core/numbers.h"
 
-namespace dosing {
+namespace levels {
+
+using namespace dosing;
 
 float SteadyStatePeak(float dose, float k, float volume, float infusionHours, float intervalHours) {
   const float a = 1.0f - std::exp(-k * infusionHours);
@@ -137,4 +139,4 @@ bool StandardInfusionWouldPass(const MeasuredLevels& levels, float targetPeak, f
   return !AssessMeasuredLevels(standard, targetPeak, targetTrough).Refused();
 }
 
-}  // namespace dosing
+}  // namespace levels

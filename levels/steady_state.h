@@ -7,7 +7,9 @@
 
 #include "core/outcome.h"
 
-namespace dosing {
+namespace levels {
+
+using dosing::Outcome;
 
 // Steady-state peak at the end of the infusion of dose D every tau: A / (((B k) V) t) D,
 // A = 1 - exp(-k t), B = 1 - exp(-k tau); rounded to hundredths.
@@ -76,4 +78,4 @@ Outcome<LevelKinetics> AssessMeasuredLevels(const MeasuredLevels& levels, float 
 bool StandardInfusionWouldPass(const MeasuredLevels& levels, float targetPeak, float targetTrough,
                                float standardInfusionHours);
 
-}  // namespace dosing
+}  // namespace levels

@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
-namespace dosing {
+namespace levels {
+
+using namespace dosing;
 namespace {
 
 // The vancomycin levels: 1000 mg over the infusion, peak 30 an hour after its end, trough after 10
@@ -47,4 +49,4 @@ TEST(SteadyStateLevelsTest, TheRegimenTableIsCheckedWithTheTargets) {
 }
 
 }  // namespace
-}  // namespace dosing
+}  // namespace levels

@@ -1,15 +1,30 @@
 #include "renal/monograph.h"
 
+#include "renal/catalogue.h"
+#include "renal/monograph_file.h"
+
 namespace renal {
 
-std::string MonographCommand(std::string_view file, std::string_view drugNumberText) {
-  return std::string(file) + " " + std::string(drugNumberText);
+DrugChoice ReadDrugChoice(std::string_view typed) {
+  const size_t first = typed.find_first_not_of(' ');
+  DrugChoice drug;
+  if (first == std::string_view::npos) return drug;
+  drug.typed = std::string(typed.substr(first, typed.find_last_not_of(' ') - first + 1));
+  drug.number = DrugNumber(drug.typed);
+  return drug;
 }
 
-std::string RunMonograph(dosing::Session& s, std::string_view file, std::string_view drugNumberText,
+std::string DrugChoice::Argument() const { return number ? std::to_string(number) : typed; }
+
+std::string DrugChoice::Name() const {
+  if (number) return std::string(Catalogue()[static_cast<size_t>(number) - 1].text);
+  return "DRUG " + typed;
+}
+
+std::string RunMonograph(dosing::Session& s, std::string_view file, const DrugChoice& drug,
                          dosing::OutputSink sink) {
   using Kind = dosing::ChildOutcome::Kind;
-  const dosing::ChildOutcome outcome = dosing::RunCommand(s, file, drugNumberText, sink);
+  const dosing::ChildOutcome outcome = dosing::RunCommand(s, file, drug.Argument(), sink);
   // What the command file says of a drug number, its exit status included, is its own affair; only
   // a monograph that never came is told.
   switch (outcome.kind) {

@@ -2,15 +2,9 @@
 
 #include <string>
 
-#include "core/console.h"
-#include "core/dialogs.h"
 #include "core/printer.h"
-#include "core/program.h"
 #include "core/report.h"
 #include "core/tab_line.h"
-#include "renal/catalogue.h"
-#include "renal/monograph.h"
-#include "renal/screens.h"
 
 namespace renal {
 
@@ -33,29 +27,20 @@ void Blank(dosing::Session& s, int count = 1) {
   for (int i = 0; i < count; ++i) PrinterNewLine(s);
 }
 
-// The drug as the catalogue names it ("12. GENTAMICIN (GARAMYCIN)"), or as typed when the number is
-// none of the catalogue's.
-std::string DrugName(const std::string& typed) {
-  for (const DrugEntry& entry : Catalogue()) {
-    if (std::to_string(entry.number) == typed) return std::string(entry.text);
-  }
-  return "DRUG " + typed;
-}
-
 TabLine CreatinineItems(std::string_view label, float creatinine) {
   return {TabText(45, label), Picture("##.#", creatinine), Text(" MG/DL")};
 }
 
 // Height and creatinine: the earlier (#1) and the most recent (#2) level when it is rising, the
 // second on a line of its own.
-void HeightAndCreatinineLines(dosing::Session& s, const RenalConsultation& c) {
-  TabLine line = {TabText(5, "HEIGHT: "), Number(c.heightInches), Text(" INCHES")};
-  const bool rising = c.patient.creatinine.rising;
-  const TabLine first = rising ? CreatinineItems("SERUM CREATININE #1: ", c.creatinineEarlier)
-                               : CreatinineItems("SERUM CREATININE: ", c.creatinineRecent);
+void HeightAndCreatinineLines(dosing::Session& s, const Patient& p) {
+  TabLine line = {TabText(5, "HEIGHT: "), Number(p.heightInches), Text(" INCHES")};
+  const clinical::SerumCreatinine& scr = p.creatinine;
+  const TabLine first = scr.rising ? CreatinineItems("SERUM CREATININE #1: ", scr.earlier)
+                                   : CreatinineItems("SERUM CREATININE: ", scr.recent);
   line.insert(line.end(), first.begin(), first.end());
   PrinterTabLine(s, line);
-  if (rising) PrinterTabLine(s, CreatinineItems("SERUM CREATININE #2: ", c.creatinineRecent));
+  if (scr.rising) PrinterTabLine(s, CreatinineItems("SERUM CREATININE #2: ", scr.recent));
 }
 
 void ClearanceLines(dosing::Session& s, std::string_view method, float clearance) {
@@ -63,8 +48,12 @@ void ClearanceLines(dosing::Session& s, std::string_view method, float clearance
   PrinterTabLine(s, {TabPicture(10, "###.##", clearance), Text(" ML/MIN/1.73 M 2")});
 }
 
-// The report body. Returns why the monograph is missing from it, or an empty text.
-std::string PrintBody(dosing::Session& s, RenalConsultation& c) {
+}  // namespace
+
+std::string PrintRenalReport(dosing::Session& s, const RenalConsultation& c,
+                             const std::function<std::string()>& printMonograph) {
+  const Patient& p = c.patient;
+  const Clearances& v = *c.clearances;
   Blank(s, 2);
   WideLine(s, 10, c.titleText);
   Blank(s);
@@ -75,27 +64,26 @@ std::string PrintBody(dosing::Session& s, RenalConsultation& c) {
                      TabText(45, "ADMITTING NUMBER: " + c.identity.admittingNumber)});
   PrinterTabLine(s, {TabText(5, "ROOM NUMBER: " + c.identity.roomNumber),
                      TabText(45, "DATE: " + TodayText())});
-  PrinterTabLine(s, {TabText(5, "AGE: "), Number(c.ageYears), Text(" YEARS"),
-                     TabText(45, "WEIGHT: "), Number(c.weightPounds), Text(" POUNDS")});
-  HeightAndCreatinineLines(s, c);
+  PrinterTabLine(s, {TabText(5, "AGE: "), Number(p.ageYears), Text(" YEARS"),
+                     TabText(45, "WEIGHT: "), Number(p.weightPounds), Text(" POUNDS")});
+  HeightAndCreatinineLines(s, p);
   Blank(s, 2);
   WideLine(s, 4, "CALCULATED DATA");
   PrinterTabLine(s, {TabText(5, "CALCULATED LEAN BODY WEIGHT= "),
-                     Picture("###.#", c.leanBodyWeight), Text(" KG")});
+                     Picture("###.#", v.leanBodyWeight), Text(" KG")});
   Blank(s);
   PrinterTabLine(s, {TabText(5, "CALCULATED BODY SURFACE AREA= "),
-                     Picture("#.##", c.bodySurfaceArea), Text(" M 2")});
+                     Picture("#.##", v.bodySurfaceArea), Text(" M 2")});
   Blank(s);
   ClearanceLines(
-      s, "CALCULATED CREATININE CLEARANCE FROM THE METHOD OF JELLIFFE:", c.jelliffeClearance);
+      s, "CALCULATED CREATININE CLEARANCE FROM THE METHOD OF JELLIFFE:", v.jelliffeClearance);
   Blank(s);
   ClearanceLines(s, "CALCULATED CREATININE CLEARANCE FROM THE METHOD OF COCKROFT AND GAULT:",
-                 c.cockroftClearance);
+                 v.cockroftClearance);
   Blank(s);
 
   // The command file prints the monograph here, on the same printer.
-  c.printCommand = MonographCommand(kListFile, c.drugNumberText);
-  const std::string failure = RunMonograph(s, kListFile, c.drugNumberText, OutputSink::kPrinter);
+  const std::string failure = printMonograph();
   if (!failure.empty()) {
     if (PrinterColumn(s) != 1) PrinterNewLine(s);
     Line(s, 5, "THE MONOGRAPH COULD NOT BE PRINTED: " + failure);
@@ -123,38 +111,11 @@ std::string PrintBody(dosing::Session& s, RenalConsultation& c) {
   Line(s, 10, "3.  American Hospital Formulary Service, Drug Information 1987.");
   PrinterFormFeed(s);
   PrinterNewLine(s);
-  ReportSummary summary = SummaryOf("renaldose", DrugName(c.drugNumberText), c.identity);
+  ReportSummary summary = SummaryOf("renaldose", c.drug.Name(), c.identity);
   // The recommendation is the pharmacist's own text; renaldose computes no dose.
   summary.recommendation = c.recommendation;
   PrinterDescribeReport(s, summary);
   return failure;
-}
-
-}  // namespace
-
-void PrintRenalReport(dosing::Session& s, RenalConsultation& c) {
-  if (c.identity.lastName.empty()) {
-    AskReportIdentity(s, kTitleColumn, c.titleText, c.identity, c.confirmAnswer, 16);
-  }
-  ReprintScreen reprint;
-  reprint.ready = [&] {
-    ShowTitle(s, c);
-    Locate(s, 10, 22);
-    PrintText(s, "MAKE SURE PRINTER IS READY AND ON LINE");
-    PrintNewLine(s);
-    PrintNewLine(s);
-    PauseForKey(s);
-  };
-  reprint.toneHertz = kToneHertz;
-  reprint.toneTicks = kShortToneTicks;
-  // A monograph the command file could not print is said on row 24 when the report reached the
-  // printer without it.
-  reprint.print = [&] { return PrintBody(s, c); };
-  reprint.afterPrinting = [&] { ShowTitle(s, c); };
-  reprint.row = 10;
-  reprint.col = 22;
-  reprint.question = "DO YOU WANT TO REPRINT (Y OR N)";
-  PrintWithReprint(s, reprint, c.reprintAnswer);
 }
 
 }  // namespace renal

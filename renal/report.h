@@ -1,13 +1,16 @@
 #pragma once
 
+#include <functional>
+#include <string>
+
 #include "core/session.h"
 #include "renal/consultation.h"
 
 namespace renal {
 
-// The printed consultation: the identity once per patient, the printer-ready screen and tone, the
-// report with the monograph in its middle, and the reprint question. Returns when no reprint is
-// wanted.
-void PrintRenalReport(dosing::Session& s, RenalConsultation& c);
+// The printed consultation, read from the record as it stands. The monograph is printed in its
+// middle by printMonograph, which returns why it could not be, or an empty text; so does this.
+std::string PrintRenalReport(dosing::Session& s, const RenalConsultation& c,
+                             const std::function<std::string()>& printMonograph);
 
 }  // namespace renal

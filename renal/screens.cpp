@@ -4,12 +4,14 @@
 #include "renal/screens.h"
 
 #include <string>
+#include <vector>
 
-#include "core/confirmed_screen.h"
 #include "core/console.h"
 #include "core/dialogs.h"
+#include "core/field_table.h"
 #include "core/menu.h"
 #include "core/program.h"
+#include "core/report.h"
 #include "renal/catalogue.h"
 #include "renal/kinetics.h"
 #include "renal/consultation.h"
@@ -63,9 +65,8 @@ Next MainMenuScreen(dosing::Session& s, Record& c) {
   c.menuChoice = static_cast<int>(RoundHalfEven(typed));
   if (c.menuChoice >= 1 && c.menuChoice <= 5) ShowDrugList(s, c.menuChoice);
   Locate(s, 23, 15);
-  c.drugNumberText = InputText(s, "ENTER NUMBER OF DRUG OR RETURN FOR NONE ", false);
-  if (c.drugNumberText.empty()) return Next::kMainMenu;
-  c.viewCommand = MonographCommand(kViewFile, c.drugNumberText);
+  c.drug = ReadDrugChoice(InputText(s, "ENTER NUMBER OF DRUG OR RETURN FOR NONE ", false));
+  if (c.drug.Empty()) return Next::kMainMenu;
   return c.optionChoice == kNewDrugSamePatient ? Next::kMonograph : Next::kPatientEntry;
 }
 
@@ -77,120 +78,102 @@ NumberCheck DaysCheck() {
   };
 }
 
-// The answers of the patient screen as the formulas read them.
-Patient ConfirmedPatient(const Record& c) {
-  Patient p;
-  p.male = c.maleFlag != 0;
-  p.weightPounds = c.weightPounds;
-  p.heightInches = c.heightInches;
-  p.ageYears = c.ageYears;
-  p.creatinine = {c.creatinineRecent, IsYes(c.chronicFailureAnswer), IsYes(c.risingAnswer),
-                  c.creatinineEarlier, c.daysBetween};
-  return p;
-}
-
-void StoreClearances(Record& c, const Clearances& v) {
-  c.weightKg = v.weightKg;
-  c.heightTerm = v.heightTerm;
-  c.leanBodyWeight = v.leanBodyWeight;
-  c.clearanceWeight = v.clearanceWeight;
-  c.creatinineProduction = v.creatinineProduction;
-  c.heightCm = v.heightCm;
-  c.heightPower = v.heightPower;
-  c.weightPower = v.weightPower;
-  c.bodySurfaceArea = v.bodySurfaceArea;
-  c.jelliffeClearance = v.jelliffeClearance;
-  c.noJelliffeClearance = v.noJelliffeClearance;
-  c.cockroftClearance = v.cockroftClearance;
+// The patient screen's questions. The earlier level and the days between are asked only for a
+// rising creatinine; otherwise they keep what they held, which nothing reads.
+std::vector<Field<Patient>> PatientFields() {
+  using F = Patient;
+  return {
+      SexField<F>(5, 10, &F::male),
+      NumberField<F>(6, 10, "WEIGHT IN POUNDS ", &F::weightPounds, MustNotBeNegative("WEIGHT")),
+      NumberField<F>(7, 10, "HEIGHT IN INCHES ", &F::heightInches, MustNotBeNegative("HEIGHT")),
+      NumberField<F>(8, 10, "AGE IN YEARS ", &F::ageYears, MustNotBeNegative("AGE")),
+      YesNoField<F>(10, 10, "DOES PATIENT HAVE CHRONIC RENAL FAILURE (Y OR N)",
+                    [](F& p) -> bool& { return p.creatinine.chronicRenalFailure; }),
+      YesNoField<F>(11, 10, "IS THE SERUM CREATININE RISING (Y OR N)",
+                    [](F& p) -> bool& { return p.creatinine.rising; }),
+      NumberField<F>(12, 10, "MOST RECENT SERUM CREATININE ",
+                     [](F& p) -> float& { return p.creatinine.recent; },
+                     MustBeAboveZero("SERUM CREATININE")),
+      NumberField<F>(13, 10, "EARLIER SERUM CREATININE ",
+                     [](F& p) -> float& { return p.creatinine.earlier; },
+                     MustNotBeNegative("EARLIER SERUM CREATININE"))
+          .AskedWhen([](const F& p) { return p.creatinine.rising; }),
+      NumberField<F>(14, 10, "NUMBER OF DAYS BETWEEN CREATININE LEVELS ",
+                     [](F& p) -> float& { return p.creatinine.daysBetween; }, DaysCheck())
+          .AskedWhen([](const F& p) { return p.creatinine.rising; }),
+  };
 }
 
 // Parameters that give no usable clearance are asked again, the reason under the questions.
 Next PatientEntry(dosing::Session& s, Record& c) {
-  ConfirmedScreen screen;
+  const std::vector<Field<Patient>> fields = PatientFields();
+  FieldScreen<Patient> screen;
   screen.draw = [&] {
     ShowTitle(s, c);
     PrintLineAt(s, 3, 5, "ENTER THE FOLLOWING PATIENT PARAMETERS");
   };
-  screen.askQuestions = [&] {
-    c.sexAnswer = AskSex(s, 5, 10);
-    c.maleFlag = IsMale(c.sexAnswer) ? 1.0f : 0.0f;
-    c.weightPounds = AskNumber(s, 6, 10, "WEIGHT IN POUNDS ", false, MustNotBeNegative("WEIGHT"));
-    c.heightInches = AskNumber(s, 7, 10, "HEIGHT IN INCHES ", false, MustNotBeNegative("HEIGHT"));
-    c.ageYears = AskNumber(s, 8, 10, "AGE IN YEARS ", false, MustNotBeNegative("AGE"));
-    c.chronicFailureAnswer = AskTextUntil(
-        s, 10, 10, "DOES PATIENT HAVE CHRONIC RENAL FAILURE (Y OR N)", true, {"Y", "N", "y", "n"});
-    c.risingAnswer = AskTextUntil(s, 11, 10, "IS THE SERUM CREATININE RISING (Y OR N)", true,
-                                  {"Y", "N", "y", "n"});
-    c.creatinineRecent = AskNumber(s, 12, 10, "MOST RECENT SERUM CREATININE ", false,
-                                   MustBeAboveZero("SERUM CREATININE"));
-    if (!IsNo(c.risingAnswer)) {
-      c.creatinineEarlier = AskNumber(s, 13, 10, "EARLIER SERUM CREATININE ", false,
-                                      MustNotBeNegative("EARLIER SERUM CREATININE"));
-      c.daysBetween =
-          AskNumber(s, 14, 10, "NUMBER OF DAYS BETWEEN CREATININE LEVELS ", false, DaysCheck());
-    }
-  };
+  screen.fields = fields;
   screen.confirmRow = 19;
   screen.confirmText = "IS ABOVE CORRECT (Y OR N)";
-  screen.answer = &c.confirmAnswer;
-  screen.check = [&] {
-    const Patient patient = ConfirmedPatient(c);
-    const Outcome<Clearances> clearances = EstimateClearances(patient);
-    if (!clearances.Refused()) {
-      c.patient = patient;
-      StoreClearances(c, clearances.values);
-    }
+  Outcome<Clearances> clearances;
+  screen.check = [&](const Patient& p) {
+    clearances = EstimateClearances(p);
     return clearances.refusal;
   };
-  AskConfirmedScreen(s, screen);
+  Patient patient = c.patient;
+  c.confirmAnswer = AskFieldScreen(s, screen, patient).confirmation.text;
+  c.patient = patient;
+  c.clearances = clearances.values;
   return Next::kCalculatedData;
 }
 
-Next CalculatedData(dosing::Session& s, Record& c) {
+Next CalculatedData(dosing::Session& s, const Record& c) {
+  const Clearances& v = *c.clearances;
   ShowTitle(s, c);
   Locate(s, 4, 5);
   PrintText(s, "LEAN BODY WEIGHT= ");
-  PrintPicture(s, "###.#", c.leanBodyWeight);
+  PrintPicture(s, "###.#", v.leanBodyWeight);
   PrintText(s, " KG");
   PrintNewLine(s);
   Locate(s, 6, 5);
   PrintText(s, "BODY SURFACE AREA= ");
-  PrintPicture(s, "##.##", c.bodySurfaceArea);
+  PrintPicture(s, "##.##", v.bodySurfaceArea);
   PrintText(s, " M2");
   PrintNewLine(s);
   PrintLineAt(s, 8, 5, "CREATININE CLEARANCE FROM THE METHOD OF JELLIFFE, ET AL");
   Locate(s, 9, 10);
-  PrintPicture(s, "###.##", c.jelliffeClearance);
+  PrintPicture(s, "###.##", v.jelliffeClearance);
   PrintText(s, " ML/MIN/1.73 M2");
   PrintNewLine(s);
   PrintLineAt(s, 11, 5, "CREATININE CLEARANCE FROM THE METHOD OF COCKROFT AND GAULT");
   Locate(s, 12, 10);
-  PrintPicture(s, "###.##", c.cockroftClearance);
+  PrintPicture(s, "###.##", v.cockroftClearance);
   PrintText(s, " ML/MIN/1.73 M2");
   PrintNewLine(s);
   PrintNewLine(s);
   // A Jelliffe clearance of 0 is said to be one the rise gave, not a value worked out.
-  if (c.noJelliffeClearance) ShowRefusal(s, kNoJelliffeClearance);
+  if (v.noJelliffeClearance) ShowRefusal(s, kNoJelliffeClearance);
   PauseForKey(s);
   ClearRefusal(s);
   return Next::kMonograph;
 }
 
 Next Monograph(dosing::Session& s, Record& c) {
+  const Clearances& v = *c.clearances;
   const std::string answerPrompt(10, ' ');
   for (;;) {
     // The command file has the screen from row 1; the program writes from row 19 on.
     ClearScreen(s);
-    const std::string failure = RunMonograph(s, kViewFile, c.drugNumberText, OutputSink::kScreen);
+    const std::string failure = RunMonograph(s, kViewFile, c.drug, OutputSink::kScreen);
     Locate(s, 19, 5);
     PrintText(s, "JELLIFFE CLEARANCE");
     PrintTab(s, 40);
     PrintText(s, "COCKROFT AND GAULT CLEARANCE");
     PrintNewLine(s);
     PrintTab(s, 10);
-    PrintPicture(s, "###.##", c.jelliffeClearance);
+    PrintPicture(s, "###.##", v.jelliffeClearance);
     PrintTab(s, 50);
-    PrintPicture(s, "###.##", c.cockroftClearance);
+    PrintPicture(s, "###.##", v.cockroftClearance);
     PrintNewLine(s);
     PrintTab(s, 5);
     PrintText(s, "ENTER CURRENT DOSAGE REGIMEN OR PRESS ENTER FOR NONE ");
@@ -231,6 +214,39 @@ Next OptionMenu(dosing::Session& s, Record& c) {
   }
 }
 
+// The identity once per patient, the printer-ready screen and tone, the report with the monograph
+// that MONOLIST.BAT prints in its middle, and the reprint question; back to the option menu when no
+// reprint is wanted.
+Next Report(dosing::Session& s, Record& c) {
+  if (c.identity.lastName.empty()) {
+    AskReportIdentity(s, kTitleColumn, c.titleText, c.identity, c.confirmAnswer, 16);
+  }
+  ReprintScreen reprint;
+  reprint.ready = [&] {
+    ShowTitle(s, c);
+    Locate(s, 10, 22);
+    PrintText(s, "MAKE SURE PRINTER IS READY AND ON LINE");
+    PrintNewLine(s);
+    PrintNewLine(s);
+    PauseForKey(s);
+  };
+  reprint.toneHertz = kToneHertz;
+  reprint.toneTicks = kShortToneTicks;
+  // A monograph the command file could not print is said on row 24 when the report reached the
+  // printer without it.
+  reprint.print = [&] {
+    return PrintRenalReport(s, c, [&] {
+      return RunMonograph(s, kListFile, c.drug, OutputSink::kPrinter);
+    });
+  };
+  reprint.afterPrinting = [&] { ShowTitle(s, c); };
+  reprint.row = 10;
+  reprint.col = 22;
+  reprint.question = "DO YOU WANT TO REPRINT (Y OR N)";
+  PrintWithReprint(s, reprint, c.reprintAnswer);
+  return Next::kOptionMenu;
+}
+
 }  // namespace
 
 void ShowTitle(dosing::Session& s, const RenalConsultation& c) {
@@ -250,10 +266,7 @@ void Run(dosing::Session& s) {
       case Next::kCalculatedData: next = CalculatedData(s, c); break;
       case Next::kMonograph: next = Monograph(s, c); break;
       case Next::kOptionMenu: next = OptionMenu(s, c); break;
-      case Next::kReport:
-        PrintRenalReport(s, c);
-        next = Next::kOptionMenu;
-        break;
+      case Next::kReport: next = Report(s, c); break;
     }
   }
 }

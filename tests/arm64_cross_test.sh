@@ -19,9 +19,9 @@ for tool in aarch64-linux-gnu-g++ qemu-aarch64; do
     exit 77
   fi
 done
-for library in libtinfo.so libhpdf.so libgtest.a; do
+for library in libtinfo.so libhpdf.so libgtest.a libnlopt.so; do
   if [[ ! -e /usr/lib/aarch64-linux-gnu/$library ]]; then
-    echo "SKIP: the arm64 $library is not installed (libncurses-dev:arm64, libhpdf-dev:arm64, libgtest-dev:arm64)"
+    echo "SKIP: the arm64 $library is not installed (libncurses-dev:arm64, libhpdf-dev:arm64, libgtest-dev:arm64, libnlopt-dev:arm64)"
     exit 77
   fi
 done

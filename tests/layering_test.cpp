@@ -52,16 +52,23 @@ std::string ForeignIncludes(const std::string& folder, const std::set<std::strin
   return found;
 }
 
+// aucdose's Bayesian estimate: its population models, solver and minimiser, formulas too.
+bool AucEstimateFile(const std::string& path) {
+  return path == "auc/bayes.h" || path == "auc/bayes.cpp" || path == "auc/population_model.h" ||
+         path.starts_with("auc/model_") || path == "auc/minimiser.h" || path == "auc/minimiser.cpp";
+}
+
 // What of ours the formulas may include.
 bool FormulaMayInclude(const std::string& path) {
   return path.starts_with("clinical/") || path == "core/numbers.h" || path == "core/outcome.h" ||
-         path == "levels/steady_state.h" || path.ends_with("/kinetics.h");
+         path == "levels/steady_state.h" || path.ends_with("/kinetics.h") || AucEstimateFile(path);
 }
 
 // The formula files of the tree: every folder's kinetics.h and kinetics.cpp, and the steady-state
 // kinetics of the level-based programs.
 std::vector<std::string> FormulaFiles() {
-  std::vector<std::string> files = {"levels/steady_state.h", "levels/steady_state.cpp"};
+  std::vector<std::string> files = {"levels/steady_state.h", "levels/steady_state.cpp", "auc/bayes.h",
+                                    "auc/bayes.cpp", "auc/minimiser.cpp"};
   for (const auto& folder : fs::directory_iterator(kSource)) {
     for (const char* name : {"kinetics.h", "kinetics.cpp"}) {
       if (fs::exists(folder.path() / name)) {

@@ -87,6 +87,14 @@ if command -v ldd >/dev/null; then
   [[ -n $tinfo && -n $tinfoOwner && $depends == *" $tinfoOwner "* ]] ||
     fail "the package does not depend on ${tinfoOwner:-the package} of terminfo's library ${tinfo:-(not found)}"
   needed="$needed $tinfoOwner "
+  # NLopt's, loaded by its soname when aucdose first makes an estimate, likewise.
+  nlopt=$(sed -n 's/^DOSING_NLOPT_SONAME:INTERNAL=//p' "$build/CMakeCache.txt")
+  nloptPath=$(ldconfig -p 2>/dev/null | awk -v s="$nlopt" '$1 == s { print $NF; exit }')
+  nloptOwner=$(dpkg -S "$nloptPath" 2>/dev/null || dpkg -S "$(readlink -f "$nloptPath")" 2>/dev/null)
+  nloptOwner=$(sed -n '1s/[:,].*//p' <<<"$nloptOwner")
+  [[ -n $nlopt && -n $nloptOwner && $depends == *" $nloptOwner "* ]] ||
+    fail "the package does not depend on ${nloptOwner:-the package} of NLopt's library ${nlopt:-(not found)}"
+  needed="$needed $nloptOwner "
   # With the C++ runtime linked in, the programs load the C library from the system at their start
   # and libtinfo when they drive a real terminal, and no C++ runtime; only dosing-pdf, which writes
   # the PDF copies with a library that is shared only, loads it.

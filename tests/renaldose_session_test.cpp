@@ -540,6 +540,44 @@ TEST_F(RenaldoseSessionTest, ADrugWithoutAMonographIsNamedFromTheCatalogue) {
   }
 }
 
+// One drug, however its number is typed: the printed monograph and the record of the report name
+// the same catalogue drug for "012" with blanks around it as for "12", and a text that is no drug
+// number is named as typed by both.
+TEST_F(RenaldoseSessionTest, TheDrugNumberIsReadOnceForThePaperAndTheRecord) {
+  const fs::path tool = fs::path(DOSING_SUITE_BUILD_DIR) / "dosing-records";
+  if (!fs::exists(tool)) GTEST_SKIP() << "this build has no record store";
+  fs::copy_file(tool, suite_ / "dosing-records");
+  const fs::path store = suite_ / "records.db";
+  const SavedSetting savedRecords{"DOSING_RECORDS"};
+  setenv("DOSING_RECORDS", ("sqlite:" + store.string()).c_str(), 1);
+  const struct {
+    std::string typed;
+    std::string printed;   // the monograph's line on paper
+    std::string recorded;  // the drug the record names
+  } cases[] = {
+      {" 012 ", "NO MONOGRAPH IS ON FILE FOR DRUG 12, AMOXICILLIN", "12. AMOXICILLIN"},
+      {"0045", "NO MONOGRAPH IS ON FILE FOR DRUG 45, SULFISOXAZOLE", "45. SULFISOXAZOLE"},
+      {"87", "NO MONOGRAPH EXISTS FOR THIS ENTRY: DRUG NUMBERS ARE 1 TO 86", "DRUG 87"},
+  };
+  // Drug 12's monograph is on file for the other tests; here it is not.
+  fs::remove(suite_ / "monographs" / "12.txt");
+  for (const auto& one : cases) {
+    SCOPED_TRACE(one.typed);
+    // A store is made where an empty file stands, never without one.
+    fs::remove(store);
+    std::ofstream{store};
+    const auto r = Renal("2\n" + one.typed + "\n" + kMan + kTexts + kPrint + "4\n6\n");
+    EXPECT_EQ(r.status, 0);
+    EXPECT_NE(r.printed.find("\r\n\r\n" + one.printed + "\r\n"), std::string::npos);
+    const std::string listed = dosing::testing::CommandOutput(
+        "DOSING_RECORDS=sqlite:" + store.string() + " " + (suite_ / "dosing-records").string() +
+        " list");
+    EXPECT_NE(listed.find("renaldose  12345  DOE, JOHN  SMITH  " + one.recorded + "\n"),
+              std::string::npos)
+        << listed;
+  }
+}
+
 TEST_F(RenaldoseSessionTest, DrugNumberReachesTheCommandFilesWholeAndRunsNothingElse) {
   // Whatever is typed for the drug number: each command file gets it (without the blanks around
   // it) as its one argument, and nothing else is run. A canary proves it: every hostile text

@@ -1,7 +1,9 @@
 #pragma once
-// The one record of a theophylline consultation: every typed answer and every derived value for the
-// whole run. Numbers are float; texts are as typed. Empty at start and at every restart.
+// The one record of a theophylline consultation for the whole run: the typed inputs and the
+// formulas' results kept whole, which the screens and the report read. Numbers are float; texts are
+// as typed. Empty at start and at every restart.
 
+#include <optional>
 #include <string>
 
 #include "core/report.h"
@@ -10,62 +12,52 @@
 namespace theophylline {
 
 struct TheophyllineConsultation {
-  // Main menu and patient entry
+  // Main menu
   std::string programTitle;
   std::string doseUnitText;  // printed after aminophylline doses, with its leading blank
   int calculationChoice = 0;
-  std::string sexAnswer;
-  float maleFactor = 0;
-  float weightPounds = 0;
-  float weightKg = 0;
-  float heightInches = 0;
-  float ageYears = 0;
-  std::string smokerAnswer;
-  std::string heartLiverAnswer;
-  std::string priorTherapyAnswer;
   std::string confirmAnswer;
-  // The patient screen's answers as the formulas read them, once they are confirmed.
+
+  // The patient as last confirmed, and what the formulas gave: none until it is confirmed.
   Patient patient;
-  float heightExcess = 0;
-  float leanBodyWeight = 0;
-  int resultsChoice = 0;
+  std::optional<PatientValues> patientValues;
 
-  // Initial intravenous dose
-  float loadingDosePerKg = 0;
-  float loadingDose = 0;
-  float maintenanceRatePerKg = 0;
-  float maintenanceRate = 0;
-  float clearance = 0;  // L/h
-  float volumeOfDistribution = 0;
-  float halfLife = 0;
-  float timeToSteadyState = 0;
+  // Initial intravenous dose: the doses the pharmacist chose in place of the ideal ones.
+  ChosenDose loadingDose;
+  ChosenDose maintenanceRate;
 
-  // Adjustment from serum levels
-  float methodChoice = 0;  // 1 Chiou, 2 linear
-  float currentDose = 0;   // mg/h of aminophylline, or mg a day of Theo-Dur
-  float currentRatePerKg = 0;
-  float firstLevel = 0;
-  float secondLevel = 0;
-  float hoursBetweenLevels = 0;
-  float serumLevel = 0;
-  // The rate or dose and levels as the formulas read them, once they are confirmed.
+  // Adjustment from serum levels: the method menu's answer (1 Chiou, 2 linear), the rate or dose
+  // and levels as last confirmed, and the patient's own kinetics from them.
+  float methodChoice = 0;
   Levels levels;
-  float eliminationRate = 0;
-  std::string pauseAnswer;
-  float targetLevel = 0;
-  float tableRate = 0;
-  float recommendedRate = 0;
-  float recommendedRatePerKg = 0;
-  float rateIncrease = 0;
+  std::optional<LevelValues> levelValues;
+  RecommendedRate recommendedRate;
 
   // Oral Theo-Dur
-  float doseInterval = 0;
   float recommendedDose = 0;
   float recommendedInterval = 0;
+
+  int resultsChoice = 0;
 
   // Report
   dosing::ReportIdentity identity;
   std::string reprintAnswer;
 };
+
+// The clearance, volume and half-life the consultation rests on: the ideal rate's for the initial
+// dose, the levels' otherwise.
+struct KineticParameters {
+  float clearance = 0;  // L/h
+  float volumeOfDistribution = 0;
+  float halfLife = 0;
+};
+inline KineticParameters KineticsOf(const TheophyllineConsultation& c) {
+  if (c.patient.calculation == Calculation::kInitialDose) {
+    const InitialDoseValues& d = c.patientValues->initialDose;
+    return {d.clearance, d.volumeOfDistribution, d.halfLife};
+  }
+  const LevelValues& v = *c.levelValues;
+  return {v.clearance, v.volumeOfDistribution, v.halfLife};
+}
 
 }  // namespace theophylline

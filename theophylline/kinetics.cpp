@@ -78,6 +78,49 @@ float RateIncrease(float recommendedRatePerKg, float currentRatePerKg) {
 bool ExceedsRecommendedIncrease(float rateIncrease) { return rateIncrease > 0.3f; }
 
 namespace {
+float TargetLevel(size_t row) { return static_cast<float>(10 + row); }
+}  // namespace
+
+InfusionRateTable InfusionRates(float clearance) {
+  InfusionRateTable table;
+  for (size_t i = 0; i < table.size(); ++i) {
+    table[i] = {TargetLevel(i), InfusionRateFor(clearance, TargetLevel(i))};
+  }
+  return table;
+}
+
+InfusionRateTable PrintedInfusionRates(float volume, float eliminationRate) {
+  InfusionRateTable table;
+  for (size_t i = 0; i < table.size(); ++i) {
+    table[i] = {TargetLevel(i), PrintedInfusionRateFor(volume, TargetLevel(i), eliminationRate)};
+  }
+  return table;
+}
+
+TheoDurDoseTable TheoDurDoses(float clearance) {
+  TheoDurDoseTable table;
+  for (size_t i = 0; i < table.size(); ++i) {
+    const float target = TargetLevel(i / 2);
+    const float interval = i % 2 == 0 ? 8.0f : 12.0f;
+    table[i] = {target, interval, TheoDurDoseFor(target, clearance, interval)};
+  }
+  return table;
+}
+
+ChosenDose ChooseDose(float dose, float leanBodyWeight) {
+  return {dose, PerKgOfLeanWeight(dose, leanBodyWeight)};
+}
+
+RecommendedRate RecommendRate(float rate, float leanBodyWeight, float currentRatePerKg) {
+  RecommendedRate r;
+  r.rate = rate;
+  r.ratePerKg = PerKgOfLeanWeight(rate, leanBodyWeight);
+  r.increase = RateIncrease(r.ratePerKg, currentRatePerKg);
+  r.exceedsIncrease = ExceedsRecommendedIncrease(r.increase);
+  return r;
+}
+
+namespace {
 
 bool AllPositiveAndFinite(std::initializer_list<float> values) {
   for (const float value : values) {

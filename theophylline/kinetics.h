@@ -3,6 +3,8 @@
 // typed input to every value it gives or to the reason it cannot be used. Float results, in the
 // order the formulas are written.
 
+#include <array>
+
 #include "core/outcome.h"
 
 namespace theophylline {
@@ -117,6 +119,43 @@ struct LevelValues {
 // levels; or why they give no usable clearance or tables.
 dosing::Outcome<LevelValues> AssessLevels(Calculation calculation, float leanBodyWeight,
                                           const Levels& levels);
+
+// The tables the screens and the report show, one row a target level from 10 to 19 mcg/mL.
+struct InfusionRow {
+  float targetLevel = 0;
+  float rate = 0;  // mg/h
+};
+using InfusionRateTable = std::array<InfusionRow, 10>;
+// As the screen shows it, from the clearance.
+InfusionRateTable InfusionRates(float clearance);
+// As the report prints it, from the volume and rate constant it shows (PrintedInfusionRateFor).
+InfusionRateTable PrintedInfusionRates(float volume, float eliminationRate);
+
+// Each target level every 8 and every 12 hours.
+struct TheoDurRow {
+  float targetLevel = 0;
+  float intervalHours = 0;
+  float dose = 0;  // mg
+};
+using TheoDurDoseTable = std::array<TheoDurRow, 20>;
+TheoDurDoseTable TheoDurDoses(float clearance);
+
+// A dose or rate the pharmacist typed, and its share of each kg of lean body weight.
+struct ChosenDose {
+  float dose = 0;
+  float perKg = 0;
+};
+ChosenDose ChooseDose(float dose, float leanBodyWeight);
+
+// A recommended infusion rate against the current one: how much it raises it per kg of lean body
+// weight, and whether that is more than is recommended, which the screen and the report say.
+struct RecommendedRate {
+  float rate = 0;
+  float ratePerKg = 0;
+  float increase = 0;
+  bool exceedsIncrease = false;
+};
+RecommendedRate RecommendRate(float rate, float leanBodyWeight, float currentRatePerKg);
 
 inline constexpr const char* kOutOfRange = "THESE VALUES ARE OUT OF RANGE FOR THE CALCULATION";
 

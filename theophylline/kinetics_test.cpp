@@ -196,6 +196,33 @@ TEST(TheophyllineTablesTest, IncreaseWarning) {
   EXPECT_TRUE(ExceedsRecommendedIncrease(62.0f / 70 - current));
   EXPECT_FALSE(ExceedsRecommendedIncrease(60.0f / 70 - current));
   EXPECT_FALSE(ExceedsRecommendedIncrease(20.0f / 70 - current));
+  // The recommended rate carries the warning the screen and the report give.
+  EXPECT_TRUE(RecommendRate(62, 70, current).exceedsIncrease);
+  EXPECT_FALSE(RecommendRate(60, 70, current).exceedsIncrease);
+  EXPECT_FLOAT_EQ(RecommendRate(62, 70, current).ratePerKg, 62.0f / 70);
+}
+
+// The tables as rows: a target level for each of 10 to 19, the Theo-Dur ones every 8 and every 12
+// hours; the printed rates from V and k can differ from the screen's in the last mg/h.
+TEST(TheophyllineTablesTest, TableRows) {
+  const InfusionRateTable shown = InfusionRates(3.1481f);
+  EXPECT_FLOAT_EQ(shown.front().targetLevel, 10);
+  EXPECT_FLOAT_EQ(shown.back().targetLevel, 19);
+  EXPECT_EQ(PictureNumber("###", shown.back().rate), " 60");
+  const InfusionRateTable printed = PrintedInfusionRates(35, 3.1481f / 35);
+  for (size_t i = 0; i < printed.size(); ++i) {
+    EXPECT_FLOAT_EQ(printed[i].targetLevel, shown[i].targetLevel);
+    EXPECT_NEAR(printed[i].rate, shown[i].rate, 1e-3f);
+  }
+  const TheoDurDoseTable doses = TheoDurDoses(3.95f);
+  EXPECT_FLOAT_EQ(doses[0].targetLevel, 10);
+  EXPECT_FLOAT_EQ(doses[0].intervalHours, 8);
+  EXPECT_EQ(PictureNumber("####", doses[0].dose), " 316");
+  EXPECT_FLOAT_EQ(doses[11].targetLevel, 15);
+  EXPECT_FLOAT_EQ(doses[11].intervalHours, 12);
+  EXPECT_EQ(PictureNumber("####", doses[11].dose), " 711");
+  EXPECT_FLOAT_EQ(doses[19].targetLevel, 19);
+  EXPECT_EQ(PictureNumber("####", doses[19].dose), " 901");
 }
 
 TEST(TheophyllineProblemsTest, PatientsThatCannotBeDosed) {

@@ -28,9 +28,9 @@ void WideLine(dosing::Session& s, int tab, std::string_view text) {
 void PatientData(dosing::Session& s, const Record& c) {
   WideLine(s, 4, "PATIENT DATA");
   PrintIdentityLines(s, c.identity);
-  PrinterTabLine(s, {TabText(5, "AGE: "), Number(c.ageYears), Text(" YEARS"),
-                     TabText(45, "WEIGHT: "), Number(c.weightPounds), Text(" LBS")});
-  PrinterTabLine(s, {TabText(5, "HEIGHT: "), Number(c.heightInches), Text(" INCHES")});
+  PrinterTabLine(s, {TabText(5, "AGE: "), Number(c.patient.ageYears), Text(" YEARS"),
+                     TabText(45, "WEIGHT: "), Number(c.patient.weightPounds), Text(" LBS")});
+  PrinterTabLine(s, {TabText(5, "HEIGHT: "), Number(c.patient.heightInches), Text(" INCHES")});
   if (c.patient.calculation == Calculation::kInitialDose) {
     Line(s, 5, "CONCURRENT CONDITIONS:");
     const bool smoker = c.patient.smoker;
@@ -51,21 +51,21 @@ void LevelLine(dosing::Session& s, std::string_view label, float value, std::str
 void CalculatedData(dosing::Session& s, const Record& c) {
   WideLine(s, 4, "CALCULATED DATA");
   PrinterTabLine(s, {TabText(5, "CALCULATED LEAN BODY WEIGHT: "),
-                     Picture("###.#", c.leanBodyWeight), Text(" KG")});
+                     Picture("###.#", c.patientValues->leanBodyWeight), Text(" KG")});
   PrinterBlankLines(s, 1);
   const Calculation calculation = c.patient.calculation;
   if (calculation != Calculation::kInitialDose) {
     if (!UsesTwoLevels(calculation, c.levels.method)) {
-      LevelLine(s, "THEOPHYLLINE SERUM LEVEL: ", c.serumLevel, " MCG/ML");
+      LevelLine(s, "THEOPHYLLINE SERUM LEVEL: ", c.levels.serumLevel, " MCG/ML");
     } else {
-      LevelLine(s, "THEOPHYLLINE SERUM LEVEL #1: ", c.firstLevel, " MCG/ML");
-      LevelLine(s, "THEOPHYLLINE SERUM LEVEL #2: ", c.secondLevel, " MCG/ML");
-      LevelLine(s, "TIME BETWEEN LEVELS: ", c.hoursBetweenLevels, " HOURS");
+      LevelLine(s, "THEOPHYLLINE SERUM LEVEL #1: ", c.levels.firstLevel, " MCG/ML");
+      LevelLine(s, "THEOPHYLLINE SERUM LEVEL #2: ", c.levels.secondLevel, " MCG/ML");
+      LevelLine(s, "TIME BETWEEN LEVELS: ", c.levels.hoursBetweenLevels, " HOURS");
     }
     if (calculation == Calculation::kOralAdjustment) {
-      LevelLine(s, "BASED ON THEO-DUR DOSE OF: ", c.currentDose, " MG/DAY");
+      LevelLine(s, "BASED ON THEO-DUR DOSE OF: ", c.levels.currentDose, " MG/DAY");
     } else {
-      LevelLine(s, "BASED ON AMINOPHYLLINE INFUSION RATE OF: ", c.currentDose, " MG/HR");
+      LevelLine(s, "BASED ON AMINOPHYLLINE INFUSION RATE OF: ", c.levels.currentDose, " MG/HR");
     }
     PrinterBlankLines(s, 1);
     Line(s, 5, "PHARMACOKINETIC PARAMETERS DERIVED FROM SERUM LEVEL DATA:");
@@ -73,12 +73,13 @@ void CalculatedData(dosing::Session& s, const Record& c) {
     PrinterBlankLines(s, 1);
     Line(s, 5, "PHARMACOKINETIC PARAMETERS DERIVED FROM POOLED POPULATION DATA:");
   }
-  PrinterTabLine(s, {TabText(10, "THEOPHYLLINE CLEARANCE= "), Picture("###.#", c.clearance),
+  const KineticParameters k = KineticsOf(c);
+  PrinterTabLine(s, {TabText(10, "THEOPHYLLINE CLEARANCE= "), Picture("###.#", k.clearance),
                      Text(" LITERS/HOUR")});
   PrinterTabLine(s, {TabText(10, "VOLUME OF DISTRIBUTION= "),
-                     Picture("##.#", c.volumeOfDistribution), Text(" LITERS")});
+                     Picture("##.#", k.volumeOfDistribution), Text(" LITERS")});
   PrinterTabLine(
-      s, {TabText(10, "ELIMINATION HALF-LIFE= "), Picture("##.#", c.halfLife), Text(" HOURS")});
+      s, {TabText(10, "ELIMINATION HALF-LIFE= "), Picture("##.#", k.halfLife), Text(" HOURS")});
   PrinterBlankLines(s, 2);
 }
 
@@ -86,17 +87,17 @@ void CalculatedData(dosing::Session& s, const Record& c) {
 void InitialDoseBody(dosing::Session& s, const Record& c) {
   WideLine(s, 4, "DOSAGE RECOMMENDATIONS");
   PrinterBlankLines(s, 1);
-  PrinterTabLine(s, {TabText(5, "RECOMMENDED LOADING DOSE: "), Picture("###", c.loadingDose),
+  PrinterTabLine(s, {TabText(5, "RECOMMENDED LOADING DOSE: "), Picture("###", c.loadingDose.dose),
                      Text(c.doseUnitText)});
-  PrinterTabLine(s, {TabText(32, "("), Picture("#.#", c.loadingDosePerKg), Text(" MG/KG-LBW)")});
+  PrinterTabLine(s, {TabText(32, "("), Picture("#.#", c.loadingDose.perKg), Text(" MG/KG-LBW)")});
   PrinterBlankLines(s, 2);
   PrinterTabLine(s, {TabText(5, "RECOMMENDED MAINTENANCE DOSE: "),
-                     Picture("###", c.maintenanceRate), Text(c.doseUnitText), Text(" PER HOUR")});
+                     Picture("###", c.maintenanceRate.dose), Text(c.doseUnitText), Text(" PER HOUR")});
   PrinterTabLine(
-      s, {TabText(36, "("), Picture("#.#", c.maintenanceRatePerKg), Text(" MG/KG-LBW/HR)")});
+      s, {TabText(36, "("), Picture("#.#", c.maintenanceRate.perKg), Text(" MG/KG-LBW/HR)")});
   PrinterBlankLines(s, 2);
   PrinterTabLine(s, {TabText(5, "TIME TO REACH STEADY STATE= "),
-                     Picture("###.#", c.timeToSteadyState), Text(" HOURS")});
+                     Picture("###.#", c.patientValues->initialDose.timeToSteadyState), Text(" HOURS")});
   PrinterBlankLines(s, 2);
 }
 
@@ -105,20 +106,19 @@ void InfusionBody(dosing::Session& s, const Record& c) {
   PrinterBlankLines(s, 1);
   PrinterTabLine(s, {TabText(10, "TARGET SERUM LEVEL"), TabText(42, "INFUSION RATE")});
   PrinterBlankLines(s, 1);
-  for (int step = 1; step <= 10; ++step) {
-    const float targetLevel = static_cast<float>(9 + step);
-    const float rate = PrintedInfusionRateFor(c.volumeOfDistribution, targetLevel, c.eliminationRate);
-    PrinterTabLine(s, {TabNumber(13, targetLevel), Text(" MCG/ML"), TabPicture(43, "###", rate),
+  const LevelValues& v = *c.levelValues;
+  for (const InfusionRow& r : PrintedInfusionRates(v.volumeOfDistribution, v.eliminationRate)) {
+    PrinterTabLine(s, {TabNumber(13, r.targetLevel), Text(" MCG/ML"), TabPicture(43, "###", r.rate),
                        Text(" MG/HR")});
   }
   PrinterBlankLines(s, 2);
   WideLine(s, 4, "DOSAGE RECOMMENDATIONS");
   PrinterBlankLines(s, 1);
   PrinterTabLine(s, {TabText(5, "RECOMMENDED AMINOPHYLLINE INFUSION RATE: "),
-                     Number(c.recommendedRate), Text(" MG/HR")});
+                     Number(c.recommendedRate.rate), Text(" MG/HR")});
   // The warning the screen gave when this rate was typed reaches the paper, so that whoever reads
   // the signed report knows of it too.
-  if (ExceedsRecommendedIncrease(c.rateIncrease)) {
+  if (c.recommendedRate.exceedsIncrease) {
     Line(s, 5, "NOTE: THIS RATE EXCEEDS THE MAXIMUM RECOMMENDED INCREASE OF 0.3 MG/KG/HR");
   }
 }
@@ -128,15 +128,9 @@ void TheoDurBody(dosing::Session& s, const Record& c) {
   PrinterBlankLines(s, 1);
   Line(s, 10, "TARGET LEVEL         DOSE        INTERVAL");
   PrinterBlankLines(s, 1);
-  for (int step = 1; step <= 10; ++step) {
-    const float targetLevel = static_cast<float>(9 + step);
-    for (int intervalStep = 2; intervalStep <= 3; ++intervalStep) {
-      const float doseInterval = static_cast<float>(4 * intervalStep);
-      PrinterTabLine(
-          s, {TabNumber(10, targetLevel), Text(" MCG/ML"),
-              TabPicture(29, "####", TheoDurDoseFor(targetLevel, c.clearance, doseInterval)),
-              Text(" MG  EVERY "), Number(doseInterval), Text(" HOURS")});
-    }
+  for (const TheoDurRow& r : TheoDurDoses(c.levelValues->clearance)) {
+    PrinterTabLine(s, {TabNumber(10, r.targetLevel), Text(" MCG/ML"), TabPicture(29, "####", r.dose),
+                       Text(" MG  EVERY "), Number(r.intervalHours), Text(" HOURS")});
   }
   PrinterBlankLines(s, 2);
   WideLine(s, 4, "DOSAGE RECOMMENDATIONS");
@@ -159,10 +153,10 @@ ReportSummary Summary(const Record& c) {
   }
   ReportSummary summary = SummaryOf("theodose", name, c.identity);
   if (calculation == Calculation::kInitialDose) {
-    summary.dose = c.loadingDose;
-    summary.rate = c.maintenanceRate;
+    summary.dose = c.loadingDose.dose;
+    summary.rate = c.maintenanceRate.dose;
   } else if (calculation == Calculation::kInfusionAdjustment) {
-    summary.rate = c.recommendedRate;
+    summary.rate = c.recommendedRate.rate;
   } else {
     summary.dose = c.recommendedDose;
     summary.intervalHours = c.recommendedInterval;

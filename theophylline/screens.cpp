@@ -4,10 +4,11 @@
 #include <cmath>
 #include <string>
 #include <string_view>
+#include <vector>
 
-#include "core/confirmed_screen.h"
 #include "core/console.h"
 #include "core/dialogs.h"
+#include "core/field_table.h"
 #include "core/menu.h"
 #include "core/program.h"
 #include "core/report.h"
@@ -93,99 +94,74 @@ Next MainMenu(dosing::Session& s, Record& c) {
   return Next::kPatientEntry;
 }
 
-std::string AskYesNo(dosing::Session& s, int row, std::string_view prompt) {
-  return AskTextUntil(s, row, 10, prompt, true, {"Y", "y", "N", "n"});
+bool IsInitialDose(const Patient& p) { return p.calculation == Calculation::kInitialDose; }
+
+// The patient screen's questions; the smoking, heart or liver and prior-therapy questions belong to
+// the initial dose alone.
+std::vector<Field<Patient>> PatientFields() {
+  using F = Patient;
+  return {
+      SexField<F>(6, 10, &F::male),
+      NumberField<F>(7, 10, "WEIGHT IN POUNDS ", &F::weightPounds, MustBeAboveZero("WEIGHT")),
+      NumberField<F>(8, 10, "HEIGHT IN INCHES ", &F::heightInches, MustNotBeNegative("HEIGHT")),
+      NumberField<F>(9, 10, "AGE IN YEARS ", &F::ageYears, MustNotBeNegative("AGE")),
+      YesNoField<F>(10, 10, "SMOKER (Y OR N) ", &F::smoker).AskedWhen(IsInitialDose),
+      YesNoField<F>(11, 10, "ACTIVE CHF OR LIVER DYSFUNCTION (Y OR N) ", &F::heartOrLiver)
+          .AskedWhen(IsInitialDose),
+      YesNoField<F>(12, 10, "PRIOR THEOPHYLLINE THERAPY (Y OR N) ", &F::priorTherapy)
+          .AskedWhen(IsInitialDose),
+  };
 }
 
-// The patient screen's answers as the formulas read them.
-Patient ConfirmedPatient(const Record& c) {
-  Patient p;
-  p.calculation = CalculationOf(c.calculationChoice);
-  p.male = c.maleFactor != 0;
-  p.weightPounds = c.weightPounds;
-  p.heightInches = c.heightInches;
-  p.ageYears = c.ageYears;
-  p.smoker = IsYes(c.smokerAnswer);
-  p.heartOrLiver = IsYes(c.heartLiverAnswer);
-  p.priorTherapy = IsYes(c.priorTherapyAnswer);
-  return p;
-}
-
-// The ideal doses and the population kinetics of the ideal rate.
-void StoreInitialDose(Record& c, const InitialDoseValues& d) {
-  c.loadingDosePerKg = d.loadingDosePerKg;
-  c.loadingDose = d.loadingDose;
-  c.maintenanceRatePerKg = d.maintenanceRatePerKg;
-  c.maintenanceRate = d.maintenanceRate;
-  c.clearance = d.clearance;
-  c.volumeOfDistribution = d.volumeOfDistribution;
-  c.halfLife = d.halfLife;
-  c.timeToSteadyState = d.timeToSteadyState;
-}
-
-// The smoking, heart or liver and prior-therapy questions belong to the initial dose alone.
 Next PatientEntry(dosing::Session& s, Record& c) {
-  const Calculation calculation = CalculationOf(c.calculationChoice);
+  const std::vector<Field<Patient>> fields = PatientFields();
   // A patient these values cannot dose is asked again, with the reason under the questions.
-  ConfirmedScreen screen;
+  FieldScreen<Patient> screen;
   screen.draw = [&] {
     Title(s, c);
     PrintLineAt(s, 4, 5, "ENTER THE FOLLOWING PATIENT PARAMETERS");
   };
-  screen.askQuestions = [&] {
-    c.sexAnswer = AskSex(s, 6, 10);
-    c.maleFactor = IsMale(c.sexAnswer) ? 1.0f : 0.0f;
-    c.weightPounds = AskNumber(s, 7, 10, "WEIGHT IN POUNDS ", false, MustBeAboveZero("WEIGHT"));
-    c.heightInches = AskNumber(s, 8, 10, "HEIGHT IN INCHES ", false, MustNotBeNegative("HEIGHT"));
-    c.ageYears = AskNumber(s, 9, 10, "AGE IN YEARS ", false, MustNotBeNegative("AGE"));
-    if (calculation == Calculation::kInitialDose) {
-      c.smokerAnswer = AskYesNo(s, 10, "SMOKER (Y OR N) ");
-      c.heartLiverAnswer = AskYesNo(s, 11, "ACTIVE CHF OR LIVER DYSFUNCTION (Y OR N) ");
-      c.priorTherapyAnswer = AskYesNo(s, 12, "PRIOR THEOPHYLLINE THERAPY (Y OR N) ");
-    }
-  };
+  screen.fields = fields;
   screen.confirmRow = 14;
   screen.confirmText = "IS ABOVE CORRECT (Y OR N) ";
-  screen.answer = &c.confirmAnswer;
-  screen.check = [&] {
-    const Patient patient = ConfirmedPatient(c);
-    const Outcome<PatientValues> assessed = AssessPatient(patient);
-    if (!assessed.Refused()) {
-      c.patient = patient;
-      c.weightKg = assessed.values.weightKg;
-      c.heightExcess = assessed.values.heightExcess;
-      c.leanBodyWeight = assessed.values.leanBodyWeight;
-    }
+  Outcome<PatientValues> assessed;
+  screen.check = [&](const Patient& p) {
+    assessed = AssessPatient(p);
     return assessed.refusal;
   };
-  AskConfirmedScreen(s, screen);
-  if (calculation == Calculation::kInitialDose) return Next::kInitialDose;
-  if (calculation == Calculation::kOralAdjustment) return Next::kLevelsEntry;
+  Patient patient = c.patient;
+  patient.calculation = CalculationOf(c.calculationChoice);
+  c.confirmAnswer = AskFieldScreen(s, screen, patient).confirmation.text;
+  c.patient = patient;
+  c.patientValues = assessed.values;
+  if (patient.calculation == Calculation::kInitialDose) return Next::kInitialDose;
+  if (patient.calculation == Calculation::kOralAdjustment) return Next::kLevelsEntry;
   return Next::kMethodMenu;
 }
 
 // The ideal doses, then the doses the pharmacist chooses. The clearance, volume and half-life stay
 // those of the ideal rate, whatever rate is typed.
 Next InitialDose(dosing::Session& s, Record& c) {
+  const float lean = c.patientValues->leanBodyWeight;
+  const InitialDoseValues& ideal = c.patientValues->initialDose;
   Title(s, c);
-  LineAt(s, 3, 5, {Text("LEAN BODY WEIGHT= "), Picture("###.#", c.leanBodyWeight), Text(" KG")});
-  // The ideal doses on every visit: the doses typed below take their place in the record.
-  StoreInitialDose(c, AssessPatient(c.patient).values.initialDose);
+  LineAt(s, 3, 5, {Text("LEAN BODY WEIGHT= "), Picture("###.#", lean), Text(" KG")});
   LineAt(s, 5, 5,
-         {Text("IDEAL LOADING DOSE= "), Picture("####", c.loadingDose), Text(c.doseUnitText),
-          Text(" ("), Number(c.loadingDosePerKg), Text(" MG/KG)")});
-  c.loadingDose = AskNumber(s, 7, 5, "ENTER ACTUAL LOADING DOSE (MG)= ", false,
-                            DoseCheck("LOADING DOSE", c.leanBodyWeight));
-  c.loadingDosePerKg = PerKgOfLeanWeight(c.loadingDose, c.leanBodyWeight);
+         {Text("IDEAL LOADING DOSE= "), Picture("####", ideal.loadingDose), Text(c.doseUnitText),
+          Text(" ("), Number(ideal.loadingDosePerKg), Text(" MG/KG)")});
+  c.loadingDose = ChooseDose(AskNumber(s, 7, 5, "ENTER ACTUAL LOADING DOSE (MG)= ", false,
+                                       DoseCheck("LOADING DOSE", lean)),
+                             lean);
   LineAt(s, 9, 5,
-         {Text("IDEAL MAINTENANCE DOSE= "), Picture("###", c.maintenanceRate), Text(c.doseUnitText),
-          Text(" PER HOUR")});
-  LineAt(s, 10, 10, {Text("("), Picture("#.#", c.maintenanceRatePerKg), Text(" MG/KG/HOUR)")});
-  c.maintenanceRate = AskNumber(s, 12, 5, "ENTER ACTUAL MAINTENANCE DOSE (MG/HOUR)= ", true,
-                                DoseCheck("MAINTENANCE DOSE", c.leanBodyWeight));
-  c.maintenanceRatePerKg = PerKgOfLeanWeight(c.maintenanceRate, c.leanBodyWeight);
+         {Text("IDEAL MAINTENANCE DOSE= "), Picture("###", ideal.maintenanceRate),
+          Text(c.doseUnitText), Text(" PER HOUR")});
+  LineAt(s, 10, 10,
+         {Text("("), Picture("#.#", ideal.maintenanceRatePerKg), Text(" MG/KG/HOUR)")});
+  c.maintenanceRate = ChooseDose(AskNumber(s, 12, 5, "ENTER ACTUAL MAINTENANCE DOSE (MG/HOUR)= ",
+                                           true, DoseCheck("MAINTENANCE DOSE", lean)),
+                                 lean);
   LineAt(s, 14, 5,
-         {Text("TIME TO REACH STEADY STATE= "), Picture("###.#", c.timeToSteadyState),
+         {Text("TIME TO REACH STEADY STATE= "), Picture("###.#", ideal.timeToSteadyState),
           Text(" HOURS")});
   return Next::kResultsMenu;
 }
@@ -211,86 +187,88 @@ Next MethodMenu(dosing::Session& s, Record& c) {
   return c.methodChoice == kReturnToMenu ? Next::kRestart : Next::kLevelsEntry;
 }
 
+// The levels screen's questions for the calculation and method: the current rate or daily dose,
+// then the two levels of the Chiou method or the one level otherwise.
+std::vector<Field<Levels>> LevelFields(bool oral, bool twoLevels) {
+  using F = Levels;
+  std::vector<Field<F>> fields;
+  if (oral) {
+    fields.push_back(NumberField<F>(3, 5, "ENTER TOTAL DAILY THEO-DUR DOSE (MG)= ", &F::currentDose,
+                                    MustBeAboveZero("DAILY DOSE")));
+  } else {
+    // Two levels can show a clearance even with the infusion stopped; one level cannot.
+    fields.push_back(NumberField<F>(
+        3, 5, "ENTER AMINOPHYLLINE INFUSION RATE (MG/HR)= ", &F::currentDose,
+        twoLevels ? MustNotBeNegative("INFUSION RATE") : MustBeAboveZero("INFUSION RATE")));
+  }
+  if (twoLevels) {
+    fields.push_back(NumberField<F>(4, 5, "ENTER FIRST SERUM THEOPHYLLINE LEVEL (MCG/ML )= ",
+                                    &F::firstLevel, MustNotBeNegative("FIRST LEVEL")));
+    fields.push_back(NumberField<F>(5, 5, "ENTER SECOND SERUM THEOPHYLLINE LEVEL (MCG/ML )= ",
+                                    &F::secondLevel, MustNotBeNegative("SECOND LEVEL")));
+    fields.push_back(NumberField<F>(6, 5, "ENTER NUMBER OF HOURS BETWEEN LEVELS= ",
+                                    &F::hoursBetweenLevels,
+                                    MustBeAboveZero("HOURS BETWEEN LEVELS")));
+  } else {
+    fields.push_back(NumberField<F>(6, 5, "ENTER SERUM THEOPHYLLINE LEVEL (MCG/ML)= ",
+                                    &F::serumLevel, MustBeAboveZero("SERUM LEVEL")));
+  }
+  return fields;
+}
+
 // The current rate or daily dose and the levels, then the patient's own kinetics over the entries.
 Next LevelsEntry(dosing::Session& s, Record& c) {
   const Calculation calculation = c.patient.calculation;
-  const bool oral = calculation == Calculation::kOralAdjustment;
-  const Method method = c.methodChoice == kLinearMethod ? Method::kLinear : Method::kChiou;
-  const bool twoLevels = UsesTwoLevels(calculation, method);
-  ConfirmedScreen screen;
+  const float lean = c.patientValues->leanBodyWeight;
+  Levels levels = c.levels;
+  levels.method = c.methodChoice == kLinearMethod ? Method::kLinear : Method::kChiou;
+  const std::vector<Field<Levels>> fields = LevelFields(
+      calculation == Calculation::kOralAdjustment, UsesTwoLevels(calculation, levels.method));
+  FieldScreen<Levels> screen;
   screen.draw = [&] { Title(s, c); };
-  screen.askQuestions = [&] {
-    if (oral) {
-      c.currentDose = AskNumber(s, 3, 5, "ENTER TOTAL DAILY THEO-DUR DOSE (MG)= ", false,
-                                MustBeAboveZero("DAILY DOSE"));
-    } else {
-      // Two levels can show a clearance even with the infusion stopped; one level cannot.
-      c.currentDose = AskNumber(
-          s, 3, 5, "ENTER AMINOPHYLLINE INFUSION RATE (MG/HR)= ", false,
-          twoLevels ? MustNotBeNegative("INFUSION RATE") : MustBeAboveZero("INFUSION RATE"));
-    }
-    if (twoLevels) {
-      c.firstLevel = AskNumber(s, 4, 5, "ENTER FIRST SERUM THEOPHYLLINE LEVEL (MCG/ML )= ", false,
-                               MustNotBeNegative("FIRST LEVEL"));
-      c.secondLevel = AskNumber(s, 5, 5, "ENTER SECOND SERUM THEOPHYLLINE LEVEL (MCG/ML )= ", false,
-                                MustNotBeNegative("SECOND LEVEL"));
-      c.hoursBetweenLevels = AskNumber(s, 6, 5, "ENTER NUMBER OF HOURS BETWEEN LEVELS= ", false,
-                                       MustBeAboveZero("HOURS BETWEEN LEVELS"));
-    } else {
-      c.serumLevel = AskNumber(s, 6, 5, "ENTER SERUM THEOPHYLLINE LEVEL (MCG/ML)= ", false,
-                               MustBeAboveZero("SERUM LEVEL"));
-    }
-  };
+  screen.fields = fields;
   screen.confirmRow = 8;
   screen.confirmText = "IS ABOVE CORRECT (Y OR N) ";
-  screen.answer = &c.confirmAnswer;
-  screen.check = [&] {
-    const Levels levels = {method, c.currentDose, c.firstLevel, c.secondLevel,
-                           c.hoursBetweenLevels, c.serumLevel};
-    const Outcome<LevelValues> assessed = AssessLevels(calculation, c.leanBodyWeight, levels);
-    if (!assessed.Refused()) {
-      c.levels = levels;
-      c.volumeOfDistribution = assessed.values.volumeOfDistribution;
-      c.currentRatePerKg = assessed.values.currentRatePerKg;
-      c.clearance = assessed.values.clearance;
-      c.eliminationRate = assessed.values.eliminationRate;
-      c.halfLife = assessed.values.halfLife;
-    }
+  Outcome<LevelValues> assessed;
+  screen.check = [&](const Levels& l) {
+    assessed = AssessLevels(calculation, lean, l);
     return assessed.refusal;
   };
-  const PlacedAnswer confirmation = AskConfirmedScreen(s, screen).confirmation;
+  const PlacedAnswer confirmation = AskFieldScreen(s, screen, levels).confirmation;
+  c.confirmAnswer = confirmation.text;
+  c.levels = levels;
+  c.levelValues = assessed.values;
+  const LevelValues& v = *c.levelValues;
   // The parameters take the confirmation's place; nothing of a long answer is left beside them.
   BlankAnswer(s, confirmation);
   LineAt(
       s, 8, 5,
-      {Text("VOLUME OF DISTRIBUTION= "), Picture("##.#", c.volumeOfDistribution), Text(" LITERS")});
-  LineAt(s, 9, 5, {Text("CLEARANCE= "), Picture("###.#", c.clearance), Text(" L/HR")});
+      {Text("VOLUME OF DISTRIBUTION= "), Picture("##.#", v.volumeOfDistribution), Text(" LITERS")});
+  LineAt(s, 9, 5, {Text("CLEARANCE= "), Picture("###.#", v.clearance), Text(" L/HR")});
   LineAt(s, 10, 5,
-         {Text("ELIMINATION RATE CONSTANT= "), Picture("#.###", c.eliminationRate), Text(" 1/HR")});
-  LineAt(s, 11, 5, {Text("ELIMINATION HALF-LIFE= "), Picture("##.#", c.halfLife), Text(" HOURS")});
+         {Text("ELIMINATION RATE CONSTANT= "), Picture("#.###", v.eliminationRate), Text(" 1/HR")});
+  LineAt(s, 11, 5, {Text("ELIMINATION HALF-LIFE= "), Picture("##.#", v.halfLife), Text(" HOURS")});
   // The pause takes a line; what is typed there is not used.
   Locate(s, 17, 27);
-  c.pauseAnswer = InputText(s, "Press any key to continue. . . . . .", false);
+  InputText(s, "Press any key to continue. . . . . .", false);
   return calculation == Calculation::kInfusionAdjustment ? Next::kInfusionTable : Next::kTheoDurTable;
 }
 
 // The rate for each target level, the rate the pharmacist chooses, and a warning (only) when it
 // raises the rate too steeply for the patient's lean body weight.
 Next InfusionTable(dosing::Session& s, Record& c) {
+  const LevelValues& v = *c.levelValues;
   Title(s, c);
   PrintLineAt(s, 3, 10, "TARGET LEVEL                 INFUSION RATE");
-  for (int step = 1; step <= 10; ++step) {
-    c.targetLevel = static_cast<float>(9 + step);
-    c.tableRate = InfusionRateFor(c.clearance, c.targetLevel);
-    LineAt(s, step + 4, 11,
-           {Number(c.targetLevel), Text(" MCG/ML"), TabPicture(40, "###", c.tableRate),
-            Text(" MG/HR")});
+  int row = 5;
+  for (const InfusionRow& r : InfusionRates(v.clearance)) {
+    LineAt(s, row++, 11,
+           {Number(r.targetLevel), Text(" MCG/ML"), TabPicture(40, "###", r.rate), Text(" MG/HR")});
   }
-  c.recommendedRate = AskNumber(s, 17, 5, "ENTER A RECOMMENDED INFUSION RATE ", false,
-                                MustNotBeNegative("INFUSION RATE"));
-  c.recommendedRatePerKg = PerKgOfLeanWeight(c.recommendedRate, c.leanBodyWeight);
-  c.rateIncrease = RateIncrease(c.recommendedRatePerKg, c.currentRatePerKg);
-  if (ExceedsRecommendedIncrease(c.rateIncrease)) {
+  c.recommendedRate = RecommendRate(AskNumber(s, 17, 5, "ENTER A RECOMMENDED INFUSION RATE ", false,
+                                              MustNotBeNegative("INFUSION RATE")),
+                                    c.patientValues->leanBodyWeight, v.currentRatePerKg);
+  if (c.recommendedRate.exceedsIncrease) {
     PrintNewLine(s);
     PrintTab(s, 5);
     PrintText(s, "W A R N I N G - Your new rate exceeds maximum recommended increase of:");
@@ -308,15 +286,9 @@ Next TheoDurTable(dosing::Session& s, Record& c) {
   Title(s, c);
   PrintLineAt(s, 3, 5, "THEO-DUR DOSE AND INTERVAL TO ACHIEVE THE FOLLOWING SERUM LEVELS");
   PrintLineAt(s, 5, 15, "TARGET LEVEL       DOSE        INTERVAL");
-  for (int step = 1; step <= 10; ++step) {
-    c.targetLevel = static_cast<float>(9 + step);
-    for (int intervalStep = 2; intervalStep <= 3; ++intervalStep) {
-      c.doseInterval = static_cast<float>(4 * intervalStep);
-      c.recommendedDose = TheoDurDoseFor(c.targetLevel, c.clearance, c.doseInterval);
-      PrintTabLine(s, {TabNumber(15, c.targetLevel), Text(" MCG/ML"),
-                       TabPicture(32, "####", c.recommendedDose), Text(" MG   EVERY "),
-                       Number(c.doseInterval), Text(" HOURS")});
-    }
+  for (const TheoDurRow& r : TheoDurDoses(c.levelValues->clearance)) {
+    PrintTabLine(s, {TabNumber(15, r.targetLevel), Text(" MCG/ML"), TabPicture(32, "####", r.dose),
+                     Text(" MG   EVERY "), Number(r.intervalHours), Text(" HOURS")});
   }
   PrintNewLine(s);
   PrintText(s, "     ENTER A RECOMMENDED DOSE AND INTERVAL");

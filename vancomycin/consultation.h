@@ -9,7 +9,7 @@
 
 namespace vancomycin {
 
-struct VancomycinConsultation : dosing::LevelConsultation {
+struct VancomycinConsultation : levels::LevelConsultation {
   // The patient screen's answers as the formulas read them, once they are confirmed.
   Patient patient;
 

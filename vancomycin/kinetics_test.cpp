@@ -137,16 +137,16 @@ TEST(VancomycinInitialDoseTest, PatientsThatCannotBeDosed) {
 }
 
 TEST(VancomycinInitialDoseTest, TargetsThatGiveNoIdealInterval) {
-  EXPECT_EQ(dosing::TargetsProblem(30, 5), "");
-  EXPECT_EQ(dosing::TargetsProblem(-30, 5), "TARGET PEAK / TARGET TROUGH MUST BE GREATER THAN ZERO");
-  EXPECT_EQ(dosing::TargetsProblem(0, 5), "TARGET PEAK / TARGET TROUGH MUST BE GREATER THAN ZERO");
-  EXPECT_EQ(dosing::TargetsProblem(3e38f, 1e-3f), "TARGET LEVELS ARE OUT OF RANGE FOR THE CALCULATION");
+  EXPECT_EQ(levels::TargetsProblem(30, 5), "");
+  EXPECT_EQ(levels::TargetsProblem(-30, 5), "TARGET PEAK / TARGET TROUGH MUST BE GREATER THAN ZERO");
+  EXPECT_EQ(levels::TargetsProblem(0, 5), "TARGET PEAK / TARGET TROUGH MUST BE GREATER THAN ZERO");
+  EXPECT_EQ(levels::TargetsProblem(3e38f, 1e-3f), "TARGET LEVELS ARE OUT OF RANGE FOR THE CALCULATION");
 }
 
 // Infusion 1 h, targets 30 and 5; trough before 8 drawn 30 minutes before the start; 1000 mg;
 // peak 30 drawn 60 minutes after the end; trough after 10, 10 hours after the peak.
-dosing::MeasuredLevels LevelsExample() {
-  dosing::MeasuredLevels m;
+levels::MeasuredLevels LevelsExample() {
+  levels::MeasuredLevels m;
   m.infusionHours = 1;
   m.troughBefore = 8;
   m.troughLeadHours = 30 / 60.0f;
@@ -159,9 +159,9 @@ dosing::MeasuredLevels LevelsExample() {
 }
 
 TEST(VancomycinLevelsTest, WorkedExample) {
-  const auto assessed = dosing::AssessMeasuredLevels(LevelsExample(), 30, 5);
+  const auto assessed = levels::AssessMeasuredLevels(LevelsExample(), 30, 5);
   EXPECT_EQ(assessed.refusal, "");
-  const dosing::LevelKinetics& c = assessed.values;
+  const levels::LevelKinetics& c = assessed.values;
   EXPECT_EQ(dosing::FreeFormNumber(c.eliminationRate), " .1098612 ");
   EXPECT_FLOAT_EQ(c.halfLife, 6);
   EXPECT_NEAR(c.truePeak, 33.4837f, 1e-4);
@@ -178,13 +178,13 @@ TEST(VancomycinLevelsTest, WorkedExample) {
               {24, 1043, 29.99f, 2.4f}};
   const float k = c.eliminationRate, v = c.distributionVolume;
   for (const auto& r : rows) {
-    const float dose = dosing::RoundWhole(dosing::DoseForTargetPeak(30, k, v, 1, r.interval));
-    const float peak = dosing::SteadyStatePeak(dose, k, v, 1, r.interval);
+    const float dose = dosing::RoundWhole(levels::DoseForTargetPeak(30, k, v, 1, r.interval));
+    const float peak = levels::SteadyStatePeak(dose, k, v, 1, r.interval);
     EXPECT_EQ(dose, r.dose) << r.interval;
     EXPECT_FLOAT_EQ(peak, r.peak) << r.interval;
-    EXPECT_FLOAT_EQ(dosing::SteadyStateTrough(peak, k, 1, r.interval), r.trough) << r.interval;
+    EXPECT_FLOAT_EQ(levels::SteadyStateTrough(peak, k, 1, r.interval), r.trough) << r.interval;
   }
-  EXPECT_FLOAT_EQ(dosing::IdealInterval(30, 5, k, 1), 17.31f);
+  EXPECT_FLOAT_EQ(levels::IdealInterval(30, 5, k, 1), 17.31f);
 }
 
 TEST(VancomycinLevelsTest, NoTroughBeforeAndNoPeakDelay) {
@@ -192,7 +192,7 @@ TEST(VancomycinLevelsTest, NoTroughBeforeAndNoPeakDelay) {
   m.troughBefore = 0;
   m.troughLeadHours = 0;
   m.peakDelayHours = 0;
-  const dosing::LevelKinetics c = dosing::KineticsFromLevels(m);
+  const levels::LevelKinetics c = levels::KineticsFromLevels(m);
   EXPECT_EQ(c.trueTrough, 0);
   EXPECT_EQ(c.truePeak, 30);
 }
@@ -200,14 +200,14 @@ TEST(VancomycinLevelsTest, NoTroughBeforeAndNoPeakDelay) {
 TEST(VancomycinLevelsTest, LevelsThatGiveNoRegimen) {
   auto m = LevelsExample();
   m.measuredPeak = 10;  // not above the trough after the dose
-  EXPECT_EQ(dosing::AssessMeasuredLevels(m, 30, 5).refusal,
+  EXPECT_EQ(levels::AssessMeasuredLevels(m, 30, 5).refusal,
             "PEAK LEVEL MUST BE ABOVE THE TROUGH AFTER THE DOSE");
   m = LevelsExample();
   m.sampleDose = 0;  // a volume of 0
-  EXPECT_EQ(dosing::AssessMeasuredLevels(m, 30, 5).refusal,
+  EXPECT_EQ(levels::AssessMeasuredLevels(m, 30, 5).refusal,
             "VOLUME OF DISTRIBUTION IS ZERO: NO REGIMEN CAN BE CALCULATED");
   // Targets the levels cannot reach are the levels' refusal too.
-  EXPECT_EQ(dosing::AssessMeasuredLevels(LevelsExample(), 5, 30).refusal,
+  EXPECT_EQ(levels::AssessMeasuredLevels(LevelsExample(), 5, 30).refusal,
             "TARGET TROUGH LEVEL MUST BE BELOW THE TARGET PEAK LEVEL");
 }
 

@@ -11,6 +11,7 @@ namespace vancomycin {
 namespace {
 
 using namespace dosing;
+using namespace levels;
 
 void InitialDoseBody(dosing::Session& s, const VancomycinConsultation& c) {
   // The clearance printed is the Matzke one; the Peterson and Lake one only picks the interval band.

@@ -24,6 +24,7 @@ namespace vancomycin {
 namespace {
 
 using namespace dosing;
+using namespace levels;
 using Record = VancomycinConsultation;
 
 enum class Next {
