@@ -3,8 +3,6 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
-#include <sstream>
 #include <stdexcept>
 #include <system_error>
 
@@ -179,13 +177,11 @@ std::string LoadSiteSettings(const std::filesystem::path& file, const Environmen
   if (std::filesystem::symlink_status(file, error).type() != std::filesystem::file_type::not_found) {
     if (std::filesystem::is_directory(file, error)) return file.string() + ": cannot be read: it is a folder";
     errno = 0;
-    std::ifstream in(file, std::ios::binary);
-    std::ostringstream text;
-    if (in) text << in.rdbuf();
-    if (!in || in.bad()) {
+    std::string text;
+    if (!ReadWholeFile(file.c_str(), &text)) {
       return file.string() + ": cannot be read: " + std::strerror(errno != 0 ? errno : EIO);
     }
-    if (std::string fault = ParseSiteFile(text.str(), file.string(), settings); !fault.empty()) {
+    if (std::string fault = ParseSiteFile(text, file.string(), settings); !fault.empty()) {
       return fault;
     }
   }
