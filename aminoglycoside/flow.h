@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/session.h"
+#include "core/frame/session.h"
 
 namespace aminoglycoside {
 // The whole program: main menu, the three calculations, the report; leaves for TRIAGE.

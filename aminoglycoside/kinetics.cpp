@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "clinical/creatinine_clearance.h"
-#include "core/numbers.h"
+#include "core/terminal/numbers.h"
 
 namespace aminoglycoside {
 

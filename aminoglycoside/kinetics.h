@@ -4,7 +4,7 @@
 
 #include "clinical/body_measures.h"
 #include "clinical/creatinine_clearance.h"
-#include "core/outcome.h"
+#include "core/frame/outcome.h"
 #include "levels/steady_state.h"
 
 namespace aminoglycoside {

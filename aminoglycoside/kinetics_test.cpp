@@ -5,7 +5,7 @@
 #include <cmath>
 #include <utility>
 
-#include "core/numbers.h"
+#include "core/terminal/numbers.h"
 #include "levels/steady_state.h"
 
 namespace aminoglycoside {

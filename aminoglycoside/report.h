@@ -1,7 +1,7 @@
 #pragma once
 
 #include "aminoglycoside/consultation.h"
-#include "core/session.h"
+#include "core/frame/session.h"
 
 namespace aminoglycoside {
 // The printed consultation for the calculation the record holds.

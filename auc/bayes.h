@@ -6,8 +6,9 @@
 #include <string>
 #include <vector>
 
+#include "auc/kinetics.h"
 #include "auc/population_model.h"
-#include "core/outcome.h"
+#include "core/frame/outcome.h"
 
 namespace auc {
 
@@ -104,9 +105,7 @@ struct BayesRegimen {
 
 BayesRegimen ProjectOnEstimate(const Estimate& e, double mg, double interval, double hours);
 
-// How a table row is marked: within 400 to 600 and at most 4,500 mg a day, above 4,500 mg a
-// day, or neither.
-enum class RowMark { kNone, kStar, kAboveDailyLimit };
+// A table row is marked as the population table marks it (RowMark, auc/kinetics.h).
 struct BayesRow {
   BayesRegimen regimen;
   RowMark mark = RowMark::kNone;

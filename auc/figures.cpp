@@ -3,17 +3,9 @@
 #include <charconv>
 #include <cmath>
 
-#include "core/numbers.h"
+#include "core/terminal/numbers.h"
 
 namespace auc {
-
-double Typed(float answer) {
-  char text[64];
-  const auto end = std::to_chars(text, text + sizeof text, answer).ptr;
-  double value = answer;
-  std::from_chars(text, end, value);
-  return value;
-}
 
 std::string AsTyped(double value) {
   char text[400];

@@ -9,9 +9,6 @@
 
 namespace auc {
 
-// A typed answer as the decimal number the pharmacist typed: the console reads it into a float,
-// whose shortest decimal form is that number.
-double Typed(float answer);
 // A typed value written back as it was typed ("176", "0.8").
 std::string AsTyped(double value);
 
@@ -28,7 +25,7 @@ inline std::string HalfLife(double hours) { return Shown(hours, 2); }
 // A population volume is an estimate at 0.7 L/kg and is given in tenths; one fitted to two levels
 // in hundredths.
 inline std::string Volume(const AucConsultation& c) {
-  return Shown(c.kinetics.volume, c.method == Method::kLevels ? 2 : 1);
+  return Shown(c.values.kinetics.volume, c.typed.method == Method::kLevels ? 2 : 1);
 }
 inline std::string Clearance(double litresPerHour) { return Shown(litresPerHour, 2); }
 // Levels fitted to measured ones in hundredths; projections in tenths.

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/session.h"
+#include "core/frame/session.h"
 
 namespace auc {
 // The whole program: main menu, the initial regimen from population kinetics and the adjustment

@@ -1,9 +1,11 @@
 #include "auc/kinetics.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <utility>
 
+#include "clinical/body_measures.h"
 #include "clinical/creatinine_clearance.h"
 #include <initializer_list>
 
@@ -11,6 +13,20 @@ namespace auc {
 namespace {
 
 constexpr const char* kOutOfRange = "THESE VALUES ARE OUT OF RANGE FOR THE CALCULATION";
+
+// The most a typed value may be.
+constexpr double kDoseLimit = 10000;     // mg
+constexpr double kIntervalLimit = 168;   // h
+constexpr double kLevelLimit = 200;      // mg/L
+constexpr double kTargetLimit = 1000;    // mg*h/L
+
+// Kinetics fitted to two levels are used only within what patients show: beyond them the levels
+// were drawn or typed wrongly, and the table's figures would not fit their columns.
+bool WithinPatients(const MeasuredKinetics& m) {
+  const Kinetics& k = m.kinetics;
+  return k.eliminationRate >= 0.001 && k.eliminationRate <= 2 && k.volume >= 5 &&
+         k.volume <= 1000 && k.clearance >= 0.05 && k.clearance <= 100 && m.truePeak <= 1000;
+}
 
 std::string AboveZero(const char* what, double value) {
   return value > 0 ? "" : std::string(what) + " MUST BE GREATER THAN ZERO";
@@ -40,24 +56,41 @@ double NearestStep(double value, double step) { return Rounded(value / step, 0) 
 }  // namespace
 
 std::string RefuseTyped(Answer answer, double value) {
+  // Each value is bounded where a patient can be, so that no figure worked out from it is wider
+  // than the place it is shown in.
   switch (answer) {
-    case Answer::kWeight: return AboveZero("WEIGHT", value);
-    case Answer::kHeight: return AboveZero("HEIGHT", value);
+    case Answer::kWeight:
+      return value >= 50 && value <= 1000 ? "" : "WEIGHT MUST BE 50 TO 1000 POUNDS";
+    case Answer::kHeight:
+      return value >= 36 && value <= 108 ? "" : "HEIGHT MUST BE 36 TO 108 INCHES";
     case Answer::kAge:
       // The population values were measured in adults; Cockroft and Gault gives nothing at 140.
       if (value < 18) return "AGE MUST BE 18 OR MORE: THESE POPULATION VALUES ARE FOR ADULTS";
       if (value >= 140) return "AGE MUST BE LESS THAN 140";
       return "";
-    case Answer::kCreatinine: return AboveZero("SERUM CREATININE", value);
-    case Answer::kLoadingDose: return NotNegative("LOADING DOSE", value);
-    case Answer::kDose: return AboveZero("DOSE", value);
-    case Answer::kInterval: return AboveZero("INTERVAL", value);
+    case Answer::kCreatinine:
+      // A value in micromol/L (88 for 1 mg/dL) would otherwise pass as a kidney that has failed.
+      return value >= 0.1 && value <= 25
+                 ? ""
+                 : "SERUM CREATININE MUST BE 0.1 TO 25 MG/DL (MICROMOL/L DIVIDED BY 88.4)";
+    case Answer::kLoadingDose:
+      return value > kDoseLimit ? "LOADING DOSE MUST BE 10000 MG OR LESS"
+                                : NotNegative("LOADING DOSE", value);
+    case Answer::kDose:
+      return value > kDoseLimit ? "DOSE MUST BE 10000 MG OR LESS" : AboveZero("DOSE", value);
+    case Answer::kInterval:
+      return value > kIntervalLimit ? "INTERVAL MUST BE 168 HOURS OR LESS"
+                                    : AboveZero("INTERVAL", value);
     case Answer::kInfusionHours: return AboveZero("INFUSION TIME", value);
-    case Answer::kPeak: return AboveZero("PEAK LEVEL", value);
+    case Answer::kPeak:
+      return value > kLevelLimit ? "PEAK LEVEL MUST BE 200 MG/L OR LESS" : AboveZero("PEAK LEVEL", value);
     case Answer::kPeakDelay: return NotNegative("TIME AFTER THE INFUSION", value);
-    case Answer::kTrough: return AboveZero("TROUGH LEVEL", value);
+    case Answer::kTrough:
+      return value > kLevelLimit ? "TROUGH LEVEL MUST BE 200 MG/L OR LESS"
+                                 : AboveZero("TROUGH LEVEL", value);
     case Answer::kTroughLead: return NotNegative("TIME BEFORE THE NEXT DOSE", value);
-    case Answer::kTarget: return AboveZero("TARGET AUC24", value);
+    case Answer::kTarget:
+      return value > kTargetLimit ? "TARGET AUC24 MUST BE 1000 OR LESS" : AboveZero("TARGET AUC24", value);
   }
   return "";
 }
@@ -71,8 +104,8 @@ Outcome<BodyValues> MeasurePatient(const Patient& p) {
   if (out.Refused()) return out;
   const bool male = p.sex == Sex::kMale;
   BodyValues& b = out.values;
-  b.actualWeight = p.pounds / 2.2;
-  b.idealWeight = (male ? 50.0 : 45.5) + 2.3 * (p.inches - 60);
+  b.actualWeight = clinical::KgFromPoundsInDouble(p.pounds);
+  b.idealWeight = clinical::IdealBodyWeight(male, p.inches);
   b.belowValidatedHeight = p.inches < 60;
   if (!(b.idealWeight > 0)) {
     out.refusal = "HEIGHT GIVES AN IDEAL BODY WEIGHT AT OR BELOW ZERO";
@@ -91,7 +124,8 @@ Outcome<BodyValues> MeasurePatient(const Patient& p) {
   }
   b.creatinineClearance =
       clinical::CockroftGaultClearance<double>(b.clearanceWeight, p.age, p.creatinine);
-  if (!male) b.creatinineClearance *= 0.85;
+  if (!male) b.creatinineClearance = clinical::WomansCockroftGaultStandard(b.creatinineClearance);
+  b.clearanceCapped = b.creatinineClearance > kClearanceCeiling;
   if (!AllFinite({b.actualWeight, b.idealWeight, b.clearanceWeight, b.creatinineClearance})) {
     out.refusal = kOutOfRange;
   }
@@ -100,7 +134,8 @@ Outcome<BodyValues> MeasurePatient(const Patient& p) {
 
 Kinetics PopulationKinetics(const BodyValues& body) {
   Kinetics k;
-  k.eliminationRate = 0.00083 * body.creatinineClearance + 0.0044;
+  const double clearance = body.clearanceCapped ? kClearanceCeiling : body.creatinineClearance;
+  k.eliminationRate = 0.00083 * clearance + 0.0044;
   k.volume = 0.7 * body.actualWeight;
   k.clearance = k.eliminationRate * k.volume;
   k.halfLife = std::log(2.0) / k.eliminationRate;
@@ -149,7 +184,7 @@ Outcome<MeasuredKinetics> KineticsFromLevels(const Levels& l) {
   m.auc24 = m.aucInterval * 24 / l.interval;
   if (!AllFinite({k.eliminationRate, k.halfLife, k.volume, k.clearance, m.truePeak, m.trueTrough,
                   m.auc24}) ||
-      !(k.halfLife > 0 && k.volume > 0 && k.clearance > 0)) {
+      !(k.halfLife > 0 && k.volume > 0 && k.clearance > 0) || !WithinPatients(m)) {
     out.refusal = kOutOfRange;
   }
   return out;
@@ -236,6 +271,105 @@ std::string Plain(double value, int decimals) {
     if (s.back() == '.') s.pop_back();
   }
   return s;
+}
+
+RowMark MarkOf(double dose, double interval, double auc24) {
+  // A regimen no patient should be given is never starred, whatever its AUC24.
+  if (Rounded(dose * 24 / interval, 0) > kDailyDoseLimit) return RowMark::kAboveDailyLimit;
+  return BandOf(auc24) == AucBand::kWithin ? RowMark::kStar : RowMark::kNone;
+}
+
+double SteadyStateLevelAt(double hours, const Regimen& r, double ke) {
+  const double s = std::fmod(hours, r.interval);
+  if (s >= r.infusionHours) return r.peak * std::exp(-ke * (s - r.infusionHours));
+  // During the infusion: from the trough before the dose up to the peak, the infused amount
+  // rising as 1 - exp(-k s) while what was there falls as exp(-k s).
+  const double rise = (1 - std::exp(-ke * s)) / (1 - std::exp(-ke * r.infusionHours));
+  return r.trough * std::exp(-ke * s) + (r.peak - r.trough * std::exp(-ke * r.infusionHours)) * rise;
+}
+
+namespace {
+
+std::optional<Curve> CurveOf(const Kinetics& k, const Regimen& r) {
+  if (!InfusionFits(r) || !(k.eliminationRate > 0) || !(r.peak > 0) || !std::isfinite(r.peak)) {
+    return std::nullopt;
+  }
+  Curve c;
+  c.title = "PROJECTED STEADY STATE LEVEL: " + Plain(r.dose, 0) + " MG EVERY " +
+            Plain(r.interval, 2) + " HOURS";
+  // Over a whole day when the interval divides it, the shaded area is the AUC24 itself; over a
+  // longer interval, a day's area depends on which day, so one whole interval is shaded with its
+  // area and the daily AUC24 it gives.
+  const bool dayOfIntervals = std::fmod(24.0, r.interval) == 0;
+  c.areaFrom = 0;
+  c.areaTo = dayOfIntervals ? 24 : r.interval;
+  const std::string band = " (TARGET BAND 400 TO 600)";
+  c.areaLabel = dayOfIntervals ? "AUC24 " + Fixed(r.auc24, 0) + " MG*H/L" + band
+                               : "AUC OVER " + Plain(r.interval, 2) + " H " +
+                                     Fixed(r.auc24 * r.interval / 24, 0) + " MG*H/L, AUC24 " +
+                                     Fixed(r.auc24, 0) + band;
+  const double span = std::max(2 * r.interval, 24.0);
+  constexpr int kSteps = 400;
+  // The peaks, troughs and the area's edge are points of their own, not samples near them.
+  std::vector<double> hours = {r.infusionHours, r.interval, r.interval + r.infusionHours, c.areaTo};
+  for (int i = 0; i <= kSteps; ++i) hours.push_back(span * i / kSteps);
+  std::sort(hours.begin(), hours.end());
+  hours.erase(std::unique(hours.begin(), hours.end()), hours.end());
+  for (const double h : hours) {
+    if (h > span) continue;
+    const double level = SteadyStateLevelAt(h, r, k.eliminationRate);
+    if (!std::isfinite(level)) return std::nullopt;
+    c.points.push_back({h, level});
+  }
+  for (double start = 0; start + r.interval <= span; start += r.interval) {
+    c.marks.push_back({{start + r.infusionHours, r.peak}, "CMAX " + Fixed(r.peak, 1)});
+    c.marks.push_back({{start + r.interval, SteadyStateLevelAt(start + r.interval, r, k.eliminationRate)},
+                       "CMIN " + Fixed(r.trough, 1), true});
+  }
+  return c;
+}
+
+}  // namespace
+
+Outcome<Assessment> Assess(const Typed& typed) {
+  Outcome<Assessment> out;
+  Assessment& a = out.values;
+  const Outcome<BodyValues> body = MeasurePatient(typed.patient);
+  if (body.Refused()) {
+    out.refusal = body.refusal;
+    return out;
+  }
+  a.body = body.values;
+  a.suggestedLoadingDose = SuggestedLoadingDose(a.body.actualWeight);
+  a.targetCaution = TargetCaution(typed.target);
+  if (typed.method == Method::kLevels) {
+    if (!typed.levels) return out;
+    const Outcome<MeasuredKinetics> measured = KineticsFromLevels(*typed.levels);
+    if (measured.Refused()) {
+      out.refusal = measured.refusal;
+      return out;
+    }
+    a.measured = measured.values;
+    a.kinetics = a.measured.kinetics;
+  } else {
+    a.kinetics = PopulationKinetics(a.body);
+  }
+  a.hasKinetics = true;
+  for (const double interval : kTableIntervals) {
+    TableRow row;
+    row.regimen = ProjectRegimen(a.kinetics, TableDose(typed.target, a.kinetics, interval), interval);
+    row.fits = InfusionFits(row.regimen);
+    if (row.fits) row.mark = MarkOf(row.regimen.dose, interval, row.regimen.auc24);
+    a.table.push_back(row);
+  }
+  if (!typed.choice) return out;
+  const Regimen chosen = ProjectRegimen(a.kinetics, typed.choice->dose, typed.choice->interval);
+  out.refusal = RegimenRefusal(chosen);
+  if (out.Refused()) return out;
+  a.chosen = chosen;
+  a.regimenCautions = RegimenCautions(chosen);
+  a.curve = CurveOf(a.kinetics, chosen);
+  return out;
 }
 
 const char* BasisName(WeightBasis basis) {

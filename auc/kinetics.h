@@ -2,14 +2,18 @@
 // AUC-guided vancomycin dosing: pure functions of the typed answers, in double. A value is kept
 // unrounded and rounded (halves away from zero) only where it is shown or printed.
 
+#include <optional>
 #include <string>
 #include <vector>
 
-#include "core/outcome.h"
+#include "core/frame/outcome.h"
 
 namespace auc {
 
 enum class Sex { kMale, kFemale };
+
+// The calculations of the main menu.
+enum class Method { kNone, kPopulation, kLevels };
 
 // The patient as typed.
 struct Patient {
@@ -29,6 +33,9 @@ struct BodyValues {
   double clearanceWeight = 0;  // kg
   WeightBasis basis = WeightBasis::kActual;
   double creatinineClearance = 0;  // mL/min, Cockroft and Gault, not normalised
+  // The population elimination rate is estimated on at most 150 mL/min, the highest clearance the
+  // population models of vancomycin were built on.
+  bool clearanceCapped = false;
   // The ideal weight formula is not validated below 60 inches: the screen and report say so.
   bool belowValidatedHeight = false;
 };
@@ -95,7 +102,8 @@ std::string RefuseTyped(Answer answer, double value);
 
 // The weights and the creatinine clearance; refused when the height gives no ideal weight.
 Outcome<BodyValues> MeasurePatient(const Patient& patient);
-// Population values: ke from the creatinine clearance, 0.7 L/kg of actual weight.
+// Population values: ke from the creatinine clearance (at most 150 mL/min), 0.7 L/kg of actual
+// weight.
 Kinetics PopulationKinetics(const BodyValues& body);
 // 25 mg/kg of actual weight to the nearest 250 mg, at least 250 and at most 3000 mg.
 double SuggestedLoadingDose(double actualWeight);
@@ -139,9 +147,84 @@ std::string Fixed(double value, int decimals);
 // The rounded value without trailing zeros ("1", "2.5"), as doses and times are written.
 std::string Plain(double value, int decimals);
 
+// How a table row is marked: "*" for an AUC24 within 400 to 600 at no more than 4500 mg a day,
+// "!" for any regimen above 4500 mg a day, or neither.
+enum class RowMark { kNone, kStar, kAboveDailyLimit };
+RowMark MarkOf(double dose, double interval, double auc24);
+
+// One row of the regimen table: the dose for the target at one of its intervals, projected.
+struct TableRow {
+  Regimen regimen;
+  bool fits = true;  // false when the infusion would outlast the interval: no levels
+  RowMark mark = RowMark::kNone;
+};
+
+// The chosen regimen's steady-state curve over two intervals (a day at least), with its peaks and
+// troughs marked and the area of a day (or of one interval longer than a day) shaded.
+struct Curve {
+  struct Point {
+    double hours = 0;
+    double level = 0;  // mg/L
+  };
+  struct Mark {
+    Point at;
+    std::string label;  // "CMAX 29.9"
+    bool below = false;
+  };
+  std::string title;
+  std::vector<Point> points;  // in increasing hours
+  std::vector<Mark> marks;
+  double areaFrom = 0;
+  double areaTo = 0;
+  std::string areaLabel;
+};
+
+// The steady-state level at this hour of a regimen whose peak is at the end of each infusion.
+double SteadyStateLevelAt(double hours, const Regimen& regimen, double eliminationRate);
+
+// A dose and an interval the pharmacist chose from the table.
+struct Choice {
+  double dose = 0;      // mg
+  double interval = 0;  // h
+};
+
+// What has been typed of one consultation so far; a part not yet typed is empty. Assess works out
+// everything shown from it, as far as it goes.
+struct Typed {
+  Method method = Method::kPopulation;
+  Patient patient;
+  std::optional<Levels> levels;       // the two-level path, once its levels are typed
+  double loadingDose = 0;             // typed; 0 for none
+  double target = kDefaultTarget;
+  std::optional<Choice> choice;       // the regimen chosen, once it is typed
+};
+
+// Every value, table row, caution and curve point a consultation shows, screen and paper alike;
+// they only show them.
+struct Assessment {
+  BodyValues body;
+  // The patient's kinetics: population values, or the ones measured from two levels. Known once
+  // the levels are typed on that path.
+  bool hasKinetics = false;
+  Kinetics kinetics;
+  MeasuredKinetics measured;  // the two-level path
+  double suggestedLoadingDose = 0;
+  std::string targetCaution;  // empty when the target is within 400 to 600
+  std::vector<TableRow> table;  // the intervals of kTableIntervals, once the kinetics are known
+  std::optional<Regimen> chosen;
+  std::vector<std::string> regimenCautions;  // those the chosen regimen raises, in order shown
+  std::optional<Curve> curve;  // the chosen regimen's, when it has one
+};
+
+// The first refusal of what was typed (the patient, then the levels, then the chosen regimen),
+// or everything worked out.
+Outcome<Assessment> Assess(const Typed& typed);
+
 // The texts the screens and report share.
 const char* BasisName(WeightBasis basis);  // "ACTUAL", "IDEAL", "ADJUSTED"
 const char* BandName(AucBand band);        // "BELOW 400", "WITHIN 400 TO 600", "ABOVE 600"
+inline constexpr double kClearanceCeiling = 150;  // mL/min
+inline constexpr const char* kClearanceCeilingLine = "CREATININE CLEARANCE ABOVE 150 ML/MIN: 150 USED";
 inline constexpr const char* kHeightCaution = "IDEAL BODY WEIGHT IS NOT VALIDATED BELOW 60 INCHES";
 inline constexpr const char* kKidneyCaution = "RISK OF KIDNEY INJURY RISES ABOVE AN AUC24 OF 600";
 

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -111,6 +113,9 @@ TEST(AucWorkedExampleTest, ObeseWomanOnAdjustedWeight) {
   }
 }
 
+constexpr const char* kCreatinineRange =
+    "SERUM CREATININE MUST BE 0.1 TO 25 MG/DL (MICROMOL/L DIVIDED BY 88.4)";
+
 TEST(AucPatientTest, TypedValuesRefusedWhereTyped) {
   struct Case {
     Answer answer;
@@ -118,12 +123,29 @@ TEST(AucPatientTest, TypedValuesRefusedWhereTyped) {
     const char* refusal;
   };
   const Case cases[] = {
-      {Answer::kWeight, 0, "WEIGHT MUST BE GREATER THAN ZERO"},
-      {Answer::kWeight, -150, "WEIGHT MUST BE GREATER THAN ZERO"},
-      {Answer::kWeight, 0.1, ""},
-      {Answer::kHeight, 0, "HEIGHT MUST BE GREATER THAN ZERO"},
-      {Answer::kCreatinine, 0, "SERUM CREATININE MUST BE GREATER THAN ZERO"},
+      {Answer::kWeight, 0, "WEIGHT MUST BE 50 TO 1000 POUNDS"},
+      {Answer::kWeight, 49.9, "WEIGHT MUST BE 50 TO 1000 POUNDS"},
+      {Answer::kWeight, 50, ""},
+      {Answer::kWeight, 1000, ""},
+      {Answer::kWeight, 1000.1, "WEIGHT MUST BE 50 TO 1000 POUNDS"},
+      {Answer::kHeight, 0, "HEIGHT MUST BE 36 TO 108 INCHES"},
+      {Answer::kHeight, 36, ""},
+      {Answer::kHeight, 108.1, "HEIGHT MUST BE 36 TO 108 INCHES"},
+      {Answer::kCreatinine, 0, kCreatinineRange},
+      {Answer::kCreatinine, 0.09, kCreatinineRange},
       {Answer::kCreatinine, 0.1, ""},
+      {Answer::kCreatinine, 25, ""},
+      {Answer::kCreatinine, 88, kCreatinineRange},  // micromol/L
+      {Answer::kLoadingDose, 10000, ""},
+      {Answer::kLoadingDose, 10001, "LOADING DOSE MUST BE 10000 MG OR LESS"},
+      {Answer::kDose, 10001, "DOSE MUST BE 10000 MG OR LESS"},
+      {Answer::kInterval, 168, ""},
+      {Answer::kInterval, 169, "INTERVAL MUST BE 168 HOURS OR LESS"},
+      {Answer::kPeak, 200, ""},
+      {Answer::kPeak, 200.1, "PEAK LEVEL MUST BE 200 MG/L OR LESS"},
+      {Answer::kTrough, 201, "TROUGH LEVEL MUST BE 200 MG/L OR LESS"},
+      {Answer::kTarget, 1000, ""},
+      {Answer::kTarget, 1001, "TARGET AUC24 MUST BE 1000 OR LESS"},
       {Answer::kAge, 17.9, "AGE MUST BE 18 OR MORE: THESE POPULATION VALUES ARE FOR ADULTS"},
       {Answer::kAge, 0, "AGE MUST BE 18 OR MORE: THESE POPULATION VALUES ARE FOR ADULTS"},
       {Answer::kAge, 18, ""},
@@ -174,6 +196,31 @@ TEST(AucPatientTest, ClearanceWeightFollowsTheIdealWeight) {
   EXPECT_NEAR(woman, man * 0.85, 1e-9);  // 54.5 kg, under either ideal weight
 }
 
+TEST(AucPatientTest, TheElimimationRateTakesAtMost150MlPerMin) {
+  struct Case {
+    double age, creatinine;
+    const char* clearance;  // shown as calculated
+    bool capped;
+    const char* eliminationRate;
+  };
+  const Case cases[] = {
+      {60, 1.0, "81.11", false, "0.0717"},
+      {30, 0.8, "198.23", true, "0.1289"},  // the 150 kg man: 0.00083 x 150 + 0.0044
+      {20, 0.5, "346.00", true, "0.1289"},
+  };
+  for (const auto& c : cases) {
+    const BodyValues b = Measured(Sex::kMale, c.age == 60 ? 176 : 330, 70, c.age, c.creatinine);
+    EXPECT_EQ(Fixed(b.creatinineClearance, 2), c.clearance) << c.age;
+    EXPECT_EQ(b.clearanceCapped, c.capped) << c.age;
+    EXPECT_EQ(Fixed(PopulationKinetics(b).eliminationRate, 4), c.eliminationRate) << c.age;
+  }
+  // Exactly 150 is used as it is, without the line.
+  BodyValues at;
+  at.creatinineClearance = 150;
+  at.actualWeight = 70;
+  EXPECT_EQ(PopulationKinetics(at).eliminationRate, 0.00083 * 150 + 0.0044);
+}
+
 TEST(AucPatientTest, ShortPatients) {
   struct Case {
     Sex sex;
@@ -195,7 +242,7 @@ TEST(AucPatientTest, ShortPatients) {
     EXPECT_EQ(b.values.belowValidatedHeight, c.caution) << c.inches;
   }
   // A refusal of a typed value comes first, in the order the values are asked.
-  EXPECT_EQ(MeasurePatient({Sex::kMale, 0, 0, 10, 0}).refusal, "WEIGHT MUST BE GREATER THAN ZERO");
+  EXPECT_EQ(MeasurePatient({Sex::kMale, 0, 0, 10, 0}).refusal, "WEIGHT MUST BE 50 TO 1000 POUNDS");
   EXPECT_EQ(MeasurePatient({Sex::kMale, 150, 70, 140, 1}).refusal, "AGE MUST BE LESS THAN 140");
 }
 
@@ -321,6 +368,128 @@ TEST(AucNumbersTest, RoundedHalvesAwayFromZero) {
     EXPECT_EQ(Fixed(c.value, c.decimals), c.fixed) << c.value;
     EXPECT_EQ(Plain(c.value, c.decimals), c.plain) << c.value;
   }
+}
+
+}  // namespace
+}  // namespace auc
+
+namespace auc {
+namespace {
+
+// What was typed, from the patient to the chosen regimen, as one consultation.
+Typed ManTyped() {
+  Typed t;
+  t.patient = {Sex::kMale, 176, 70, 60, 1.0};
+  return t;
+}
+
+TEST(AucRegimenTest, StarredOnlyWithinTheBandAndTheDailyLimit) {
+  const struct {
+    double dose, interval, auc24;
+    RowMark mark;
+  } cases[] = {
+      {1500, 8, 500, RowMark::kStar},            // exactly 4500 mg a day
+      {1750, 8, 500, RowMark::kAboveDailyLimit},  // 5250 mg a day, AUC24 within
+      {3000, 12, 700, RowMark::kAboveDailyLimit}, // above both
+      {1000, 12, 399.4, RowMark::kNone},
+      {1000, 12, 600.4, RowMark::kStar},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(MarkOf(c.dose, c.interval, c.auc24), c.mark) << c.dose << " " << c.interval;
+  }
+}
+
+TEST(AucAssessTest, OnePassFromTheTypedInputToTheTableAndTheChosenRegimen) {
+  Typed t = ManTyped();
+  auto a = Assess(t);
+  ASSERT_FALSE(a.Refused()) << a.refusal;
+  EXPECT_EQ(Fixed(a.values.body.creatinineClearance, 2), "81.11");
+  EXPECT_EQ(a.values.suggestedLoadingDose, 2000);
+  ASSERT_EQ(a.values.table.size(), 5u);
+  std::string doses;
+  for (const TableRow& row : a.values.table) {
+    doses += Plain(row.regimen.dose, 0) + (row.mark == RowMark::kStar ? "* " : " ");
+  }
+  EXPECT_EQ(doses, "750* 1000* 2000* 3000* 4000* ");
+  EXPECT_FALSE(a.values.chosen);
+  EXPECT_FALSE(a.values.curve);
+
+  t.choice = Choice{1500, 12};
+  a = Assess(t);
+  ASSERT_TRUE(a.values.chosen);
+  EXPECT_EQ(Fixed(a.values.chosen->auc24, 0), "747");
+  EXPECT_EQ(a.values.regimenCautions, std::vector<std::string>{kKidneyCaution});
+  EXPECT_TRUE(a.values.curve);
+
+  // A regimen that cannot be given is refused with its reason; the patient's values stand.
+  t.choice = Choice{2000, 1.5};
+  a = Assess(t);
+  EXPECT_EQ(a.refusal, "THE INFUSION OF 2 H WOULD OUTLAST THE INTERVAL");
+
+  // The patient is refused before anything else; on the level path nothing past the patient is
+  // worked out until the levels are typed.
+  t.patient.inches = 38;
+  EXPECT_EQ(Assess(t).refusal, "HEIGHT GIVES AN IDEAL BODY WEIGHT AT OR BELOW ZERO");
+  t = ManTyped();
+  t.method = Method::kLevels;
+  a = Assess(t);
+  EXPECT_FALSE(a.Refused());
+  EXPECT_FALSE(a.values.hasKinetics);
+  EXPECT_TRUE(a.values.table.empty());
+  t.levels = Levels{1000, 12, 1, 30, 1, 12, 0.5};
+  a = Assess(t);
+  EXPECT_TRUE(a.values.hasKinetics);
+  EXPECT_EQ(Fixed(a.values.measured.auc24, 0), "492");
+  t.levels->trough = 40;
+  EXPECT_EQ(Assess(t).refusal, "THE PEAK LEVEL MUST BE ABOVE THE TROUGH LEVEL");
+}
+
+}  // namespace
+}  // namespace auc
+
+namespace auc {
+namespace {
+
+// Two levels anywhere in what may be typed: either refused, or every figure shown fits its place.
+TEST(AucLevelsTest, AcceptedLevelsGiveFiguresThatFitTheirColumns) {
+  std::mt19937 random(20270101);
+  const auto between = [&random](double low, double high) {
+    // Spread over orders of magnitude, so that the edges are reached as often as the middle.
+    std::uniform_real_distribution<double> u(std::log(low), std::log(high));
+    return std::exp(u(random));
+  };
+  int accepted = 0;
+  for (int i = 0; i < 20000; ++i) {
+    Typed t;
+    t.method = Method::kLevels;
+    t.patient = {Sex::kMale, 176, 70, 60, 1.0};
+    t.target = between(1, 1000);
+    Levels l;
+    l.dose = between(1, 10000);
+    l.interval = between(1, 168);
+    l.infusionHours = between(0.1, l.interval);
+    l.peak = between(0.1, 200);
+    l.trough = between(0.1, l.peak);
+    l.peakDelay = between(0.001, l.interval) - 0.001;
+    l.troughLead = between(0.001, l.interval) - 0.001;
+    t.levels = l;
+    const auto a = Assess(t);
+    if (a.Refused()) continue;
+    ++accepted;
+    const MeasuredKinetics& m = a.values.measured;
+    // "TRUE PEAK (CMAX)= " and its unit stand before column 45.
+    EXPECT_LE(Fixed(m.truePeak, 2).size(), 17u) << m.truePeak;
+    EXPECT_LE(Fixed(m.kinetics.volume, 2).size(), 12u) << m.kinetics.volume;
+    for (const TableRow& row : a.values.table) {
+      EXPECT_LE(Plain(row.regimen.dose, 0).size(), 6u) << row.regimen.dose;
+      if (!row.fits) continue;
+      EXPECT_LE(Plain(row.regimen.infusionHours, 2).size(), 4u);
+      EXPECT_LE(Fixed(row.regimen.peak, 1).size(), 6u) << row.regimen.peak;
+      EXPECT_LE(Fixed(row.regimen.trough, 1).size(), 6u) << row.regimen.trough;
+      EXPECT_LE(Fixed(row.regimen.auc24, 0).size(), 6u) << row.regimen.auc24;
+    }
+  }
+  EXPECT_GT(accepted, 1000);
 }
 
 }  // namespace

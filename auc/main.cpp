@@ -1,4 +1,4 @@
 #include "auc/flow.h"
-#include "core/program.h"
+#include "core/frame/program.h"
 
 int main() { return dosing::RunProgram(auc::Run); }

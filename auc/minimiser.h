@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "core/outcome.h"
+#include "core/frame/outcome.h"
 
 namespace auc {
 

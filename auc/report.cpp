@@ -7,9 +7,9 @@
 
 #include "auc/figures.h"
 #include "auc/kinetics.h"
-#include "core/printer.h"
-#include "core/report.h"
-#include "core/tab_line.h"
+#include "core/printing/printer.h"
+#include "core/frame/report.h"
+#include "core/frame/tab_line.h"
 #include "levels/level_report.h"
 
 namespace auc {
@@ -30,7 +30,7 @@ void WideLine(Session& s, int tab, std::string_view text) {
 }
 
 void PatientData(Session& s, const Record& c) {
-  const Patient& p = c.patient;
+  const Patient& p = c.typed.patient;
   WideLine(s, 4, "PATIENT DATA");
   PrintIdentityLines(s, c.identity);
   Pair(s, std::string("SEX: ") + (p.sex == Sex::kMale ? "MALE" : "FEMALE"),
@@ -41,8 +41,8 @@ void PatientData(Session& s, const Record& c) {
 }
 
 void CalculatedData(Session& s, const Record& c) {
-  const BodyValues& b = c.body;
-  const Kinetics& k = c.kinetics;
+  const BodyValues& b = c.values.body;
+  const Kinetics& k = c.values.kinetics;
   WideLine(s, 4, "CALCULATED DATA");
   Line(s, 5, "ACTUAL BODY WEIGHT= " + Kg(b.actualWeight) + " KG");
   Line(s, 5, "IDEAL BODY WEIGHT= " + Kg(b.idealWeight) + " KG");
@@ -51,10 +51,13 @@ void CalculatedData(Session& s, const Record& c) {
               " BODY WEIGHT)");
   Line(s, 5, "CREATININE CLEARANCE (COCKROFT AND GAULT)= " +
               CreatinineClearance(b.creatinineClearance) + " ML/MIN");
+  if (b.clearanceCapped && c.typed.method == Method::kPopulation) {
+    Line(s, 10, kClearanceCeilingLine);
+  }
   PrinterBlankLines(s, 1);
-  if (c.method == Method::kLevels) {
-    const Levels& l = c.levels;
-    const MeasuredKinetics& m = c.measured;
+  if (c.typed.method == Method::kLevels) {
+    const Levels& l = *c.typed.levels;
+    const MeasuredKinetics& m = c.values.measured;
     Line(s, 5, "PHARMACOKINETIC PARAMETERS DERIVED FROM TWO SERUM LEVELS:");
     Line(s, 10, "DOSE GIVEN= " + Dose(l.dose) + " MG EVERY " + Hours(l.interval) +
                  " HOURS, INFUSED OVER " + Hours(l.infusionHours) + " HOURS");
@@ -71,29 +74,29 @@ void CalculatedData(Session& s, const Record& c) {
   Line(s, 10, "ELIMINATION HALF-LIFE= " + HalfLife(k.halfLife) + " HOURS");
   Line(s, 10, "VOLUME OF DISTRIBUTION= " + Volume(c) + " LITERS");
   Line(s, 10, "VANCOMYCIN CLEARANCE= " + Clearance(k.clearance) + " LITERS/HOUR");
-  if (c.method == Method::kLevels) {
-    Line(s, 10, "MEASURED AUC24= " + Auc(c.measured.auc24) + " MG*H/L (" +
-                 BandName(BandOf(c.measured.auc24)) + ")");
+  if (c.typed.method == Method::kLevels) {
+    Line(s, 10, "MEASURED AUC24= " + Auc(c.values.measured.auc24) + " MG*H/L (" +
+                 BandName(BandOf(c.values.measured.auc24)) + ")");
   }
   PrinterBlankLines(s, 2);
 }
 
 void Recommendations(Session& s, const Record& c) {
-  const Regimen& r = c.chosen;
+  const Regimen& r = *c.values.chosen;
   WideLine(s, 4, "DOSAGE RECOMMENDATIONS");
   PrinterBlankLines(s, 1);
-  Line(s, 5, "TARGET AUC24= " + AsTyped(c.target) + " MG*H/L");
-  const std::string targetCaution = TargetCaution(c.target);
-  if (!targetCaution.empty()) Line(s, 10, targetCaution);
-  if (c.method == Method::kPopulation) {
-    Line(s, 5, "LOADING DOSE= " + (c.loadingDose > 0 ? Dose(c.loadingDose) + " MG" : "NONE"));
+  Line(s, 5, "TARGET AUC24= " + AsTyped(c.typed.target) + " MG*H/L");
+  if (!c.values.targetCaution.empty()) Line(s, 10, c.values.targetCaution);
+  if (c.typed.method == Method::kPopulation) {
+    const double loading = c.typed.loadingDose;
+    Line(s, 5, "LOADING DOSE= " + (loading > 0 ? Dose(loading) + " MG" : "NONE"));
   }
   Line(s, 5, "MAINTENANCE DOSE= " + Dose(r.dose) + " MG EVERY " + Hours(r.interval) + " HOURS");
   Line(s, 5, "INFUSION TIME= " + Hours(r.infusionHours) + " HOURS");
   Line(s, 5, "PROJECTED STEADY STATE CMAX= " + ProjectedLevel(r.peak) + " MG/L");
   Line(s, 5, "PROJECTED STEADY STATE CMIN= " + ProjectedLevel(r.trough) + " MG/L");
   Line(s, 5, "PROJECTED AUC24= " + Auc(r.auc24) + " MG*H/L");
-  for (const std::string& caution : c.cautions) Line(s, 10, "CAUTION: " + caution);
+  for (const std::string& caution : c.values.regimenCautions) Line(s, 10, "CAUTION: " + caution);
   PrinterBlankLines(s, 2);
 }
 
@@ -113,48 +116,22 @@ void References(Session& s) {
 
 }  // namespace
 
-bool RegimenPlot(const Kinetics& k, const Regimen& r, ReportPlot* plot) {
-  if (!InfusionFits(r) || !(k.eliminationRate > 0) || !(r.peak > 0) || !std::isfinite(r.peak)) {
-    return false;
-  }
+bool RegimenPlot(const Assessment& a, ReportPlot* plot) {
+  if (!a.curve) return false;
+  const Curve& curve = *a.curve;
   ReportPlot p;
-  p.title = "PROJECTED STEADY STATE LEVEL: " + Dose(r.dose) + " MG EVERY " + Hours(r.interval) +
-            " HOURS";
+  p.title = curve.title;
   p.xLabel = "HOURS";
   p.yLabel = "MG/L";
-  const float tau = static_cast<float>(r.interval);
-  const float infusion = static_cast<float>(r.infusionHours);
-  const float peak = static_cast<float>(r.peak);
-  const float ke = static_cast<float>(k.eliminationRate);
-  // Over a whole day when the interval divides it, the shaded area is the AUC24 itself; over a
-  // longer interval, a day's area depends on which day, so one whole interval is shaded with its
-  // area and the daily AUC24 it gives.
-  const bool dayOfIntervals = std::fmod(24.0, r.interval) == 0;
-  p.areaFrom = 0;
-  p.areaTo = dayOfIntervals ? 24 : tau;
-  const std::string band = " (TARGET BAND 400 TO 600)";
-  p.areaLabel = dayOfIntervals ? "AUC24 " + Auc(r.auc24) + " MG*H/L" + band
-                               : "AUC OVER " + Hours(r.interval) + " H " +
-                                     Auc(r.auc24 * r.interval / 24) + " MG*H/L, AUC24 " +
-                                     Auc(r.auc24) + band;
-  const float span = std::max(2 * tau, 24.0f);
-  constexpr int kSteps = 400;
-  // The peaks, troughs and the area's edge are points of their own, not samples near them.
-  std::vector<float> xs = {infusion, tau, tau + infusion, p.areaTo};
-  for (int i = 0; i <= kSteps; ++i) xs.push_back(span * static_cast<float>(i) / kSteps);
-  std::sort(xs.begin(), xs.end());
-  xs.erase(std::unique(xs.begin(), xs.end()), xs.end());
-  for (const float x : xs) {
-    if (x > span) continue;
-    const float y = levels::SteadyStateLevelAt(x, peak, ke, infusion, tau);
-    if (!std::isfinite(y)) return false;
-    p.curve.push_back({x, y});
+  p.areaFrom = static_cast<float>(curve.areaFrom);
+  p.areaTo = static_cast<float>(curve.areaTo);
+  p.areaLabel = curve.areaLabel;
+  for (const Curve::Point& point : curve.points) {
+    p.curve.push_back({static_cast<float>(point.hours), static_cast<float>(point.level)});
   }
-  for (float start = 0; start + tau <= span; start += tau) {
-    p.marks.push_back({{start + infusion, peak}, "CMAX " + ProjectedLevel(r.peak)});
-    p.marks.push_back(
-        {{start + tau, levels::SteadyStateLevelAt(start + tau, peak, ke, infusion, tau)},
-         "CMIN " + ProjectedLevel(r.trough), true});
+  for (const Curve::Mark& mark : curve.marks) {
+    p.marks.push_back({{static_cast<float>(mark.at.hours), static_cast<float>(mark.at.level)},
+                       mark.label, mark.below});
   }
   *plot = std::move(p);
   return true;
@@ -172,14 +149,14 @@ void PrintReport(Session& s, const Record& c) {
   PrintSignature(s, 3, "CONSULTATION PROVIDED BY: ", c.identity, ", RPH");
   // The curve is for the PDF copy only.
   ReportPlot plot;
-  if (PrinterMakesPdfCopy(s) && RegimenPlot(c.kinetics, c.chosen, &plot)) PrinterAttachPlot(s, plot);
+  if (PrinterMakesPdfCopy(s) && RegimenPlot(c.values, &plot)) PrinterAttachPlot(s, plot);
   ReportSummary summary = SummaryOf(
       "aucdose",
-      c.method == Method::kLevels ? "VANCOMYCIN AUC24: KINETICS FROM TWO LEVELS"
+      c.typed.method == Method::kLevels ? "VANCOMYCIN AUC24: KINETICS FROM TWO LEVELS"
                                   : "VANCOMYCIN AUC24: POPULATION KINETICS",
       c.identity);
-  summary.dose = c.chosen.dose;
-  summary.intervalHours = c.chosen.interval;
+  summary.dose = c.values.chosen->dose;
+  summary.intervalHours = c.values.chosen->interval;
   PrinterDescribeReport(s, summary);
 }
 

@@ -9,12 +9,12 @@
 #include "auc/flow.h"
 #include "auc/kinetics.h"
 #include "auc/report.h"
-#include "core/confirmed_screen.h"
-#include "core/console.h"
-#include "core/dialogs.h"
-#include "core/menu.h"
-#include "core/program.h"
-#include "core/report.h"
+#include "core/frame/confirmed_screen.h"
+#include "core/terminal/console.h"
+#include "core/frame/dialogs.h"
+#include "core/frame/menu.h"
+#include "core/frame/program.h"
+#include "core/frame/report.h"
 #include "levels/level_report.h"
 
 namespace auc {
@@ -40,17 +40,24 @@ constexpr const char* kTitle = "VANCOMYCIN AUC DOSING PROGRAM";
 void Title(Session& s) { ShowTitle(s, kTitleColumn, kTitle); }
 
 // A typed number refused where it is typed, for the reason the formulas give.
-NumberCheck Refuse(Answer answer) {
-  return [answer](float value) { return RefuseTyped(answer, Typed(value)); };
+TypedCheck Refuse(Answer answer) {
+  return [answer](double value) { return RefuseTyped(answer, value); };
 }
 
 double AskValue(Session& s, int row, int col, std::string_view prompt, Answer answer) {
-  return Typed(AskNumber(s, row, col, prompt, false, Refuse(answer)));
+  return AskTypedNumber(s, row, col, prompt, false, Refuse(answer)).value;
 }
 
 void LineAt(Session& s, int row, int col, const std::string& text) { PrintLineAt(s, row, col, text); }
 
 void Blank(Session& s, int row, int col, int count) { PrintLineAt(s, row, col, std::string(count, ' ')); }
+
+// Everything shown worked out again from what has been typed; the refusal, or an empty text.
+std::string Reassess(Record& c) {
+  Outcome<Assessment> a = Assess(c.typed);
+  if (!a.Refused()) c.values = std::move(a.values);
+  return a.refusal;
+}
 
 Next MainMenu(Session& s, Record& c) {
   Title(s);
@@ -64,7 +71,7 @@ Next MainMenu(Session& s, Record& c) {
   const int choice = AskChoice(s, 20, 25, " ENTER NUMBER OF OPTION", true, 1, 3);
   // The menu stays on the screen while TRIAGE starts.
   if (choice == 3) ChainProgram("TRIAGE");
-  c.method = choice == 1 ? Method::kPopulation : Method::kLevels;
+  c.typed.method = choice == 1 ? Method::kPopulation : Method::kLevels;
   return Next::kPatientEntry;
 }
 
@@ -76,21 +83,18 @@ Next PatientEntry(Session& s, Record& c) {
     PrintLineAt(s, 3, 5, "ENTER THE FOLLOWING PATIENT PARAMETERS");
   };
   screen.askQuestions = [&] {
+    Patient& p = c.typed.patient;
     c.sexAnswer = AskSex(s, 5, 10);
-    c.patient.sex = IsMale(c.sexAnswer) ? Sex::kMale : Sex::kFemale;
-    c.patient.pounds = AskValue(s, 6, 10, "WEIGHT IN POUNDS ", Answer::kWeight);
-    c.patient.inches = AskValue(s, 7, 10, "HEIGHT IN INCHES ", Answer::kHeight);
-    c.patient.age = AskValue(s, 8, 10, "AGE IN YEARS ", Answer::kAge);
-    c.patient.creatinine = AskValue(s, 9, 10, "MOST RECENT SERUM CREATININE ", Answer::kCreatinine);
+    p.sex = IsMale(c.sexAnswer) ? Sex::kMale : Sex::kFemale;
+    p.pounds = AskValue(s, 6, 10, "WEIGHT IN POUNDS ", Answer::kWeight);
+    p.inches = AskValue(s, 7, 10, "HEIGHT IN INCHES ", Answer::kHeight);
+    p.age = AskValue(s, 8, 10, "AGE IN YEARS ", Answer::kAge);
+    p.creatinine = AskValue(s, 9, 10, "MOST RECENT SERUM CREATININE (MG/DL) ", Answer::kCreatinine);
   };
   screen.confirmRow = 11;
   screen.confirmText = "IS ABOVE CORRECT (Y OR N)";
   screen.answer = &c.yesNoAnswer;
-  screen.check = [&] {
-    const Outcome<BodyValues> body = MeasurePatient(c.patient);
-    if (!body.Refused()) c.body = body.values;
-    return body.refusal;
-  };
+  screen.check = [&] { return Reassess(c); };
   // The derived values are written over the confirmation: nothing of a long answer may stay.
   BlankAnswer(s, AskConfirmedScreen(s, screen).confirmation);
   return Next::kDerivedValues;
@@ -98,22 +102,26 @@ Next PatientEntry(Session& s, Record& c) {
 
 // Drawn under the patient entries, over the confirmation line.
 Next DerivedValues(Session& s, Record& c) {
-  const BodyValues& b = c.body;
+  const BodyValues& b = c.values.body;
   LineAt(s, 11, 5, "ACTUAL BODY WEIGHT= " + Kg(b.actualWeight) + " KG");
   LineAt(s, 12, 5, "IDEAL BODY WEIGHT= " + Kg(b.idealWeight) + " KG");
   LineAt(s, 13, 5, "WEIGHT FOR THE CLEARANCE= " + Kg(b.clearanceWeight) + " KG (" +
                     BasisName(b.basis) + ")");
   LineAt(s, 14, 5, "CREATININE CLEARANCE= " + CreatinineClearance(b.creatinineClearance) +
                     " ML/MIN (COCKROFT AND GAULT)");
+  // Only the population values are worked out from the clearance.
+  if (b.clearanceCapped && c.typed.method == Method::kPopulation) {
+    LineAt(s, 15, 5, kClearanceCeilingLine);
+  }
   if (b.belowValidatedHeight) LineAt(s, 16, 5, kHeightCaution);
   Locate(s, 18, 1);
   PauseForKey(s, kPressAnyKey);
-  return c.method == Method::kPopulation ? Next::kPopulation : Next::kLevels;
+  return c.typed.method == Method::kPopulation ? Next::kPopulation : Next::kLevels;
 }
 
 // The kinetics of a patient, at rows row to row + 3 from the column.
 void ShowKinetics(Session& s, const Record& c, int row, int col) {
-  const Kinetics& k = c.kinetics;
+  const Kinetics& k = c.values.kinetics;
   LineAt(s, row, col, "ELIMINATION RATE CONSTANT= " + EliminationRate(k.eliminationRate) + " 1/HR");
   LineAt(s, row + 1, col, "ELIMINATION HALF-LIFE= " + HalfLife(k.halfLife) + " HOURS");
   LineAt(s, row + 2, col, "VOLUME OF DISTRIBUTION= " + Volume(c) + " L");
@@ -122,18 +130,17 @@ void ShowKinetics(Session& s, const Record& c, int row, int col) {
 
 Next Population(Session& s, Record& c) {
   Title(s);
-  c.kinetics = PopulationKinetics(c.body);
-  c.suggestedLoadingDose = SuggestedLoadingDose(c.body.actualWeight);
   PrintLineAt(s, 3, 5, "FROM POPULATION PHARMACOKINETICS:");
   ShowKinetics(s, c, 5, 10);
-  LineAt(s, 10, 5, "SUGGESTED LOADING DOSE= " + Dose(c.suggestedLoadingDose) + " MG (25 MG/KG)");
-  c.loadingDose =
+  LineAt(s, 10, 5, "SUGGESTED LOADING DOSE= " + Dose(c.values.suggestedLoadingDose) + " MG (25 MG/KG)");
+  c.typed.loadingDose =
       AskValue(s, 11, 5, "ENTER LOADING DOSE GIVEN (MG, 0 FOR NONE)= ", Answer::kLoadingDose);
   return Next::kRegimen;
 }
 
 Next LevelsScreen(Session& s, Record& c) {
-  Levels& l = c.levels;
+  if (!c.typed.levels) c.typed.levels.emplace();
+  Levels& l = *c.typed.levels;
   // Levels that give no kinetics are asked again, with the reason under the questions.
   ConfirmedScreen screen;
   screen.draw = [&] {
@@ -152,22 +159,18 @@ Next LevelsScreen(Session& s, Record& c) {
   screen.confirmRow = 13;
   screen.confirmText = "IS ABOVE CORRECT (Y OR N)";
   screen.answer = &c.yesNoAnswer;
-  screen.check = [&] {
-    const Outcome<MeasuredKinetics> measured = KineticsFromLevels(l);
-    if (!measured.Refused()) c.measured = measured.values;
-    return measured.refusal;
-  };
+  screen.check = [&] { return Reassess(c); };
   // The kinetics are written over the confirmation.
   BlankAnswer(s, AskConfirmedScreen(s, screen).confirmation);
-  const MeasuredKinetics& m = c.measured;
-  c.kinetics = m.kinetics;
+  const MeasuredKinetics& m = c.values.measured;
+  const Kinetics& k = c.values.kinetics;
   LineAt(s, 13, 5, "TIME BETWEEN THE SAMPLES= " + Hours(m.sampleGap) + " HOURS");
-  LineAt(s, 14, 5, "ELIMINATION RATE CONSTANT= " + EliminationRate(c.kinetics.eliminationRate) + " 1/HR");
-  LineAt(s, 15, 5, "ELIMINATION HALF-LIFE= " + HalfLife(c.kinetics.halfLife) + " HOURS");
+  LineAt(s, 14, 5, "ELIMINATION RATE CONSTANT= " + EliminationRate(k.eliminationRate) + " 1/HR");
+  LineAt(s, 15, 5, "ELIMINATION HALF-LIFE= " + HalfLife(k.halfLife) + " HOURS");
   LineAt(s, 16, 5, "TRUE PEAK (CMAX)= " + MeasuredLevel(m.truePeak) + " MG/L");
   LineAt(s, 16, 45, "TRUE TROUGH (CMIN)= " + MeasuredLevel(m.trueTrough) + " MG/L");
   LineAt(s, 17, 5, "VOLUME OF DISTRIBUTION= " + Volume(c) + " L");
-  LineAt(s, 17, 45, "CLEARANCE= " + Clearance(c.kinetics.clearance) + " L/HR");
+  LineAt(s, 17, 45, "CLEARANCE= " + Clearance(k.clearance) + " L/HR");
   LineAt(s, 19, 5, "MEASURED AUC24= " + Auc(m.auc24) + " MG*H/L: " + BandName(BandOf(m.auc24)));
   Locate(s, 21, 1);
   PauseForKey(s, kPressAnyKey);
@@ -178,24 +181,21 @@ Next LevelsScreen(Session& s, Record& c) {
 // way the other programs offer their targets. A target outside 400 to 600 is taken with a caution
 // that stays on row 3.
 void AskTarget(Session& s, Record& c) {
-  if (c.target == 0) c.target = kDefaultTarget;
   const std::string setAt = "TARGET AUC24 IS SET AT ";
-  LineAt(s, 2, 5, setAt + AsTyped(c.target) + " MG*H/L");
+  LineAt(s, 2, 5, setAt + AsTyped(c.typed.target) + " MG*H/L");
   PlacedAnswer question = AskTextAt(s, 3, 5, "DO YOU WANT TO ADJUST THE TARGET (Y OR N)", true);
   c.targetAnswer = question.text;
   while (!IsNo(question.text)) {
     Blank(s, 2, 5, 75);
     BlankAnswer(s, question);
-    c.target = Typed(AskNumber(s, 2, 5, "ENTER TARGET AUC24 (MG*H/L)= ", false, Refuse(Answer::kTarget)));
+    c.typed.target = AskValue(s, 2, 5, "ENTER TARGET AUC24 (MG*H/L)= ", Answer::kTarget);
     question = AskTextAt(s, 3, 5, "IS THE TARGET CORRECT (Y OR N)", true);
     c.yesNoAnswer = question.text;
     if (!IsNo(question.text)) break;
   }
   Blank(s, 2, 5, 75);
   BlankAnswer(s, question);
-  LineAt(s, 2, 5, setAt + AsTyped(c.target) + " MG*H/L");
-  const std::string caution = TargetCaution(c.target);
-  if (!caution.empty()) LineAt(s, 3, 5, caution);
+  LineAt(s, 2, 5, setAt + AsTyped(c.typed.target) + " MG*H/L");
 }
 
 // A number right-aligned in a field of the given width, so a column's digits stand one under
@@ -205,24 +205,32 @@ std::string Right(const std::string& text, size_t width) {
 }
 
 // One row of the table: the interval, the dose for the target, its infusion time and levels; a
-// star where the AUC24 lies within 400 to 600.
-void ShowTableRow(Session& s, int row, const Regimen& r) {
+// star where the AUC24 lies within 400 to 600 at no more than 4500 mg a day, "!" above 4500 mg a
+// day.
+void ShowTableRow(Session& s, int row, const TableRow& t) {
+  const Regimen& r = t.regimen;
   LineAt(s, row, 6, Right(Hours(r.interval), 2) + " H");
-  LineAt(s, row, 16, Right(Dose(r.dose), 5));
+  // Each figure right-aligned to the column's right edge; a column is as wide as its largest
+  // figure can be.
+  LineAt(s, row, 15, Right(Dose(r.dose), 6));
   LineAt(s, row, 30, Right(Hours(r.infusionHours), 3) + " H");
-  if (!InfusionFits(r)) {
+  if (!t.fits) {
     LineAt(s, row, 41, "INFUSION LONGER THAN INTERVAL");
     return;
   }
-  LineAt(s, row, 40, Right(ProjectedLevel(r.peak), 5));
-  LineAt(s, row, 49, Right(ProjectedLevel(r.trough), 5));
-  LineAt(s, row, 59, Right(Auc(r.auc24), 4));
-  if (BandOf(r.auc24) == AucBand::kWithin) LineAt(s, row, 65, "*");
+  LineAt(s, row, 39, Right(ProjectedLevel(r.peak), 6));
+  LineAt(s, row, 48, Right(ProjectedLevel(r.trough), 6));
+  LineAt(s, row, 57, Right(Auc(r.auc24), 6));
+  if (t.mark == RowMark::kStar) LineAt(s, row, 65, "*");
+  if (t.mark == RowMark::kAboveDailyLimit) LineAt(s, row, 65, "!");
 }
 
 Next RegimenScreen(Session& s, Record& c) {
   Title(s);
+  c.typed.choice.reset();
   AskTarget(s, c);
+  Reassess(c);
+  if (!c.values.targetCaution.empty()) LineAt(s, 3, 5, c.values.targetCaution);
   LineAt(s, 5, 5, "INTERVAL");
   LineAt(s, 5, 15, "DOSE (MG)");
   LineAt(s, 5, 28, "INFUSION");
@@ -230,17 +238,15 @@ Next RegimenScreen(Session& s, Record& c) {
   LineAt(s, 5, 50, "CMIN");
   LineAt(s, 5, 58, "AUC24");
   int row = 6;
-  for (const double interval : kTableIntervals) {
-    ShowTableRow(s, row++, ProjectRegimen(c.kinetics, TableDose(c.target, c.kinetics, interval), interval));
-  }
-  LineAt(s, 11, 5, "LEVELS IN MG/L, AUC24 IN MG*H/L; * AUC24 WITHIN 400 TO 600");
+  for (const TableRow& t : c.values.table) ShowTableRow(s, row++, t);
+  LineAt(s, 11, 5, "LEVELS IN MG/L, AUC24 IN MG*H/L; * WITHIN 400 TO 600; ! ABOVE 4500 MG A DAY");
 
   std::string problem;
   for (;;) {
     const double dose = AskValue(s, 12, 5, "ENTER DOSE (MG)= ", Answer::kDose);
     const double interval = AskValue(s, 13, 5, "ENTER DOSING INTERVAL (HOURS)= ", Answer::kInterval);
-    c.chosen = ProjectRegimen(c.kinetics, dose, interval);
-    problem = RegimenRefusal(c.chosen);
+    c.typed.choice = Choice{dose, interval};
+    problem = Reassess(c);
     if (problem.empty()) break;
     // A dose and interval that cannot go together are both asked again, the reason under them.
     Blank(s, 12, 5, 75);
@@ -248,16 +254,15 @@ Next RegimenScreen(Session& s, Record& c) {
     ShowRefusal(s, problem);
   }
   ClearRefusal(s);
-  const Regimen& r = c.chosen;
+  const Regimen& r = *c.values.chosen;
   LineAt(s, 14, 5, "INFUSION TIME= " + Hours(r.infusionHours) + " HOURS");
   LineAt(s, 14, 45, "PROJECTED AUC24= " + Auc(r.auc24) + " MG*H/L");
   LineAt(s, 15, 5, "PROJECTED CMAX= " + ProjectedLevel(r.peak) + " MG/L");
   LineAt(s, 15, 45, "PROJECTED CMIN= " + ProjectedLevel(r.trough) + " MG/L");
-  c.cautions = RegimenCautions(r);
   // A caution does not reject the regimen: it stays, and is printed with it.
-  if (!c.cautions.empty()) SoundTone(s, kToneHertz, kLongToneTicks);
+  if (!c.values.regimenCautions.empty()) SoundTone(s, kToneHertz, kLongToneTicks);
   row = 16;
-  for (const std::string& caution : c.cautions) LineAt(s, row++, 5, "CAUTION: " + caution);
+  for (const std::string& caution : c.values.regimenCautions) LineAt(s, row++, 5, "CAUTION: " + caution);
   return Next::kOptions;
 }
 
@@ -277,9 +282,9 @@ Next Options(Session& s, Record& c) {
     case 2: return Next::kReport;
     case 3: {
       // The same calculation for the next patient, from an empty record.
-      const Method method = c.method;
+      const Method method = c.typed.method;
       c = {};
-      c.method = method;
+      c.typed.method = method;
       return Next::kPatientEntry;
     }
     default: c = {}; return Next::kMainMenu;

@@ -9,7 +9,7 @@
 #include "auc/flow.h"
 #include "auc/kinetics.h"
 #include "auc/report.h"
-#include "core/program.h"
+#include "core/frame/program.h"
 #include "tests/session.h"
 
 namespace {
@@ -42,7 +42,7 @@ const std::string kTitle = Row(Pad("", 26) + "VANCOMYCIN AUC DOSING PROGRAM");
 // A row of the regimen table as it stands on the screen.
 std::string TableRow(const std::string& interval, const std::string& dose,
                      const std::string& infusion, const std::string& peak, const std::string& trough,
-                     const std::string& auc, bool within) {
+                     const std::string& auc, char mark) {
   const auto right = [](const std::string& s, size_t w) { return Pad("", w - s.size() + 1) + s; };
   std::string row = Pad("", 6) + right(interval, 2) + " H";
   row = Pad(row, 16) + right(dose, 5);
@@ -50,7 +50,7 @@ std::string TableRow(const std::string& interval, const std::string& dose,
   row = Pad(row, 40) + right(peak, 5);
   row = Pad(row, 49) + right(trough, 5);
   row = Pad(row, 59) + right(auc, 4);
-  if (within) row = Pad(row, 65) + "*";
+  if (mark != ' ') row = Pad(row, 65) + mark;
   return Row(row);
 }
 
@@ -89,7 +89,7 @@ TEST(AucdoseSessionTest, ManOnPopulationValuesOnScreenAndOnPaper) {
   const Snapshot derived = FindScreen(r, 18, "Press any key");
   ASSERT_FALSE(derived.empty());
   EXPECT_EQ(RowAt(derived, 5), Row("         SEX (M OR F) M"));
-  EXPECT_EQ(RowAt(derived, 9), Row("         MOST RECENT SERUM CREATININE 1.0"));
+  EXPECT_EQ(RowAt(derived, 9), Row("         MOST RECENT SERUM CREATININE (MG/DL) 1.0"));
   EXPECT_EQ(RowAt(derived, 11), Row("    ACTUAL BODY WEIGHT= 80.0 KG"));
   EXPECT_EQ(RowAt(derived, 12), Row("    IDEAL BODY WEIGHT= 73.0 KG"));
   EXPECT_EQ(RowAt(derived, 13), Row("    WEIGHT FOR THE CLEARANCE= 73.0 KG (IDEAL)"));
@@ -114,11 +114,11 @@ TEST(AucdoseSessionTest, ManOnPopulationValuesOnScreenAndOnPaper) {
   EXPECT_EQ(RowAt(regimen, 5),
             Row(Pad(Pad(Pad(Pad(Pad("    INTERVAL", 15) + "DOSE (MG)", 28) + "INFUSION", 41) + "CMAX",
                         50) + "CMIN", 58) + "AUC24"));
-  EXPECT_EQ(RowAt(regimen, 6), TableRow("8", "750", "1", "29.6", "17.9", "560", true));
-  EXPECT_EQ(RowAt(regimen, 7), TableRow("12", "1000", "1", "29.9", "13.6", "498", true));
-  EXPECT_EQ(RowAt(regimen, 8), TableRow("24", "2000", "2", "40.5", "8.4", "498", true));
-  EXPECT_EQ(RowAt(regimen, 9), TableRow("36", "3000", "3", "52.1", "4.9", "498", true));
-  EXPECT_EQ(RowAt(regimen, 10), TableRow("48", "4000", "4", "64.1", "2.7", "498", true));
+  EXPECT_EQ(RowAt(regimen, 6), TableRow("8", "750", "1", "29.6", "17.9", "560", '*'));
+  EXPECT_EQ(RowAt(regimen, 7), TableRow("12", "1000", "1", "29.9", "13.6", "498", '*'));
+  EXPECT_EQ(RowAt(regimen, 8), TableRow("24", "2000", "2", "40.5", "8.4", "498", '*'));
+  EXPECT_EQ(RowAt(regimen, 9), TableRow("36", "3000", "3", "52.1", "4.9", "498", '*'));
+  EXPECT_EQ(RowAt(regimen, 10), TableRow("48", "4000", "4", "64.1", "2.7", "498", '*'));
   EXPECT_EQ(RowAt(regimen, 12), Row("    ENTER DOSE (MG)= 1000"));
   EXPECT_EQ(RowAt(regimen, 13), Row("    ENTER DOSING INTERVAL (HOURS)= 12"));
   EXPECT_EQ(RowAt(regimen, 14),
@@ -202,7 +202,7 @@ TEST(AucdoseSessionTest, TwoLevelsOnScreenAndOnPaper) {
   // The table is drawn from the measured clearance: 1000 mg every 12 h gives 24000 / 4.06 / 12.
   const Snapshot regimen = OptionsScreen(r);
   ASSERT_FALSE(regimen.empty());
-  EXPECT_EQ(RowAt(regimen, 7), TableRow("12", "1000", "1", "33.0", "11.4", "493", true));
+  EXPECT_EQ(RowAt(regimen, 7), TableRow("12", "1000", "1", "33.0", "11.4", "493", '*'));
   EXPECT_EQ(RowAt(regimen, 14),
             Row(Pad("    INFUSION TIME= 1 HOURS", 45) + "PROJECTED AUC24= 493 MG*H/L"));
 
@@ -236,10 +236,10 @@ TEST(AucdoseSessionTest, ObeseWomanAndTheDailyDoseCaution) {
 
   const Snapshot regimen = OptionsScreen(r);
   ASSERT_FALSE(regimen.empty());
-  EXPECT_EQ(RowAt(regimen, 6), TableRow("8", "1750", "2", "28.9", "15.3", "519", true));
-  EXPECT_EQ(RowAt(regimen, 7), TableRow("12", "2500", "2.5", "32.0", "11.7", "494", true));
-  EXPECT_EQ(RowAt(regimen, 8), TableRow("24", "5000", "5", "44.1", "5.9", "494", true));
-  EXPECT_EQ(RowAt(regimen, 10), TableRow("48", "10000", "10", "65.0", "1.2", "494", true));
+  EXPECT_EQ(RowAt(regimen, 6), TableRow("8", "1750", "2", "28.9", "15.3", "519", '!'));
+  EXPECT_EQ(RowAt(regimen, 7), TableRow("12", "2500", "2.5", "32.0", "11.7", "494", '!'));
+  EXPECT_EQ(RowAt(regimen, 8), TableRow("24", "5000", "5", "44.1", "5.9", "494", '!'));
+  EXPECT_EQ(RowAt(regimen, 10), TableRow("48", "10000", "10", "65.0", "1.2", "494", '!'));
   EXPECT_EQ(RowAt(regimen, 14),
             Row(Pad("    INFUSION TIME= 5 HOURS", 45) + "PROJECTED AUC24= 494 MG*H/L"));
   EXPECT_EQ(RowAt(regimen, 16), Row("    CAUTION: THE DAILY DOSE OF 5000 MG IS ABOVE 4500 MG"));
@@ -247,6 +247,20 @@ TEST(AucdoseSessionTest, ObeseWomanAndTheDailyDoseCaution) {
   EXPECT_NE(r.printed.find("\r\n    LOADING DOSE= 3000 MG\r\n"), std::string::npos);
   EXPECT_NE(r.printed.find("\r\n         CAUTION: THE DAILY DOSE OF 5000 MG IS ABOVE 4500 MG\r\n"),
             std::string::npos);
+}
+
+TEST(AucdoseSessionTest, NoRegimenAboveTheDailyLimitIsStarred) {
+  // 150 kg at 30 years: every row reaches the target only above 4500 mg a day.
+  const auto r = Auc("1\nM\n330\n70\n30\n0.8\nY\n 3000\nN\n1000\n12\n");
+  const Snapshot table = FindScreen(r, 12, "    ENTER DOSE (MG)= 1000");
+  ASSERT_FALSE(table.empty());
+  for (int row = 6; row <= 10; ++row) EXPECT_EQ(TextAt(table, row, 65, 1), "!") << row;
+  // Its clearance of 198 is used as 150, and the derived values say so.
+  const Snapshot derived = FindScreen(r, 18, "Press any key");
+  EXPECT_EQ(RowAt(derived, 14), Row("    CREATININE CLEARANCE= 198.23 ML/MIN (COCKROFT AND GAULT)"));
+  EXPECT_EQ(RowAt(derived, 15), Row("    CREATININE CLEARANCE ABOVE 150 ML/MIN: 150 USED"));
+  EXPECT_EQ(RowAt(table, 11),
+            Row("    LEVELS IN MG/L, AUC24 IN MG*H/L; * WITHIN 400 TO 600; ! ABOVE 4500 MG A DAY"));
 }
 
 // A typed value refused where it is typed: the reason on row 24, the question asked again at its
@@ -262,14 +276,32 @@ TEST(AucdoseSessionTest, TypedValuesRefusedInPlace) {
   };
   const std::string toLoading = "1\n" + kMan;
   const std::string toLevels = "2\n" + kMan;
+  const std::string kCreatinineRange =
+      "SERUM CREATININE MUST BE 0.1 TO 25 MG/DL (MICROMOL/L DIVIDED BY 88.4)";
   const Case cases[] = {
-      {"1\nM\n", "0", 6, "         WEIGHT IN POUNDS", "WEIGHT MUST BE GREATER THAN ZERO"},
-      {"1\nM\n176\n", "-70", 7, "         HEIGHT IN INCHES", "HEIGHT MUST BE GREATER THAN ZERO"},
+      {"1\nM\n", "0", 6, "         WEIGHT IN POUNDS", "WEIGHT MUST BE 50 TO 1000 POUNDS", "50"},
+      {"1\nM\n", "1000.1", 6, "         WEIGHT IN POUNDS", "WEIGHT MUST BE 50 TO 1000 POUNDS", "1000"},
+      {"1\nM\n176\n", "-70", 7, "         HEIGHT IN INCHES", "HEIGHT MUST BE 36 TO 108 INCHES", "36"},
+      {"1\nM\n176\n", "109", 7, "         HEIGHT IN INCHES", "HEIGHT MUST BE 36 TO 108 INCHES", "108"},
       {"1\nM\n176\n70\n", "17", 8, "         AGE IN YEARS",
        "AGE MUST BE 18 OR MORE: THESE POPULATION VALUES ARE FOR ADULTS", "18"},
       {"1\nM\n176\n70\n", "140", 8, "         AGE IN YEARS", "AGE MUST BE LESS THAN 140", "139"},
-      {"1\nM\n176\n70\n60\n", "0", 9, "         MOST RECENT SERUM CREATININE",
-       "SERUM CREATININE MUST BE GREATER THAN ZERO"},
+      // A creatinine no laboratory reports, or one in micromol/L.
+      {"1\nM\n176\n70\n60\n", "0.01", 9, "         MOST RECENT SERUM CREATININE (MG/DL)",
+       kCreatinineRange, "0.1"},
+      {"1\nM\n176\n70\n60\n", "1e-40", 9, "         MOST RECENT SERUM CREATININE (MG/DL)",
+       kCreatinineRange, "25"},
+      {"1\nM\n176\n70\n60\n", "88", 9, "         MOST RECENT SERUM CREATININE (MG/DL)",
+       kCreatinineRange, "1"},
+      {toLoading, "10001", 11, "    ENTER LOADING DOSE GIVEN (MG, 0 FOR NONE)=",
+       "LOADING DOSE MUST BE 10000 MG OR LESS"},
+      {toLoading + "0\nY\n", "1001", 2, "    ENTER TARGET AUC24 (MG*H/L)=",
+       "TARGET AUC24 MUST BE 1000 OR LESS"},
+      {toLoading + "0\nN\n", "10001", 12, "    ENTER DOSE (MG)=", "DOSE MUST BE 10000 MG OR LESS"},
+      {toLoading + "0\nN\n1000\n", "169", 13, "    ENTER DOSING INTERVAL (HOURS)=",
+       "INTERVAL MUST BE 168 HOURS OR LESS"},
+      {toLevels + "1000\n12\n1\n", "201", 8, "         PEAK LEVEL (MG/L)",
+       "PEAK LEVEL MUST BE 200 MG/L OR LESS"},
       {toLoading, "-250", 11, "    ENTER LOADING DOSE GIVEN (MG, 0 FOR NONE)=",
        "LOADING DOSE MUST NOT BE NEGATIVE"},
       {toLoading + "0\nY\n", "0", 2, "    ENTER TARGET AUC24 (MG*H/L)=",
@@ -363,7 +395,7 @@ TEST(AucdoseSessionTest, OptionsKeepThePatientOrStartAgain) {
   auto r = Auc(first + "1\nY\n550\nY\n1250\n12\n");
   const Snapshot again = OptionsScreen(r);
   EXPECT_EQ(RowAt(again, 2), Row("    TARGET AUC24 IS SET AT 550 MG*H/L"));
-  EXPECT_EQ(RowAt(again, 7), TableRow("12", "1000", "1", "29.9", "13.6", "498", true));
+  EXPECT_EQ(RowAt(again, 7), TableRow("12", "1000", "1", "29.9", "13.6", "498", '*'));
   EXPECT_EQ(TextAt(again, 14, 45, 27), "PROJECTED AUC24= 622 MG*H/L");
   // 3: a new patient for the same calculation, from empty answers.
   r = Auc(first + "3\n");
@@ -380,10 +412,9 @@ TEST(AucdoseSessionTest, OptionsKeepThePatientOrStartAgain) {
 }
 
 TEST(AucdoseSessionTest, TheCurveOfTheChosenRegimen) {
-  auc::Kinetics k;
-  k.eliminationRate = 0.0717222;
-  k.clearance = 4.0164444;
-  k.volume = 56;
+  // The man of the worked example on population values.
+  auc::Typed typed;
+  typed.patient = {auc::Sex::kMale, 176, 70, 60, 1.0};
   struct Case {
     double dose, interval;
     float areaTo, span;
@@ -397,9 +428,14 @@ TEST(AucdoseSessionTest, TheCurveOfTheChosenRegimen) {
       {3000, 36, 36, 72, "AUC OVER 36 H 747 MG*H/L, AUC24 498 (TARGET BAND 400 TO 600)"},
   };
   for (const auto& c : cases) {
-    const auc::Regimen r = auc::ProjectRegimen(k, c.dose, c.interval);
+    typed.choice = auc::Choice{c.dose, c.interval};
+    const auto a = auc::Assess(typed);
+    ASSERT_FALSE(a.Refused()) << a.refusal;
+    const auc::Regimen& r = *a.values.chosen;
     dosing::ReportPlot plot;
-    ASSERT_TRUE(auc::RegimenPlot(k, r, &plot)) << c.interval;
+    ASSERT_TRUE(auc::RegimenPlot(a.values, &plot)) << c.interval;
+    EXPECT_EQ(plot.title, "PROJECTED STEADY STATE LEVEL: " + auc::Plain(c.dose, 0) + " MG EVERY " +
+                              auc::Plain(c.interval, 0) + " HOURS");
     EXPECT_EQ(plot.areaFrom, 0);
     EXPECT_EQ(plot.areaTo, c.areaTo);
     EXPECT_EQ(plot.areaLabel, c.label);
@@ -411,10 +447,68 @@ TEST(AucdoseSessionTest, TheCurveOfTheChosenRegimen) {
     ASSERT_GE(plot.marks.size(), 2u);
     EXPECT_EQ(plot.marks[0].label, "CMAX " + auc::Fixed(r.peak, 1));
     EXPECT_EQ(plot.marks[1].label, "CMIN " + auc::Fixed(r.trough, 1));
+    EXPECT_TRUE(plot.marks[1].below);
     EXPECT_NEAR(plot.marks[1].at.y, r.trough, 1e-4);
   }
-  dosing::ReportPlot none;
-  EXPECT_FALSE(auc::RegimenPlot(k, auc::ProjectRegimen(k, 2000, 1.5), &none));
 }
 
 }  // namespace
+
+TEST(AucdoseSessionTest, TypedValuesReachThePaperWithEveryDigit) {
+  // More digits than a float holds: the report writes them as they were typed.
+  const auto r = Auc("1\nM\n176.0000001\n70.00000001\n60\n1.0\nY\n 2000\nN\n1000\n12\n2\n" +
+                     kIdentity + "N\n4\n3\n");
+  EXPECT_NE(r.printed.find(Pad("    WEIGHT: 176.0000001 POUNDS", 45) +
+                           "HEIGHT: 70.00000001 INCHES\r\n"),
+            std::string::npos);
+}
+
+// The extremes every typed value may take: no figure on the derived values, the table or the chosen
+// regimen's lines is wider than its column, and nothing runs onto a row below.
+TEST(AucdoseSessionTest, NoFigureIsWiderThanItsColumnAtTheExtremes) {
+  // The table's gaps between columns stay blank; a row whose infusion outlasts its interval says so
+  // from column 41.
+  const auto tableRowFits = [](const std::string& row) {
+    const auto blank = [&row](int from, int to) {
+      return row.substr(from - 1, to - from + 1).find_first_not_of(' ') == std::string::npos;
+    };
+    if (row.substr(40, 29) == "INFUSION LONGER THAN INTERVAL") return blank(21, 28) && blank(36, 40);
+    return blank(10, 14) && blank(21, 28) && blank(36, 38) && blank(45, 47) && blank(54, 56) &&
+           blank(63, 64) && blank(66, 80);
+  };
+  int sessions = 0;
+  for (const char* sex : {"M", "F"}) {
+    for (const char* pounds : {"50", "1000"}) {
+      for (const char* inches : {"41", "108"}) {
+        for (const char* age : {"18", "139.9"}) {
+          for (const char* creatinine : {"0.1", "25"}) {
+            for (const char* target : {"N\n", "Y\n1\nY\n", "Y\n1000\nY\n"}) {
+              const std::string patient = std::string(sex) + "," + pounds + "," + inches + "," + age +
+                                          "," + creatinine + "," + target;
+              const auto r = Auc("1\n" + std::string(sex) + "\n" + pounds + "\n" + inches + "\n" +
+                                 age + "\n" + creatinine + "\nY\n 10000\n" + target +
+                                 "10000\n12\n");
+              ++sessions;
+              const Snapshot derived = FindScreen(r, 18, "Press any key");
+              ASSERT_FALSE(derived.empty()) << patient;
+              EXPECT_TRUE(RowAt(derived, 14).starts_with("    CREATININE CLEARANCE= ")) << patient;
+              EXPECT_NE(RowAt(derived, 14).find(" ML/MIN (COCKROFT AND GAULT)"), std::string::npos)
+                  << patient;
+              EXPECT_TRUE(RowAt(derived, 15) == Blank() ||
+                          RowAt(derived, 15) == Row("    CREATININE CLEARANCE ABOVE 150 ML/MIN: 150 USED"))
+                  << patient;
+              const Snapshot regimen = OptionsScreen(r);
+              ASSERT_FALSE(regimen.empty()) << patient;
+              for (int row = 6; row <= 10; ++row) {
+                EXPECT_TRUE(tableRowFits(RowAt(regimen, row))) << patient << "\n" << RowAt(regimen, row);
+              }
+              EXPECT_EQ(TextAt(regimen, 14, 44, 17), " PROJECTED AUC24=") << patient;
+              EXPECT_EQ(TextAt(regimen, 15, 44, 16), " PROJECTED CMIN=") << patient;
+            }
+          }
+        }
+      }
+    }
+  }
+  EXPECT_EQ(sessions, 96);
+}

@@ -14,10 +14,10 @@
 #include <stdexcept>
 #include <thread>
 
-#include "core/console.h"
-#include "core/program.h"
-#include "core/screen.h"
-#include "core/terminal.h"
+#include "core/terminal/console.h"
+#include "core/frame/program.h"
+#include "core/terminal/screen.h"
+#include "core/terminal/terminal.h"
 
 namespace dosing::bench {
 namespace {

@@ -14,6 +14,14 @@ namespace clinical {
 // 2.2 in double (renaldose, theodose). The two differ in the last bits of a float.
 float KgFromPounds(float pounds);
 float KgFromPoundsOver2_2(float pounds);
+// In double throughout, for a program that keeps its values in double (aucdose).
+inline double KgFromPoundsInDouble(double pounds) { return pounds / 2.2; }
+
+// The ideal body weight in double, unbounded: 50 kg for a man and 45.5 kg for a woman at five
+// feet, 2.3 kg an inch above it (less below it). The caller refuses one at or below zero.
+inline double IdealBodyWeight(bool male, double heightInches) {
+  return (male ? 50.0 : 45.5) + 2.3 * (heightInches - 60);
+}
 
 struct BodyMeasures {
   float heightTerm = 0;      // kg: 2.3 kg an inch above 60 inches, below zero under it

@@ -55,10 +55,17 @@ template <class Real>
 Real CockroftGaultClearance(Real weight, Real ageYears, Real recentCreatinine) {
   return ((Real(140) - ageYears) / (recentCreatinine * Real(72))) * weight;
 }
-// A woman's Cockroft and Gault clearance: 0.88 of a man's.
+// A woman's Cockroft and Gault clearance: 0.88 of a man's, as renaldose, aminodose and vancodose
+// have always dosed.
 template <class Real>
 Real WomansCockroftGault(Real mansClearance) {
   return mansClearance * Real(0.88);
+}
+// The women's factor of Cockroft and Gault's own paper, 0.85 of a man's, which the AUC dosing
+// guideline's population values were built on (aucdose).
+template <class Real>
+Real WomansCockroftGaultStandard(Real mansClearance) {
+  return mansClearance * Real(0.85);
 }
 
 // A clearance normalised to 1.73 m2 of body surface: clearance x 1.73 / surface area.

@@ -6,7 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "clinical/body_measures.h"
-#include "core/numbers.h"
+#include "core/terminal/numbers.h"
 
 namespace clinical {
 namespace {
@@ -103,6 +103,17 @@ TEST(CreatinineClearanceTest, CockroftGaultInSinglePrecisionForTheLevelPrograms)
   // At 140 years and above there is no clearance left.
   EXPECT_EQ(CockroftGaultClearance<float>(70, 140, 1.0f), 0);
   EXPECT_LT(CockroftGaultClearance<double>(70, 150, 1.0f), 0);
+}
+
+TEST(CreatinineClearanceTest, TheWomensFactorsOfTheOlderProgramsAndTheStandardOne) {
+  // The obese woman of the AUC worked example: 87.4 kg, 45 years, 0.8 mg/dL.
+  const double weight = IdealBodyWeight(false, 64) + 0.4 * (KgFromPoundsInDouble(300) - IdealBodyWeight(false, 64));
+  const double man = CockroftGaultClearance<double>(weight, 45, 0.8);
+  EXPECT_NEAR(WomansCockroftGaultStandard(man), 122.48, 0.005);
+  EXPECT_NEAR(WomansCockroftGault(man), 126.80, 0.005);
+  EXPECT_DOUBLE_EQ(IdealBodyWeight(true, 70), 73.0);
+  EXPECT_DOUBLE_EQ(IdealBodyWeight(false, 58), 40.9);
+  EXPECT_DOUBLE_EQ(KgFromPoundsInDouble(176), 80.0);
 }
 
 TEST(CreatinineClearanceTest, JelliffeCorrections) {

@@ -1,5 +1,5 @@
 // dosing-pdf FOLDER: writes the PDF copy of one report into FOLDER. The report, its time and its
-// plots come on standard input (core/pdf_request.h). On success it prints the file's path and ends
+// plots come on standard input (core/printing/pdf_request.h). On success it prints the file's path and ends
 // with status 0; a second line, when there is one, says what the copy was written without
 // ("WITHOUT ITS CURVE: THE VALUES ARE OUT OF RANGE"). When the copy cannot be written, two lines,
 // what failed ("CANNOT OPEN FOLDER ") and why (": Permission denied"), and status 1; for input that
@@ -17,7 +17,7 @@
 #include <cstdio>
 #include <string>
 
-#include "core/pdf_request.h"
+#include "core/printing/pdf_request.h"
 #include "pdf/pdf_report.h"
 #include "pdf/pdf_writer.h"
 

@@ -8,7 +8,7 @@
 // Setting DOSING_PDF_DIR: when set, each report is also written there as one new file, readable by
 // its owner only, named by the date, the time and the admitting number the report prints. Only the
 // helper dosing-pdf lays out and draws it (pdf/pdf_writer.h); the programs hand it the report and
-// its plots (core/pdf_request.h) and load no PDF library.
+// its plots (core/printing/pdf_request.h) and load no PDF library.
 
 #include <cstddef>
 #include <ctime>
@@ -16,7 +16,7 @@
 #include <string_view>
 #include <vector>
 
-#include "core/pdf_request.h"
+#include "core/printing/pdf_request.h"
 
 namespace dosing {
 

@@ -11,7 +11,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "core/unique_fd.h"
+#include "core/terminal/unique_fd.h"
 #include "pdf/pdf_layout.h"
 
 namespace dosing {

@@ -1,6 +1,6 @@
 #pragma once
 // The PDF copy of a report drawn and written with libharu. Only the helper program dosing-pdf
-// links this, so the programs load no PDF library: they hand it the report (core/pdf_request.h).
+// links this, so the programs load no PDF library: they hand it the report (core/printing/pdf_request.h).
 
 #include <cstddef>
 #include <ctime>

@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "core/screen.h"
+#include "core/terminal/screen.h"
 #include "records/store.h"
 #include "records/tool.h"
 

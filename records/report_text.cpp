@@ -1,6 +1,6 @@
 #include "records/report_text.h"
 
-#include "core/screen.h"
+#include "core/terminal/screen.h"
 
 namespace records {
 

@@ -16,7 +16,7 @@
 #include <string>
 #include <vector>
 
-#include "core/record_request.h"
+#include "core/printing/record_request.h"
 
 namespace records {
 

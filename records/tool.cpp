@@ -7,11 +7,11 @@
 #include <iterator>
 #include <optional>
 
-#include "core/printer.h"
-#include "core/record_request.h"
-#include "core/screen.h"
-#include "core/session.h"
-#include "core/settings.h"
+#include "core/printing/printer.h"
+#include "core/printing/record_request.h"
+#include "core/terminal/screen.h"
+#include "core/frame/session.h"
+#include "core/printing/settings.h"
 #include "records/report_text.h"
 #include "records/store.h"
 

@@ -2,7 +2,7 @@
 
 #include <array>
 
-#include "core/console.h"
+#include "core/terminal/console.h"
 
 namespace renal {
 namespace {

@@ -6,7 +6,7 @@
 #include <span>
 #include <string_view>
 
-#include "core/session.h"
+#include "core/frame/session.h"
 
 namespace renal {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/session.h"
+#include "core/frame/session.h"
 
 namespace renal {
 // The whole program: main menu and drug catalogue, patient and clearances, monograph and option

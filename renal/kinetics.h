@@ -3,7 +3,7 @@
 // and Gault) from the patient's parameters: pure functions of numbers, no screen.
 
 #include "clinical/creatinine_clearance.h"
-#include "core/outcome.h"
+#include "core/frame/outcome.h"
 
 namespace renal {
 

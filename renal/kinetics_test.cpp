@@ -6,7 +6,7 @@
 #include <string>
 
 #include "clinical/body_measures.h"
-#include "core/numbers.h"
+#include "core/terminal/numbers.h"
 
 namespace renal {
 namespace {

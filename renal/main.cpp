@@ -1,4 +1,4 @@
-#include "core/program.h"
+#include "core/frame/program.h"
 #include "renal/flow.h"
 
 int main() { return dosing::RunProgram(renal::Run); }

@@ -26,7 +26,12 @@ std::string RunMonograph(dosing::Session& s, std::string_view file, const DrugCh
   using Kind = dosing::ChildOutcome::Kind;
   const dosing::ChildOutcome outcome = dosing::RunCommand(s, file, drug.Argument(), sink);
   // What the command file says of a drug number, its exit status included, is its own affair; only
-  // a monograph that never came is told.
+  // a monograph that never came, or came cut, is told.
+  if (outcome.cut) {
+    // Short, so that row 24 holds it beside where the report went.
+    return std::string(file) + ": MONOGRAPH CUT AT " + std::to_string(dosing::kCommandOutputLimit / 1024) +
+           " KB" + (outcome.kind == Kind::kExited ? "" : ", STOPPED");
+  }
   switch (outcome.kind) {
     case Kind::kExited: return "";
     case Kind::kCouldNotStart: return std::string(file) + " COULD NOT BE STARTED";

@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "core/program.h"
+#include "core/frame/program.h"
 
 namespace renal {
 

@@ -1,6 +1,6 @@
 #include "renal/monograph_file.h"
 
-#include "core/text_lines.h"
+#include "core/printing/text_lines.h"
 #include "renal/catalogue.h"
 
 namespace renal {

@@ -2,9 +2,9 @@
 
 #include <string>
 
-#include "core/printer.h"
-#include "core/report.h"
-#include "core/tab_line.h"
+#include "core/printing/printer.h"
+#include "core/frame/report.h"
+#include "core/frame/tab_line.h"
 
 namespace renal {
 

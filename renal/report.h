@@ -3,7 +3,7 @@
 #include <functional>
 #include <string>
 
-#include "core/session.h"
+#include "core/frame/session.h"
 #include "renal/consultation.h"
 
 namespace renal {

@@ -6,12 +6,12 @@
 #include <string>
 #include <vector>
 
-#include "core/console.h"
-#include "core/dialogs.h"
-#include "core/field_table.h"
-#include "core/menu.h"
-#include "core/program.h"
-#include "core/report.h"
+#include "core/terminal/console.h"
+#include "core/frame/dialogs.h"
+#include "core/frame/field_table.h"
+#include "core/frame/menu.h"
+#include "core/frame/program.h"
+#include "core/frame/report.h"
 #include "renal/catalogue.h"
 #include "renal/kinetics.h"
 #include "renal/consultation.h"
@@ -115,15 +115,8 @@ Next PatientEntry(dosing::Session& s, Record& c) {
   screen.fields = fields;
   screen.confirmRow = 19;
   screen.confirmText = "IS ABOVE CORRECT (Y OR N)";
-  Outcome<Clearances> clearances;
-  screen.check = [&](const Patient& p) {
-    clearances = EstimateClearances(p);
-    return clearances.refusal;
-  };
-  Patient patient = c.patient;
-  c.confirmAnswer = AskFieldScreen(s, screen, patient).confirmation.text;
-  c.patient = patient;
-  c.clearances = clearances.values;
+  c.confirmAnswer =
+      AskInputScreen(s, screen, c.patient, c.clearances, EstimateClearances).confirmation.text;
   return Next::kCalculatedData;
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 // The screen routines every screen of the program uses.
 
-#include "core/session.h"
+#include "core/frame/session.h"
 #include "renal/consultation.h"
 
 namespace renal {

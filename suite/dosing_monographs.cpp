@@ -3,21 +3,23 @@
 // every fault of the files on file (or of the files named), `add N FILE` checks a file and puts it
 // on file as drug N's monograph.
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
 
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <iostream>
-#include <iterator>
 #include <optional>
 #include <string>
 #include <vector>
 
-#include "core/program.h"
-#include "core/settings.h"
+#include "core/frame/program.h"
+#include "core/printing/settings.h"
 #include "renal/catalogue.h"
 #include "renal/monograph_file.h"
 
@@ -36,23 +38,28 @@ int Usage(std::ostream& out, int status) {
   return status;
 }
 
+// The most a monograph can hold: its lines, each of its columns and a CR LF.
+constexpr size_t kMaxMonographBytes = renal::kMonographLines * (renal::kMonographWidth + 2);
+
+// The file's text, read once: what is checked is what is put on file. Says on standard output why
+// it cannot be read (not a regular file, larger than any monograph) and returns false.
 bool Read(const fs::path& file, std::string* text) {
-  std::ifstream in(file, std::ios::binary);
-  if (!in) return false;
-  text->assign(std::istreambuf_iterator<char>(in), {});
-  return !in.bad();
+  const std::string fault = dosing::ReadRegularFile(file, kMaxMonographBytes, text);
+  if (fault.empty()) return true;
+  std::cout << file.string() << ": cannot be read: " << fault << "\n";
+  return false;
 }
 
-// The file's faults on standard output, each after its name; returns whether it has none.
-bool Check(const fs::path& file) {
-  std::string text;
-  if (!Read(file, &text)) {
-    std::cout << file.string() << ": cannot be read: " << std::strerror(errno) << "\n";
-    return false;
-  }
+// The faults of a text read, each after the file's name; returns whether it has none.
+bool Check(const fs::path& file, const std::string& text) {
   const std::vector<std::string> faults = renal::MonographFaults(text);
   for (const std::string& fault : faults) std::cout << file.string() << ": " << fault << "\n";
   return faults.empty();
+}
+
+bool Check(const fs::path& file) {
+  std::string text;
+  return Read(file, &text) && Check(file, text);
 }
 
 int List(const fs::path& folder) {
@@ -115,7 +122,7 @@ int Add(const fs::path& folder, const std::string& numberText, const fs::path& f
     return kUsage;
   }
   std::string text;
-  if (!Check(file) || !Read(file, &text)) {
+  if (!Read(file, &text) || !Check(file, text)) {
     std::cout << "Nothing was put on file.\n";
     return 1;
   }
@@ -124,27 +131,38 @@ int Add(const fs::path& folder, const std::string& numberText, const fs::path& f
     std::cerr << "dosing-monographs: " << folder.string() << ": there is no such folder\n";
     return 1;
   }
-  // Written beside its place and renamed into it, so renaldose never reads half a monograph.
+  // Written beside its place and renamed into it, so renaldose never reads half a monograph. The
+  // file written is made new here, by name no one could have planted, and given its mode by its
+  // descriptor: another user who may write in the folder cannot lead the copy elsewhere.
   const fs::path target = renal::MonographPath(folder, number);
-  const fs::path partial = folder / ("." + std::to_string(number) + ".txt.new");
+  std::string partial = (folder / ("." + std::to_string(number) + ".txt.XXXXXX")).string();
   const bool replaces = fs::exists(target, error);
-  {
-    std::ofstream out(partial, std::ios::binary | std::ios::trunc);
-    out << text;
-    out.close();
-    if (!out) {
-      std::cerr << "dosing-monographs: " << partial.string() << ": cannot be written: "
-                << std::strerror(errno) << "\n";
-      fs::remove(partial, error);
-      return 1;
-    }
-  }
+  const auto cannot = [&](const std::string& path) {
+    std::cerr << "dosing-monographs: " << path << ": cannot be written: " << std::strerror(errno) << "\n";
+    return 1;
+  };
+  const int fd = mkostemp(partial.data(), O_CLOEXEC);
+  if (fd < 0) return cannot(partial);
   // Every user of the suite reads the monographs.
-  chmod(partial.c_str(), 0644);
+  bool written = fchmod(fd, 0644) == 0;
+  for (size_t done = 0; written && done < text.size();) {
+    const ssize_t n = write(fd, text.data() + done, text.size() - done);
+    if (n < 0 && errno == EINTR) continue;
+    written = n > 0;
+    if (written) done += static_cast<size_t>(n);
+  }
+  written = written && fsync(fd) == 0;
+  const int writeError = errno;
+  written = close(fd) == 0 && written;
+  if (!written) {
+    errno = writeError;
+    cannot(partial);
+    unlink(partial.c_str());
+    return 1;
+  }
   if (std::rename(partial.c_str(), target.c_str()) != 0) {
-    std::cerr << "dosing-monographs: " << target.string() << ": cannot be written: "
-              << std::strerror(errno) << "\n";
-    fs::remove(partial, error);
+    cannot(target.string());
+    unlink(partial.c_str());
     return 1;
   }
   std::cout << "Drug " << number << ", " << renal::DrugName(number) << ": monograph "
@@ -152,10 +170,7 @@ int Add(const fs::path& folder, const std::string& numberText, const fs::path& f
   return 0;
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
-  const std::vector<std::string> args(argv + 1, argv + argc);
+int Run(const std::vector<std::string>& args) {
   if (args.empty()) return Usage(std::cerr, kUsage);
   if (args[0] == "-h" || args[0] == "--help") return Usage(std::cout, 0);
 
@@ -166,4 +181,17 @@ int main(int argc, char** argv) {
   if (args[0] == "check") return CheckAll(folder, {args.begin() + 1, args.end()});
   if (args[0] == "add" && args.size() == 3) return Add(folder, args[1], args[2]);
   return Usage(std::cerr, kUsage);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  // Whatever fails, the tool says it in one line and ends with status 1, never aborted.
+  try {
+    return Run({argv + 1, argv + argc});
+  } catch (const std::exception& fault) {
+    std::cout.flush();
+    std::cerr << "dosing-monographs: internal fault: " << fault.what() << "\n";
+  }
+  return 1;
 }

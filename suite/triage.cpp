@@ -17,12 +17,13 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <vector>
 
-#include "core/program.h"
-#include "core/terminfo.h"
+#include "core/frame/program.h"
+#include "core/terminal/terminfo.h"
 #include "suite/triage_menu.h"
 
 extern char** environ;
@@ -36,15 +37,25 @@ constexpr const char* kMenuSetting = "DOSING_MENU_PID";
 
 // A TRIAGE that a program of a waiting menu chained to: the menu is its parent, and that parent
 // really is this suite's TRIAGE. A setting left over or made by hand, naming a shell say, must not
-// make the way back to the menu end with no menu at all.
+// make the way back to the menu end with no menu at all. A menu that was waiting while the suite was
+// upgraded runs the program file that stood in the suite folder before: the system then names it
+// by its old path, marked deleted, and the file has no name left; that is still the suite's menu.
 bool ChainedBackToWaitingMenu(const Settings& settings) {
   const char* menu = std::getenv(kMenuSetting);
   const pid_t parent = getppid();
   if (menu == nullptr || *menu == '\0' || std::to_string(parent) != menu) return false;
-  struct stat running {}, suite {};
-  return stat(("/proc/" + std::to_string(parent) + "/exe").c_str(), &running) == 0 &&
-         stat((settings.suiteDir / "TRIAGE").c_str(), &suite) == 0 &&
-         running.st_dev == suite.st_dev && running.st_ino == suite.st_ino;
+  const std::string running = "/proc/" + std::to_string(parent) + "/exe";
+  const std::filesystem::path triage = settings.suiteDir / "TRIAGE";
+  struct stat program {}, suite {};
+  if (stat(running.c_str(), &program) != 0) return false;
+  if (stat(triage.c_str(), &suite) == 0 && program.st_dev == suite.st_dev && program.st_ino == suite.st_ino) {
+    return true;
+  }
+  std::error_code error;
+  const std::filesystem::path was = std::filesystem::read_symlink(running, error);
+  if (error) return false;
+  const std::filesystem::path place = std::filesystem::weakly_canonical(triage, error);
+  return !error && program.st_nlink == 0 && was.string() == place.string() + " (deleted)";
 }
 
 // The terminal's settings as TRIAGE found them, taken once when it starts. A program killed while

@@ -5,9 +5,9 @@
 #include <cctype>
 #include <stdexcept>
 
-#include "core/console.h"
-#include "core/dialogs.h"
-#include "core/program.h"
+#include "core/terminal/console.h"
+#include "core/frame/dialogs.h"
+#include "core/frame/program.h"
 
 namespace dosing::triage {
 namespace {

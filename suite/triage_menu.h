@@ -4,7 +4,7 @@
 #include <span>
 #include <string>
 
-#include "core/session.h"
+#include "core/frame/session.h"
 #include "dosing_suite_programs.h"
 
 namespace dosing::triage {

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "aminoglycoside/flow.h"
-#include "core/program.h"
+#include "core/frame/program.h"
 #include "tests/session.h"
 
 namespace {

@@ -1,18 +1,21 @@
-# What links dosingcore alone finds core's headers and no other folder of the tree:
-#   cmake -DCXX=compiler -DINCLUDES="dir|dir" -DWORK=dir -P this
+# What links a library alone finds its own headers and those of the libraries it stands on, and no
+# other folder of the tree:
+#   cmake -DCXX=compiler -DINCLUDES="dir|dir" -DFOUND="header|header" -DHIDDEN="header|header" -DWORK=dir -P this
+cmake_minimum_required(VERSION 3.22)
 string(REPLACE "|" ";" includes "${INCLUDES}")
+string(REPLACE "|" ";" found "${FOUND}")
+string(REPLACE "|" ";" hidden "${HIDDEN}")
 set(flags -std=c++20 -fsyntax-only)
 foreach(dir IN LISTS includes)
   list(APPEND flags -I${dir})
 endforeach()
 file(MAKE_DIRECTORY ${WORK})
 set(wrong "")
-foreach(header core/screen.h core/numbers.h levels/steady_state.h clinical/body_measures.h tests/support.h
-        renal/catalogue.h pdf/pdf_report.h)
+foreach(header IN LISTS found hidden)
   string(MAKE_C_IDENTIFIER ${header} name)
   file(WRITE ${WORK}/${name}.cpp "#include \"${header}\"\n")
   execute_process(COMMAND ${CXX} ${flags} ${WORK}/${name}.cpp RESULT_VARIABLE status OUTPUT_QUIET ERROR_QUIET)
-  if(header MATCHES "^core/")
+  if(header IN_LIST found)
     if(NOT status EQUAL 0)
       string(APPEND wrong "  ${header} is not found\n")
     endif()
@@ -21,5 +24,5 @@ foreach(header core/screen.h core/numbers.h levels/steady_state.h clinical/body_
   endif()
 endforeach()
 if(wrong)
-  message(FATAL_ERROR "with dosingcore's include folders (${INCLUDES}):\n${wrong}")
+  message(FATAL_ERROR "with the include folders ${INCLUDES}:\n${wrong}")
 endif()

@@ -1,9 +1,13 @@
 // The dependencies point one way: a program folder uses levels/, clinical/ and core/, levels/ uses
-// clinical/ and core/, and clinical/ and core/ use nothing else of ours. The formulas (each
+// clinical/ and core/, and clinical/ and core/ use nothing else of ours. Inside core/ its three
+// libraries stand one above another, the terminal, the printer channel, the program frame, and
+// none includes one that stands above it. The formulas (each
 // program's kinetics and the levels' steady-state kinetics) reach no screen, keyboard or printer:
 // of ours they include, directly or through the headers they include, only the clinical formulas,
 // numbers, outcomes and the steady-state kinetics. Checked on the include lines of the product code
 // (unit tests beside it may use the shared test helpers in tests/).
+
+#include <unistd.h>
 
 #include <gtest/gtest.h>
 
@@ -34,22 +38,32 @@ std::vector<std::string> IncludesOf(const fs::path& file) {
   return found;
 }
 
-// Every folder of ours that a file in `folder` includes from, other than those allowed, as
-// "file: include line".
-std::string ForeignIncludes(const std::string& folder, const std::set<std::string>& allowed) {
+// Whether the included path lies in one of the allowed folders ("core" allows "core/frame/...").
+bool InFolders(const std::string& path, const std::set<std::string>& allowed) {
+  for (const std::string& folder : allowed) {
+    if (path.starts_with(folder + "/")) return true;
+  }
+  return false;
+}
+
+// Every include of ours in a file of `folder` (under `root`) that lies outside the allowed folders,
+// as "file: include line".
+std::string ForeignIncludes(const fs::path& root, const std::string& folder,
+                            const std::set<std::string>& allowed) {
   std::string found;
-  for (const auto& entry : fs::directory_iterator(kSource / folder)) {
+  for (const auto& entry : fs::directory_iterator(root / folder)) {
     const std::string name = entry.path().filename().string();
     if (name.ends_with("_test.cpp")) continue;
     if (!name.ends_with(".cpp") && !name.ends_with(".h")) continue;
     for (const std::string& path : IncludesOf(entry.path())) {
-      const std::string top = path.substr(0, path.find('/'));
-      if (path.find('/') == std::string::npos || !allowed.count(top)) {
-        found += folder + "/" + name + ": #include \"" + path + "\"\n";
-      }
+      if (!InFolders(path, allowed)) found += folder + "/" + name + ": #include \"" + path + "\"\n";
     }
   }
   return found;
+}
+
+std::string ForeignIncludes(const std::string& folder, const std::set<std::string>& allowed) {
+  return ForeignIncludes(kSource, folder, allowed);
 }
 
 // aucdose's Bayesian estimate: its population models, solver and minimiser, formulas too.
@@ -60,7 +74,7 @@ bool AucEstimateFile(const std::string& path) {
 
 // What of ours the formulas may include.
 bool FormulaMayInclude(const std::string& path) {
-  return path.starts_with("clinical/") || path == "core/numbers.h" || path == "core/outcome.h" ||
+  return path.starts_with("clinical/") || path == "core/terminal/numbers.h" || path == "core/frame/outcome.h" ||
          path == "levels/steady_state.h" || path.ends_with("/kinetics.h") || AucEstimateFile(path);
 }
 
@@ -101,7 +115,51 @@ std::string ScreenIncludesOfFormulas() {
   return found;
 }
 
-TEST(LayeringTest, CoreIncludesOnlyCore) { EXPECT_EQ(ForeignIncludes("core", {"core"}), ""); }
+// core/'s libraries from the bottom up: each may include itself and those below it.
+const std::vector<std::string> kCoreLibraries = {"core/terminal", "core/printing", "core/frame"};
+
+// What a file of each of core/'s libraries includes from above it, or from outside core/.
+std::string CoreIncludesFromAbove(const fs::path& root) {
+  std::string found;
+  std::set<std::string> allowed;
+  for (const std::string& library : kCoreLibraries) {
+    allowed.insert(library);
+    found += ForeignIncludes(root, library, allowed);
+  }
+  return found;
+}
+
+TEST(LayeringTest, CoreLibrariesIncludeNoneAboveThem) {
+  // core/ holds the three libraries and nothing else of its own code.
+  std::set<std::string> folders;
+  for (const auto& entry : fs::directory_iterator(kSource / "core")) {
+    if (entry.is_directory()) {
+      folders.insert("core/" + entry.path().filename().string());
+    } else {
+      EXPECT_EQ(entry.path().filename(), "CMakeLists.txt");
+    }
+  }
+  EXPECT_EQ(folders, std::set<std::string>(kCoreLibraries.begin(), kCoreLibraries.end()));
+  EXPECT_EQ(CoreIncludesFromAbove(kSource), "");
+}
+
+// A planted include of a library above, or of a folder outside core/, is found and named.
+TEST(LayeringTest, CoreIncludeFromAboveIsFound) {
+  const fs::path root = fs::temp_directory_path() / ("layering_test_" + std::to_string(getpid()));
+  for (const std::string& library : kCoreLibraries) fs::create_directories(root / library);
+  std::ofstream(root / "core/terminal/console.cpp") << "#include \"core/terminal/screen.h\"\n";
+  std::ofstream(root / "core/printing/printer.h") << "#include \"core/terminal/console.h\"\n"
+                                                   << "#include \"core/frame/session.h\"\n";
+  std::ofstream(root / "core/frame/menu.cpp") << "#include \"core/printing/printer.h\"\n"
+                                               << "#include \"levels/level_report.h\"\n";
+  // A unit test beside the code may use what it needs.
+  std::ofstream(root / "core/terminal/console_test.cpp") << "#include \"core/frame/session.h\"\n";
+  const std::string found = CoreIncludesFromAbove(root);
+  fs::remove_all(root);
+  EXPECT_EQ(found,
+            "core/printing/printer.h: #include \"core/frame/session.h\"\n"
+            "core/frame/menu.cpp: #include \"levels/level_report.h\"\n");
+}
 
 TEST(LayeringTest, ClinicalIncludesOnlyClinical) {
   EXPECT_EQ(ForeignIncludes("clinical", {"clinical"}), "");
@@ -122,20 +180,20 @@ TEST(LayeringTest, FormulasReachNoScreenKeyboardOrPrinter) {
   EXPECT_EQ(ScreenIncludesOfFormulas(), "");
 }
 
-// Which files of core/ each one uses, a header and its .cpp counted as one ("console" for
-// console.h and console.cpp); unit tests left out.
+// Which files of core/ each one uses, a header and its .cpp counted as one ("terminal/console" for
+// core/terminal/console.h and console.cpp); unit tests left out.
 std::map<std::string, std::set<std::string>> CoreUses() {
   std::map<std::string, std::set<std::string>> uses;
-  for (const auto& entry : fs::directory_iterator(fs::path(DOSING_SOURCE_DIR) / "core")) {
+  const fs::path core = kSource / "core";
+  for (const auto& entry : fs::recursive_directory_iterator(core)) {
     const std::string name = entry.path().filename().string();
     if (name.ends_with("_test.cpp")) continue;
     if (!name.ends_with(".cpp") && !name.ends_with(".h")) continue;
-    const std::string stem = entry.path().stem().string();
+    const std::string stem = fs::relative(entry.path(), core).replace_extension().string();
     uses[stem];
-    std::ifstream in(entry.path());
-    for (std::string line; std::getline(in, line);) {
-      if (!line.starts_with("#include \"core/") || !line.ends_with(".h\"")) continue;
-      const std::string used = line.substr(15, line.size() - 15 - 3);
+    for (const std::string& path : IncludesOf(entry.path())) {
+      if (!path.starts_with("core/") || !path.ends_with(".h")) continue;
+      const std::string used = path.substr(5, path.size() - 5 - 2);
       if (used != stem) uses[stem].insert(used);
     }
   }

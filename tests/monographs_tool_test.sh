@@ -46,6 +46,46 @@ for number in 0 87 3x ''; do
   [[ $status == 64 ]] || fail "add '$number' ended with status $status, not 64"
 done
 
+# Only a regular file of at most a monograph's size (18 lines of 80 columns and CR LF) is read, and
+# once: what is checked is what is put on file. Each refusal is one line and status 1, at once.
+mkdir adir
+mkfifo lonely.fifo
+truncate -s 1G sparse.txt
+{ for i in $(seq 18); do printf '%080d\r\n' 0; done; } >full.txt
+for file in adir /dev/zero lonely.fifo sparse.txt; do
+  for command in "check $file" "add 5 $file"; do
+    timeout 10 "$tool" $command >refused.out 2>&1
+    status=$?
+    [[ $status == 1 ]] || fail "$command ended with status $status, not 1: $(head -c 300 refused.out)"
+    grep -qE "^$file: cannot be read: it is (a folder|not a regular file|larger than 1476 bytes)\$" refused.out ||
+      fail "$command did not say in one line why the file is refused: $(head -c 300 refused.out)"
+  done
+done
+[[ ! -e $folder/5.txt ]] || fail "a refused file was put on file"
+"$tool" add 5 full.txt >add.out 2>&1 || fail "a monograph of 18 full lines was refused: $(cat add.out)"
+cmp -s full.txt "$folder/5.txt" || fail "the full monograph on file is not the file added"
+# A FIFO gives one text to a first read and another to a second: the tool takes no FIFO at all.
+mkfifo twice.fifo
+( timeout 5 sh -c 'printf "OK\n" >twice.fifo; printf "EVIL \033]0;pwned\007 LINE\n" >twice.fifo' ) 2>/dev/null &
+sleep 0.2
+"$tool" add 12 twice.fifo >add.out 2>&1 && fail "a FIFO was put on file: $(cat add.out)"
+[[ ! -e $folder/12.txt ]] || fail "a FIFO's text was put on file"
+wait
+
+# The file written before the rename is new and the tool's own: a link planted under the name a
+# monograph is written under is neither followed nor renamed into place.
+echo "another user's file" >secret
+chmod 600 secret
+ln -s "$work/secret" "$folder/.6.txt.new"
+"$tool" add 6 good.txt >add.out 2>&1 || fail "add beside a planted link failed: $(cat add.out)"
+[[ $(cat secret) == "another user's file" && $(stat -c %a secret) == 600 ]] ||
+  fail "add wrote through a planted link: $(stat -c %a secret) $(cat secret)"
+[[ -f $folder/6.txt && ! -L $folder/6.txt ]] && cmp -s good.txt "$folder/6.txt" ||
+  fail "the monograph put on file beside a planted link is not the file added"
+[[ $(stat -c %a "$folder/6.txt") == 644 ]] || fail "the monograph on file is not readable by every user"
+rm "$folder/.6.txt.new" "$folder/5.txt" "$folder/6.txt"
+[[ -z $(find "$folder" -name '.*.txt.*') ]] || fail "add left a partial file: $(ls -a "$folder")"
+
 "$tool" list | grep -qE '^  3  ASPIRIN +on file$' || fail "list does not show drug 3 on file"
 "$tool" check >check.out || fail "check of a good folder failed: $(cat check.out)"
 grep -q '^1 file checked: no faults\.$' check.out || fail "check said: $(cat check.out)"

@@ -16,11 +16,11 @@
 #include <string>
 #include <thread>
 
-#include "core/child_process.h"
-#include "core/pdf_request.h"
-#include "core/printer.h"
-#include "core/program.h"
-#include "core/terminal.h"
+#include "core/printing/child_process.h"
+#include "core/printing/pdf_request.h"
+#include "core/printing/printer.h"
+#include "core/frame/program.h"
+#include "core/terminal/terminal.h"
 #include "tests/support.h"
 
 namespace {

@@ -47,17 +47,20 @@ mkdir "$work/none"
 "$qualify" --suite "$suite" --cases "$work/none" >/dev/null 2>&1 && fail "an empty case folder passes"
 
 # The site's own settings: a name of its own and a PDF folder still pass, the made-up patients'
-# reports staying out of that folder; a site file with a fault fails every case with its line.
+# reports staying out of that folder; a site file with a fault is said once, in its one line, before
+# any case, and the check exits 1.
 mkdir "$work/site-pdf"
 printf 'hospital = ST MARY'"'"'S PHARMACY\npdf-folder = %s\n' "$work/site-pdf" >"$work/site.conf"
 DOSING_SITE_FILE=$work/site.conf "$qualify" --suite "$suite" --cases "$cases" >"$work/site" 2>&1 ||
   fail "the check fails with the site's own name and PDF folder: $(cat "$work/site")"
 [[ -z $(ls -A "$work/site-pdf") ]] || fail "the check's reports reached the site's PDF folder"
 echo 'printr = lp:' >"$work/site.conf"
-DOSING_SITE_FILE=$work/site.conf "$qualify" --suite "$suite" --cases "$cases" >"$work/site" 2>&1 &&
-  fail "the check passes with a faulty site file"
-grep -qF "$work/site.conf, line 1: \"printr\" is not a setting" "$work/site" ||
-  fail "the check does not say what is wrong with the site file: $(head -n 3 "$work/site")"
+DOSING_SITE_FILE=$work/site.conf "$qualify" --suite "$suite" --cases "$cases" >"$work/site" 2>&1
+status=$?
+[[ $status == 1 ]] || fail "the check with a faulty site file ended with status $status, not 1"
+[[ $(cat "$work/site") == "$work/site.conf, line 1: \"printr\" is not a setting"* &&
+   $(wc -l <"$work/site") == 1 ]] ||
+  fail "a faulty site file is not said once, on one line, before any case: $(head -n 3 "$work/site")"
 
 "$qualify" --help >"$work/help" 2>&1 || fail "--help does not exit 0"
 grep -q '^usage: dosing-qualify' "$work/help" || fail "--help does not print the usage"

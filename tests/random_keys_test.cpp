@@ -12,7 +12,7 @@
 #include <sstream>
 #include <string>
 
-#include "core/numbers.h"
+#include "core/terminal/numbers.h"
 #include "dosing_programs.h"
 #include "renal/flow.h"
 #include "tests/session.h"

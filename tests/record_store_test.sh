@@ -35,7 +35,21 @@ trap cleanup EXIT
 as_user=()
 if (($(id -u) == 0)); then
   as_user=(runuser -u nobody --)
+  # nobody may not reach the build (a checkout under /root, or in any folder of mode 0700): what it
+  # runs is copied to the test's own folder, which it can reach.
+  if ! "${as_user[@]}" test -x "$work"; then
+    echo "SKIP: nobody cannot reach $work (TMPDIR=${TMPDIR:-}), so the store's rules for a user cannot be tried"
+    exit 77
+  fi
+  mkdir "$work/suite"
+  cp "$suite/aminodose" "$suite/dosing-records" "$work/suite/" || exit 1
+  [[ -x $suite/dosing-pdf ]] && cp "$suite/dosing-pdf" "$work/suite/"
+  chmod -R a+rX "$work/suite"
+  suite=$work/suite
 fi
+# A program that dies is said with its own words: a key written to it then fails on its own,
+# rather than ending this test by SIGPIPE.
+trap '' PIPE
 
 tool() { DOSING_RECORDS=sqlite:$store "$suite/dosing-records" "$@"; }
 
@@ -53,11 +67,17 @@ start() {
   mkfifo "$dir/keys"
   ((${#as_user[@]})) && chown -R nobody "$dir"
   (cd "$dir" && env -u DOSING_MENU_PID DOSING_SUITE_DIR="$suite" DOSING_PRINTER="$dir/printer.prn" \
-    DOSING_RECORDS="sqlite:$store" "${as_user[@]}" "$suite/aminodose" <"$dir/keys" >"$dir/screens" 2>/dev/null) &
+    DOSING_RECORDS="sqlite:$store" "${as_user[@]}" "$suite/aminodose" <"$dir/keys" >"$dir/screens" 2>"$dir/errors") &
   program=$!
   exec 3>"$dir/keys"
 }
-type_keys() { printf '%b' "$1" >&3; }
+# aminodose ended before it was done with: its status and what it said fail the test.
+ended() {
+  wait "$program" 2>/dev/null
+  local status=$?
+  fail "aminodose ended with status $status $1; it said: $(head -c 600 "$dir/errors" 2>/dev/null)"
+}
+type_keys() { printf '%b' "$1" >&3 2>/dev/null || ended "before its keys were typed"; }
 # Waits, at most 20 seconds, until the screens hold the nth delivery line on row 24 (the reprint
 # question's screen), and puts that line in $said.
 wait_delivery() {
@@ -65,6 +85,10 @@ wait_delivery() {
   for ((i = 0; i < 400; i++)); do
     said=$(grep -E '^REPORT (WRITTEN|NOT)' "$dir/screens" 2>/dev/null | sed -n "${n}p")
     [[ -n $said ]] && return 0
+    if ! kill -0 "$program" 2>/dev/null; then
+      ended "before delivery $n reached row 24"
+      return 1
+    fi
     sleep 0.05
   done
   fail "delivery $n never reached row 24"
@@ -161,7 +185,8 @@ number='1 OR 1=1'
 room='$1 ?1 %s \N'
 pharmacist='M\"ULLER'
 type_keys "$head_keys"
-printf '%s\n' "$last" "$first" "$number" "$room" "$pharmacist" y >&3
+printf '%s\n' "$last" "$first" "$number" "$room" "$pharmacist" y >&3 2>/dev/null ||
+  ended "before its keys were typed"
 type_keys " "
 wait_delivery 1
 stop

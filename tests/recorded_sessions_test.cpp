@@ -30,7 +30,7 @@
 #include <utility>
 #include <vector>
 
-#include "core/program.h"
+#include "core/frame/program.h"
 #include "dosing_programs.h"
 #include "tests/session.h"
 #include "tests/support.h"

@@ -6,12 +6,13 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "clinical/body_measures.h"
-#include "core/dialogs.h"
-#include "core/program.h"
+#include "core/frame/dialogs.h"
+#include "core/frame/program.h"
 #include "renal/catalogue.h"
 #include "renal/flow.h"
 #include "tests/session.h"
@@ -772,6 +773,50 @@ TEST_F(RenaldoseSessionTest, CommandFilesThatDoNotEndAreStoppedAtTheTimeLimit) {
   EXPECT_NE(said.find("; REPORT WRITTEN TO "), std::string::npos) << said;
   EXPECT_NE(said.find("/printer "), std::string::npos) << said;  // the session's printer file
   EXPECT_EQ(r.status, 0);
+}
+
+// A monograph has a known size; a command file that writes far more (a monograph that is a device,
+// a command file gone wrong) is cut: what was kept is shown and printed, the rest is read and
+// dropped, and row 24 says the monograph was cut. The consultation goes on to its report.
+TEST_F(RenaldoseSessionTest, AMonographFarLongerThanAnyIsCutAndSaidSo) {
+  struct Case {
+    const char* what;
+    std::function<void()> make;
+    const char* view;  // row 24 under the monograph on the screen
+    const char* list;  // row 24 after the report, before where it went
+  };
+  const Case cases[] = {
+      {"a monograph that is /dev/urandom",
+       [this] {
+         fs::remove(suite_ / "monographs" / "12.txt");
+         fs::create_symlink("/dev/urandom", suite_ / "monographs" / "12.txt");
+       },
+       // The screen's command file shows 18 lines and ends; the printer's reads without end.
+       "", "MONOLIST.BAT: MONOGRAPH CUT AT 64 KB, STOPPED"},
+      {"a command file that writes 200 KB and ends",
+       [this] {
+         for (const char* file : {"MONOVIEW.BAT", "MONOLIST.BAT"}) {
+           WriteScript(suite_ / file, "i=0; while [ $i -lt 2000 ]; do printf '%099d\\n' $i; i=$((i+1)); done\n");
+         }
+       },
+       "MONOVIEW.BAT: MONOGRAPH CUT AT 64 KB", "MONOLIST.BAT: MONOGRAPH CUT AT 64 KB"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    c.make();
+    const auto r = RunSession(renal::Run, "2\n12\n" + kMan + kTexts + kPrint + "4\n6\n", "",
+                              std::chrono::milliseconds(400));
+    EXPECT_EQ(r.status, 0);
+    const auto regimen = FindScreen(r, 21, "ENTER CURRENT DOSAGE REGIMEN");
+    ASSERT_FALSE(regimen.empty());
+    EXPECT_EQ(RowAt(regimen, 24), Row(c.view));
+    const std::string said = RowAt(FindScreen(r, 10, "DO YOU WANT TO REPRINT"), 24);
+    EXPECT_EQ(said.rfind(std::string(c.list) + "; REPORT WRITTEN TO ", 0), 0u) << said;
+    // The report holds what was kept of the monograph, and no more.
+    EXPECT_GT(r.printed.size(), dosing::kCommandOutputLimit);
+    EXPECT_LT(r.printed.size(), 2 * dosing::kCommandOutputLimit + 8192);
+    EXPECT_NE(r.printed.find("DOSAGE RECOMMENDATIONS"), std::string::npos);
+  }
 }
 
 }  // namespace

@@ -14,9 +14,9 @@
 #include <random>
 #include <sstream>
 
-#include "core/console.h"
-#include "core/program.h"
-#include "core/terminal.h"
+#include "core/terminal/console.h"
+#include "core/frame/program.h"
+#include "core/terminal/terminal.h"
 
 namespace dosing::testing {
 

@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "core/session.h"
+#include "core/frame/session.h"
 
 namespace dosing::testing {
 

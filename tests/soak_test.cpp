@@ -9,7 +9,7 @@
 #include <fstream>
 #include <string>
 
-#include "core/program.h"
+#include "core/frame/program.h"
 #include "dosing_programs.h"
 #include "tests/session.h"
 #include "tests/support.h"

@@ -68,12 +68,29 @@ if(DOSING_RECORDS)
                      ${DOSING_GENERATED}/dosing_programs.sh)
 endif()
 dosing_script_test(monographs_tool monographs_tool_test.sh installed ARGS ${DOSING_SUITE_OUTPUT})
-# A library's own folder is all it shows of the tree.
-add_test(NAME include_folders
-  COMMAND ${CMAKE_COMMAND} -DCXX=${CMAKE_CXX_COMPILER}
-          "-DINCLUDES=$<JOIN:$<TARGET_PROPERTY:dosingcore,INTERFACE_INCLUDE_DIRECTORIES>,|>"
-          -DWORK=${CMAKE_CURRENT_BINARY_DIR}/include_folders -P ${CMAKE_SOURCE_DIR}/tests/include_folders.cmake)
-dosing_test_limits(include_folders unit)
+# A library's own folder is all it shows of the tree, with the folders of the libraries it stands
+# on: core's three, each above the one before, and dosingcore over them all.
+set(DOSING_OTHER_HEADERS levels/steady_state.h clinical/body_measures.h tests/support.h renal/catalogue.h
+    pdf/pdf_report.h)
+function(dosing_include_folders_test name library found hidden)
+  string(REPLACE ";" "|" found "${found}")
+  string(REPLACE ";" "|" hidden "${hidden}")
+  add_test(NAME ${name}
+    COMMAND ${CMAKE_COMMAND} -DCXX=${CMAKE_CXX_COMPILER}
+            "-DINCLUDES=$<JOIN:$<TARGET_PROPERTY:${library},INTERFACE_INCLUDE_DIRECTORIES>,|>"
+            "-DFOUND=${found}" "-DHIDDEN=${hidden}"
+            -DWORK=${CMAKE_CURRENT_BINARY_DIR}/${name} -P ${CMAKE_SOURCE_DIR}/tests/include_folders.cmake)
+  dosing_test_limits(${name} unit)
+endfunction()
+dosing_include_folders_test(include_folders dosingcore
+  "core/terminal/screen.h;core/terminal/numbers.h;core/printing/printer.h;core/frame/session.h"
+  "${DOSING_OTHER_HEADERS}")
+dosing_include_folders_test(include_folders_terminal dosingterminal
+  "core/terminal/screen.h;core/terminal/console.h"
+  "core/printing/settings.h;core/frame/outcome.h;${DOSING_OTHER_HEADERS}")
+dosing_include_folders_test(include_folders_printing dosingprinting
+  "core/printing/printer.h;core/terminal/console.h"
+  "core/frame/outcome.h;${DOSING_OTHER_HEADERS}")
 dosing_script_test(suite_script suite_script_test.sh unit ARGS ${CMAKE_SOURCE_DIR})
 # No test goes without a time limit and a label.
 add_test(NAME every_test_bounded

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "core/program.h"
+#include "core/frame/program.h"
 #include "tests/session.h"
 #include "theophylline/flow.h"
 

@@ -91,4 +91,18 @@ triage=
 shown=$(sh -c 'DOSING_MENU_PID=$$ "$0" </dev/null 2>/dev/null; :' "$suite/TRIAGE" | grep -c 'PHARMACOKINETIC DOSING SUITE')
 ((shown > 0)) || fail "TRIAGE started by a shell named in DOSING_MENU_PID showed no menu"
 
+# The suite upgraded while its menu waits: the menu's program file is replaced under it. A program
+# of that menu chaining back to TRIAGE still finds its menu waiting, and one EXIT ends the session.
+cp "$suite/TRIAGE" "$work/TRIAGE.upgrade"
+cat >"$suite/theodose" <<EOF
+#!/bin/sh
+cp "$work/TRIAGE.upgrade" "$suite/TRIAGE.new" && mv "$suite/TRIAGE.new" "$suite/TRIAGE"
+exec "$suite/TRIAGE"
+EOF
+printf '%s\n%s\n' "$theo_choice" "$dosing_triage_exit" |
+  (cd "$work" && env -u DOSING_MENU_PID DOSING_PRINTER="$work/printer" timeout 20 "$suite/TRIAGE" >"$work/out" 2>"$work/err")
+status=$?
+[[ $status == 0 && $(menus) == 4 ]] && ! grep -q 'ENDED WITH STATUS' "$work/out" ||
+  fail "after an upgrade under the waiting menu, the way back did not find it (status $status, $(menus) menus): $(grep -E 'STATUS|SIGNAL' "$work/out")"
+
 finish "100 round trips leave one TRIAGE; not installed and failed programs are named"

@@ -29,10 +29,10 @@
 #include <term.h>  // last: it defines many short macros
 
 #include "bench/terminal_bytes.h"
-#include "core/screen.h"
-#include "core/terminal.h"
-#include "core/terminal_render.h"
-#include "core/terminfo.h"
+#include "core/terminal/screen.h"
+#include "core/terminal/terminal.h"
+#include "core/terminal/terminal_render.h"
+#include "core/terminal/terminfo.h"
 #include "dosing_programs.h"
 
 namespace dosing {

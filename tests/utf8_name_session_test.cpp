@@ -6,7 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "aminoglycoside/flow.h"
-#include "core/program.h"
+#include "core/frame/program.h"
 #include "tests/session.h"
 
 namespace {

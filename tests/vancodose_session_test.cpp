@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "core/console.h"
-#include "core/program.h"
-#include "core/terminal.h"
+#include "core/terminal/console.h"
+#include "core/frame/program.h"
+#include "core/terminal/terminal.h"
 #include "tests/session.h"
 #include "vancomycin/flow.h"
 

@@ -23,9 +23,14 @@ cleanup() {
 }
 trap cleanup EXIT
 advice="enlarge the window to 25 rows, or run: resize -s 25 80"
+# resize comes with xterm, not with the suite: it is named only when it is on the PATH.
+mkdir "$work/with-resize" "$work/without-resize"
+printf '#!/bin/sh\n' >"$work/with-resize/resize"
+chmod +x "$work/with-resize/resize"
 
 # tmux: a pane does not change its size for the program inside it.
-tm new-session -d -s win -x 80 -y 24 "env TERM=xterm DOSING_SUITE_DIR='$suite' '$suite/TRIAGE'"
+tm new-session -d -s win -x 80 -y 24 \
+  "env TERM=xterm PATH='$work/without-resize' DOSING_SUITE_DIR='$suite' '$suite/TRIAGE'"
 # Polls the pane, at most 10 seconds, until it shows the text; the pane is left in $pane.
 pane_shows() {
   local i
@@ -36,6 +41,13 @@ pane_shows() {
   done
   return 1
 }
+pane_shows "by dragging its edge or from the terminal's menu" ||
+  fail "tmux at 80x24 without resize: the program did not say how to enlarge the window; the pane shows: $pane"
+[[ $pane == *"enlarge the window to 25 rows,"* && $pane != *resize* ]] ||
+  fail "tmux at 80x24 without resize: the advice is not the window's own; the pane shows: $pane"
+tm kill-server >/dev/null 2>&1
+tm new-session -d -s win -x 80 -y 24 \
+  "env TERM=xterm PATH='$work/with-resize' DOSING_SUITE_DIR='$suite' '$suite/TRIAGE'"
 pane_shows "$advice" || fail "tmux at 80x24: the program did not say '$advice'; the pane shows: $pane"
 [[ $pane == *"(It has 80 columns and 24 rows.)"* ]] || fail "tmux at 80x24: the size is not said"
 tm resize-window -t win -y 25

@@ -6,7 +6,7 @@
 #include <optional>
 #include <string>
 
-#include "core/report.h"
+#include "core/frame/report.h"
 #include "theophylline/kinetics.h"
 
 namespace theophylline {

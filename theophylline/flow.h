@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/session.h"
+#include "core/frame/session.h"
 
 namespace theophylline {
 // The whole program: main menu, the four calculations, the report; ends from its last menu entry.

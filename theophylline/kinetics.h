@@ -5,7 +5,7 @@
 
 #include <array>
 
-#include "core/outcome.h"
+#include "core/frame/outcome.h"
 
 namespace theophylline {
 

@@ -1,4 +1,4 @@
-#include "core/program.h"
+#include "core/frame/program.h"
 #include "theophylline/flow.h"
 
 int main() { return dosing::RunProgram(theophylline::Run); }

@@ -2,11 +2,11 @@
 
 #include <string_view>
 
-#include "core/dialogs.h"
-#include "core/printer.h"
-#include "core/program.h"
-#include "core/report.h"
-#include "core/tab_line.h"
+#include "core/frame/dialogs.h"
+#include "core/printing/printer.h"
+#include "core/frame/program.h"
+#include "core/frame/report.h"
+#include "core/frame/tab_line.h"
 #include "theophylline/kinetics.h"
 
 namespace theophylline {

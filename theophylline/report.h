@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/session.h"
+#include "core/frame/session.h"
 #include "theophylline/consultation.h"
 
 namespace theophylline {

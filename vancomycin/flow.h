@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/session.h"
+#include "core/frame/session.h"
 
 namespace vancomycin {
 // The whole program: main menu, the initial dose and the adjustment from measured levels, the

@@ -4,7 +4,7 @@
 #include <limits>
 
 #include "clinical/creatinine_clearance.h"
-#include "core/numbers.h"
+#include "core/terminal/numbers.h"
 
 namespace vancomycin {
 namespace {
@@ -68,6 +68,14 @@ float MatzkeInterval(float c) {
 float DosesPerDay(float intervalHours) { return 24.0f / intervalHours; }
 float DailyDose(float dosesPerDay, float maintenanceDose) { return dosesPerDay * maintenanceDose; }
 bool ExceedsDailyMaximum(float dailyDose) { return dailyDose > 2000; }
+
+DailyDoseValues DailyDoseOf(float intervalHours, float maintenanceDose) {
+  DailyDoseValues v;
+  v.dosesPerDay = DosesPerDay(intervalHours);
+  v.dailyDose = DailyDose(v.dosesPerDay, maintenanceDose);
+  v.exceedsMaximum = ExceedsDailyMaximum(v.dailyDose);
+  return v;
+}
 
 dosing::Outcome<InitialDoseValues> AssessPatient(const Patient& p) {
   dosing::Outcome<InitialDoseValues> outcome;

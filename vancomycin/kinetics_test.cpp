@@ -4,7 +4,7 @@
 
 #include <cmath>
 
-#include "core/numbers.h"
+#include "core/terminal/numbers.h"
 #include "levels/steady_state.h"
 
 namespace vancomycin {

@@ -1,4 +1,4 @@
-#include "core/program.h"
+#include "core/frame/program.h"
 #include "vancomycin/flow.h"
 
 int main() { return dosing::RunProgram(vancomycin::Run); }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/session.h"
+#include "core/frame/session.h"
 #include "vancomycin/consultation.h"
 
 namespace vancomycin {

@@ -11,7 +11,7 @@
 #include <string>
 #include <string_view>
 
-#include "core/numbers.h"
+#include "core/terminal/numbers.h"
 
 namespace {
 

@@ -20,11 +20,11 @@
 #include <string_view>
 #include <vector>
 
-#include "core/console.h"
-#include "core/numbers.h"
-#include "core/program.h"
-#include "core/screen.h"
-#include "core/terminal.h"
+#include "core/terminal/console.h"
+#include "core/terminal/numbers.h"
+#include "core/frame/program.h"
+#include "core/terminal/screen.h"
+#include "core/terminal/terminal.h"
 #include "dosing_programs.h"
 #include "tests/session.h"
 

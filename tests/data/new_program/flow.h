@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/session.h"
+#include "core/frame/session.h"
 
 namespace fifth {
 // The whole program: a main menu whose first entry shows one screen and whose second ends it.

@@ -1,5 +1,5 @@
-#include "core/dialogs.h"
-#include "core/program.h"
+#include "core/frame/dialogs.h"
+#include "core/frame/program.h"
 #include "fifth/flow.h"
 
 namespace fifth {

@@ -1,0 +1,312 @@
+#pragma once
+// A screen of questions described as data: each question is a field with its place, its label, its
+// kind, its rule and the member of the typed input it fills, and one loop asks them all and ends in
+// "IS ABOVE CORRECT (Y OR N)", as AskConfirmedScreen does for every patient, levels and settings
+// screen. A value that alone cannot be used is refused by the field's rule where it is typed; a set
+// of values that cannot be used together is refused by the screen's check at its confirmation.
+//
+// A program's screen, for example:
+//
+//   std::vector<Field<Patient>> fields = {
+//       SexField<Patient>(5, 10, &Patient::male),
+//       NumberField<Patient>(6, 10, "WEIGHT IN POUNDS ", &Patient::weightPounds,
+//                            MustNotBeNegative("WEIGHT")),
+//       YesNoField<Patient>(11, 10, "IS THE SERUM CREATININE RISING (Y OR N)", Rising),
+//       NumberField<Patient>(13, 10, "EARLIER SERUM CREATININE ", Earlier).AskedWhen(IsRising),
+//   };
+//   FieldScreen<Patient> screen;
+//   screen.draw = [&] { ShowTitle(s, 25, title); };
+//   screen.fields = fields;
+//   screen.confirmRow = 19;
+//   screen.confirmText = "IS ABOVE CORRECT (Y OR N)";
+//   screen.check = [&](const Patient& p) { return EstimateClearances(p).refusal; };
+//   Patient patient = c.patient;  // a field not asked on this pass keeps what it held
+//   AskFieldScreen(s, screen, patient);
+//
+// A field's target is a member pointer of the input or, for a member inside a member, a function
+// from the input to it.
+
+#include <functional>
+#include <initializer_list>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <type_traits>
+#include <utility>
+#include <vector>
+
+#include "core/frame/confirmed_screen.h"
+#include "core/frame/dialogs.h"
+#include "core/frame/outcome.h"
+#include "core/frame/session.h"
+
+namespace dosing {
+
+enum class FieldKind {
+  kNumber,  // a free-form number, asked again while its rule refuses it
+  kYesNo,   // Y, y, N or n, asked again until it is one of them; true for Y or y
+  kSex,     // "SEX (M OR F) " until M, m, F or f; true for M or m
+  kText,    // any text, kept as typed
+  kMenu,    // a whole number from low to high, asked again until it is one
+  kOwn,     // a question with a dialogue of its own, asked by its function
+};
+
+// A line that stands before a field's question (a question too long for its row begins on the
+// row above), written each time the field is asked.
+struct FieldNote {
+  int row = 0;
+  int col = 0;
+  std::string_view text;
+};
+
+template <class Input>
+struct Field {
+  int row = 0;
+  int col = 0;
+  std::string_view label;
+  FieldKind kind = FieldKind::kNumber;
+  bool questionMark = false;
+  NumberCheck rule;     // a number's reason to be refused where it is typed; none takes any
+  int low = 0;          // a menu's range
+  int high = 0;
+  float divisor = 1;    // a number is kept as typed / divisor (minutes typed, hours kept)
+  FieldNote note;       // none when its text is empty
+  // Whether the field is asked on this pass, from the answers above it; none asks it always. A
+  // number not asked keeps what it held, or takes notAsked when one is given.
+  std::function<bool(const Input&)> asked;
+  std::optional<float> notAsked;
+  // What the screen writes before the question (a menu's list) and once it is answered (the
+  // choice's name in its place, the list blanked); none when empty.
+  std::function<void(Session&)> before;
+  std::function<void(Session&, const Input&)> after;
+  // The member it fills, by kind: number; yes/no and sex; text; menu.
+  std::function<float&(Input&)> number;
+  std::function<bool&(Input&)> flag;
+  std::function<std::string&(Input&)> text;
+  // A menu's answer into its member: the number itself, or the entry of a list it names.
+  std::function<void(Input&, int)> choose;
+  std::function<void(Session&, Input&)> ask;  // kOwn
+
+  Field WithQuestionMark() const {
+    Field f = *this;
+    f.questionMark = true;
+    return f;
+  }
+  Field AskedWhen(std::function<bool(const Input&)> when) const {
+    Field f = *this;
+    f.asked = std::move(when);
+    return f;
+  }
+  // Asked only when `when` holds; otherwise the number is `otherwise`, not what an earlier pass left.
+  Field AskedWhen(std::function<bool(const Input&)> when, float otherwise) const {
+    Field f = AskedWhen(std::move(when));
+    f.notAsked = otherwise;
+    return f;
+  }
+  Field Before(std::function<void(Session&)> draw) const {
+    Field f = *this;
+    f.before = std::move(draw);
+    return f;
+  }
+  Field Then(std::function<void(Session&, const Input&)> draw) const {
+    Field f = *this;
+    f.after = std::move(draw);
+    return f;
+  }
+  Field After(FieldNote line) const {
+    Field f = *this;
+    f.note = line;
+    return f;
+  }
+  Field DividedBy(float by) const {
+    Field f = *this;
+    f.divisor = by;
+    return f;
+  }
+};
+
+namespace field_detail {
+// The target as a function from the input to the member: a member pointer, or such a function.
+template <class Value, class Input, class Target>
+std::function<Value&(Input&)> Bind(Target target) {
+  if constexpr (std::is_member_object_pointer_v<Target>) {
+    return [target](Input& input) -> Value& { return input.*target; };
+  } else {
+    return std::function<Value&(Input&)>(target);
+  }
+}
+template <class Input>
+Field<Input> Placed(int row, int col, std::string_view label, FieldKind kind) {
+  Field<Input> f;
+  f.row = row;
+  f.col = col;
+  f.label = label;
+  f.kind = kind;
+  return f;
+}
+}  // namespace field_detail
+
+template <class Input, class Target>
+Field<Input> NumberField(int row, int col, std::string_view label, Target target,
+                         NumberCheck rule = {}) {
+  Field<Input> f = field_detail::Placed<Input>(row, col, label, FieldKind::kNumber);
+  f.number = field_detail::Bind<float, Input>(target);
+  f.rule = std::move(rule);
+  return f;
+}
+// Asked with its question mark, as every yes/no question of the programs is.
+template <class Input, class Target>
+Field<Input> YesNoField(int row, int col, std::string_view label, Target target) {
+  Field<Input> f = field_detail::Placed<Input>(row, col, label, FieldKind::kYesNo);
+  f.flag = field_detail::Bind<bool, Input>(target);
+  f.questionMark = true;
+  return f;
+}
+template <class Input, class Target>
+Field<Input> SexField(int row, int col, Target target) {
+  Field<Input> f = field_detail::Placed<Input>(row, col, "SEX (M OR F) ", FieldKind::kSex);
+  f.flag = field_detail::Bind<bool, Input>(target);
+  return f;
+}
+template <class Input, class Target>
+Field<Input> TextField(int row, int col, std::string_view label, Target target) {
+  Field<Input> f = field_detail::Placed<Input>(row, col, label, FieldKind::kText);
+  f.text = field_detail::Bind<std::string, Input>(target);
+  return f;
+}
+template <class Input, class Target>
+Field<Input> MenuField(int row, int col, std::string_view label, Target target, int low, int high) {
+  Field<Input> f = field_detail::Placed<Input>(row, col, label, FieldKind::kMenu);
+  f.choose = [number = field_detail::Bind<int, Input>(target)](Input& input, int choice) {
+    number(input) = choice;
+  };
+  f.low = low;
+  f.high = high;
+  return f;
+}
+// A menu whose entries 1, 2, ... name the values of the list, in order, kept as the value named.
+template <class Input, class Value, class Target>
+Field<Input> MenuField(int row, int col, std::string_view label, Target target,
+                       std::initializer_list<Value> entries) {
+  Field<Input> f = field_detail::Placed<Input>(row, col, label, FieldKind::kMenu);
+  f.choose = [member = field_detail::Bind<Value, Input>(target),
+              values = std::vector<Value>(entries)](Input& input, int choice) {
+    member(input) = values[static_cast<size_t>(choice) - 1];
+  };
+  f.low = 1;
+  f.high = static_cast<int>(entries.size());
+  return f;
+}
+// A question that asks itself at its place, writing into the input.
+template <class Input>
+Field<Input> OwnField(std::function<void(Session&, Input&)> ask) {
+  Field<Input> f;
+  f.kind = FieldKind::kOwn;
+  f.ask = std::move(ask);
+  return f;
+}
+
+// Asks one field at its place into the input. Kinds without a typed number never refuse: they ask
+// again until the answer is one they take.
+template <class Input>
+void AskField(Session& s, const Field<Input>& f, Input& input) {
+  if (f.before) f.before(s);
+  if (!f.note.text.empty()) PrintLineAt(s, f.note.row, f.note.col, f.note.text);
+  switch (f.kind) {
+    case FieldKind::kNumber: {
+      const float typed = AskNumber(s, f.row, f.col, f.label, f.questionMark, f.rule);
+      // Nothing is divided by 1, so a number kept as typed is the very number typed.
+      f.number(input) = f.divisor == 1 ? typed : typed / f.divisor;
+      break;
+    }
+    case FieldKind::kYesNo:
+      f.flag(input) =
+          IsYes(AskTextUntil(s, f.row, f.col, f.label, f.questionMark, {"Y", "N", "y", "n"}));
+      break;
+    case FieldKind::kSex:
+      f.flag(input) = IsMale(AskSex(s, f.row, f.col));
+      break;
+    case FieldKind::kText:
+      f.text(input) = AskTextAt(s, f.row, f.col, f.label, f.questionMark).text;
+      break;
+    case FieldKind::kMenu:
+      f.choose(input, AskChoice(s, f.row, f.col, f.label, f.questionMark, f.low, f.high));
+      break;
+    case FieldKind::kOwn:
+      f.ask(s, input);
+      break;
+  }
+  if (f.after) f.after(s, std::as_const(input));
+}
+
+// Asks the fields in order, each that is asked on this pass, into the input.
+template <class Input>
+void AskFields(Session& s, std::type_identity_t<std::span<const Field<Input>>> fields, Input& input) {
+  for (const Field<Input>& f : fields) {
+    if (!f.asked || f.asked(input)) {
+      AskField(s, f, input);
+    } else if (f.notAsked && f.number) {
+      f.number(input) = *f.notAsked;
+    }
+  }
+}
+
+template <class Input>
+struct FieldScreen {
+  // The title and the lines above the questions, at the start of each pass.
+  std::function<void()> draw;
+  std::span<const Field<Input>> fields;
+  // The confirmation's place and prompt; the question mark is added.
+  int confirmRow = 0;
+  int confirmCol = 5;
+  std::string_view confirmText;
+  // The reason the confirmed input as a whole cannot be used, or an empty text to take it. Not
+  // called after "N". None takes every confirmed input.
+  std::function<std::string(const Input&)> check;
+  // After a refusal: true gives the screen up unconfirmed (see ConfirmedScreen::giveUp).
+  std::function<bool(const Input&)> giveUp;
+  // A refusal that stands under the first pass, from an earlier screen.
+  std::string_view firstRefusal;
+  // Where the confirmation and its answer stood on the last pass, written at every pass (see
+  // ConfirmedScreen::placed); none when null.
+  PlacedAnswer* placed = nullptr;
+};
+
+// The screen's loop over the input: a field not asked on a pass keeps what the input held.
+template <class Input>
+Confirmed AskFieldScreen(Session& s, const FieldScreen<Input>& screen, Input& input) {
+  ConfirmedScreen confirmed;
+  confirmed.draw = screen.draw;
+  confirmed.askQuestions = [&] { AskFields(s, screen.fields, input); };
+  confirmed.confirmRow = screen.confirmRow;
+  confirmed.confirmCol = screen.confirmCol;
+  confirmed.confirmText = screen.confirmText;
+  if (screen.check) confirmed.check = [&] { return screen.check(std::as_const(input)); };
+  if (screen.giveUp) confirmed.giveUp = [&] { return screen.giveUp(std::as_const(input)); };
+  confirmed.firstRefusal = screen.firstRefusal;
+  confirmed.placed = screen.placed;
+  return AskConfirmedScreen(s, confirmed);
+}
+
+// The usual screen of a typed input and the formula that takes it: the formula's refusal is the
+// screen's check, and once the screen is confirmed the input and what the formula gave for it are
+// kept whole. The screen starts from the input last kept, so a field not asked keeps what it held.
+template <class Input, class Values, class Formula>
+Confirmed AskInputScreen(Session& s, FieldScreen<Input> screen, Input& kept,
+                         std::optional<Values>& values, Formula formula) {
+  Input input = kept;
+  Outcome<Values> outcome;
+  screen.check = [&](const Input& typed) {
+    outcome = formula(typed);
+    return outcome.refusal;
+  };
+  const Confirmed confirmed = AskFieldScreen(s, screen, input);
+  if (confirmed.accepted) {
+    kept = input;
+    values = std::move(outcome.values);
+  }
+  return confirmed;
+}
+
+}  // namespace dosing

@@ -1,0 +1,57 @@
+#include "core/terminal/screen_text.h"
+
+#include <cstring>
+
+namespace dosing {
+namespace {
+
+// Whether two rows differ: a snapshot compares all 25 rows, and most are as they were.
+bool Differ(const Screen::RowCells& a, const Screen::RowCells& b) {
+  return std::memcmp(a.data(), b.data(), sizeof a) != 0;
+}
+
+}  // namespace
+
+void ScreenText::AppendSnapshot(const Screen& screen, std::string& out) {
+  constexpr int kRows = Screen::kRows;
+  // The rows whose cells are not those the kept text was made from.
+  std::uint32_t differs = 0;
+  static_assert(kRows <= 32);
+  for (int row = 0; row < kRows; ++row) {
+    if (!made_ || Differ(screen.Cells(row + 1), rows_[static_cast<std::size_t>(row)])) differs |= 1u << row;
+  }
+  if (differs != 0) {
+    // Put together anew: the rows that differ from their text, each stretch of rows between them
+    // copied whole from the kept text.
+    spare_.clear();
+    std::array<std::uint16_t, kRows + 1> at{};
+    for (int row = 0; row < kRows;) {
+      if ((differs & (1u << row)) != 0) {
+        at[static_cast<std::size_t>(row)] = static_cast<std::uint16_t>(spare_.size());
+        screen.AppendRowText(spare_, row + 1);
+        spare_ += '\n';
+        std::memcpy(rows_[static_cast<std::size_t>(row)].data(), screen.Cells(row + 1).data(), sizeof(Screen::RowCells));
+        ++row;
+        continue;
+      }
+      int end = row;
+      while (end < kRows && (differs & (1u << end)) == 0) ++end;
+      const std::size_t from = at_[static_cast<std::size_t>(row)];
+      const std::size_t to = at_[static_cast<std::size_t>(end)];
+      for (int r = row; r < end; ++r) {
+        at[static_cast<std::size_t>(r)] =
+            static_cast<std::uint16_t>(spare_.size() + at_[static_cast<std::size_t>(r)] - from);
+      }
+      spare_.append(text_, from, to - from);
+      row = end;
+    }
+    at[kRows] = static_cast<std::uint16_t>(spare_.size());
+    spare_ += "\f\n";
+    text_.swap(spare_);
+    at_ = at;
+    made_ = true;
+  }
+  out += text_;
+}
+
+}  // namespace dosing
