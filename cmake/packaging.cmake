@@ -160,11 +160,9 @@ set(CPACK_DEBIAN_PACKAGE_CONTROL_EXTRA ${CMAKE_SOURCE_DIR}/suite/packaging/conff
                                        ${CMAKE_SOURCE_DIR}/suite/packaging/postinst)
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 # The copyright and the changelog, made when the package is made, with its version, maintainer and
-# date. lintian's overrides, each with its reason on the lines above it, go into
-# share/lintian/overrides/dosing-suite.
+# date. lintian finds nothing to override; an override, should one be needed, goes with its reason
+# on the line above it into share/lintian/overrides/dosing-suite.
 install(FILES ${CMAKE_SOURCE_DIR}/suite/packaging/copyright DESTINATION share/doc/dosing-suite)
-install(FILES ${CMAKE_SOURCE_DIR}/suite/packaging/lintian-overrides DESTINATION share/lintian/overrides
-        RENAME dosing-suite)
 set(DOSING_CHANGELOG ${DOSING_PACKAGING_OUTPUT}/changelog.gz)
 install(FILES ${DOSING_CHANGELOG} DESTINATION share/doc/dosing-suite)
 set(CPACK_PROJECT_CONFIG_FILE ${DOSING_PACKAGING_OUTPUT}/cpack_project.cmake)
