@@ -17,6 +17,7 @@ struct AucConsultation {
   // The answers the screens keep while they ask
   std::string yesNoAnswer;
   std::string sexAnswer;
+  std::string steadyStateAnswer;  // Y or N, before the levels
   std::string targetAnswer;
   int optionChoice = 0;
 

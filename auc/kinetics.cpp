@@ -144,7 +144,14 @@ Kinetics PopulationKinetics(const BodyValues& body) {
 
 double SuggestedLoadingDose(double actualWeight) {
   const double dose = NearestStep(25 * actualWeight, 250);
-  return dose < 250 ? 250 : dose > 3000 ? 3000 : dose;
+  return dose < 250 ? 250 : dose > kLoadingDoseCap ? kLoadingDoseCap : dose;
+}
+
+std::string LoadingDoseCaution(double loadingDose, double actualWeight) {
+  const double perKg = loadingDose / actualWeight;
+  if (!(loadingDose > kLoadingDoseCap) && !(Rounded(perKg, 0) > 35)) return "";
+  return "A LOADING DOSE OF " + Plain(loadingDose, 0) + " MG (" + Plain(perKg, 0) +
+         " MG/KG) IS ABOVE 3000 MG OR 35 MG/KG";
 }
 
 Outcome<MeasuredKinetics> KineticsFromLevels(const Levels& l) {
@@ -178,10 +185,12 @@ Outcome<MeasuredKinetics> KineticsFromLevels(const Levels& l) {
   const double fallDuringInfusion = std::exp(-k.eliminationRate * t);
   k.volume = (l.dose / t) * (1 - fallDuringInfusion) /
              (k.eliminationRate * (m.truePeak - m.trueTrough * fallDuringInfusion));
-  k.clearance = k.eliminationRate * k.volume;
   // Linear while the infusion runs, exponential decline after it.
   m.aucInterval = t * (m.truePeak + m.trueTrough) / 2 + (m.truePeak - m.trueTrough) / k.eliminationRate;
   m.auc24 = m.aucInterval * 24 / l.interval;
+  // The two-level method's own clearance: the dose over the measured AUC of one interval, so the
+  // regimen the levels were drawn on projects exactly its measured AUC24.
+  k.clearance = l.dose / m.aucInterval;
   if (!AllFinite({k.eliminationRate, k.halfLife, k.volume, k.clearance, m.truePeak, m.trueTrough,
                   m.auc24}) ||
       !(k.halfLife > 0 && k.volume > 0 && k.clearance > 0) || !WithinPatients(m)) {
@@ -213,13 +222,17 @@ double TableDose(double target, const Kinetics& kinetics, double interval) {
 }
 
 Regimen ProjectRegimen(const Kinetics& k, double dose, double interval) {
+  return ProjectRegimen(k, dose, interval, InfusionHoursFor(dose));
+}
+
+Regimen ProjectRegimen(const Kinetics& k, double dose, double interval, double infusionHours) {
   Regimen r;
   r.dose = dose;
   r.interval = interval;
-  r.infusionHours = InfusionHoursFor(dose);
+  r.infusionHours = infusionHours;
   const double ke = k.eliminationRate;
   r.peak = (dose / r.infusionHours) * (1 - std::exp(-ke * r.infusionHours)) /
-           (k.clearance * (1 - std::exp(-ke * interval)));
+           (ke * k.volume * (1 - std::exp(-ke * interval)));
   r.trough = r.peak * std::exp(-ke * (interval - r.infusionHours));
   r.auc24 = dose * (24 / interval) / k.clearance;
   return r;
@@ -331,6 +344,14 @@ std::optional<Curve> CurveOf(const Kinetics& k, const Regimen& r) {
 
 }  // namespace
 
+double DefaultInfusionHours(const Typed& typed, double dose, double interval) {
+  if (typed.method == Method::kLevels && typed.levels && typed.levels->dose == dose &&
+      typed.levels->interval == interval) {
+    return typed.levels->infusionHours;
+  }
+  return InfusionHoursFor(dose);
+}
+
 Outcome<Assessment> Assess(const Typed& typed) {
   Outcome<Assessment> out;
   Assessment& a = out.values;
@@ -341,6 +362,9 @@ Outcome<Assessment> Assess(const Typed& typed) {
   }
   a.body = body.values;
   a.suggestedLoadingDose = SuggestedLoadingDose(a.body.actualWeight);
+  a.suggestedMgPerKg = a.suggestedLoadingDose / a.body.actualWeight;
+  a.suggestionCapped = NearestStep(25 * a.body.actualWeight, 250) > kLoadingDoseCap;
+  a.loadingDoseCaution = LoadingDoseCaution(typed.loadingDose, a.body.actualWeight);
   a.targetCaution = TargetCaution(typed.target);
   if (typed.method == Method::kLevels) {
     if (!typed.levels) return out;
@@ -350,6 +374,7 @@ Outcome<Assessment> Assess(const Typed& typed) {
       return out;
     }
     a.measured = measured.values;
+    if (typed.levels->peakDelay < 1) a.levelsCaution = kEarlyPeakCaution;
     a.kinetics = a.measured.kinetics;
   } else {
     a.kinetics = PopulationKinetics(a.body);
@@ -363,7 +388,11 @@ Outcome<Assessment> Assess(const Typed& typed) {
     a.table.push_back(row);
   }
   if (!typed.choice) return out;
-  const Regimen chosen = ProjectRegimen(a.kinetics, typed.choice->dose, typed.choice->interval);
+  const Choice& choice = *typed.choice;
+  const double hours = choice.infusionHours > 0
+                           ? choice.infusionHours
+                           : DefaultInfusionHours(typed, choice.dose, choice.interval);
+  const Regimen chosen = ProjectRegimen(a.kinetics, choice.dose, choice.interval, hours);
   out.refusal = RegimenRefusal(chosen);
   if (out.Refused()) return out;
   a.chosen = chosen;

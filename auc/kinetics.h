@@ -107,6 +107,10 @@ Outcome<BodyValues> MeasurePatient(const Patient& patient);
 Kinetics PopulationKinetics(const BodyValues& body);
 // 25 mg/kg of actual weight to the nearest 250 mg, at least 250 and at most 3000 mg.
 double SuggestedLoadingDose(double actualWeight);
+inline constexpr double kLoadingDoseCap = 3000;  // mg
+// A loading dose above 3000 mg or above 35 mg/kg of actual weight is given only with this
+// caution; an empty text for any other.
+std::string LoadingDoseCaution(double loadingDose, double actualWeight);
 
 // The patient's own kinetics and measured AUC24 from a peak and a trough; refused when the samples
 // are not apart in time or the peak is not above a trough above zero.
@@ -131,8 +135,12 @@ std::string TargetCaution(double target);
 double InfusionHoursFor(double dose);
 // The dose that reaches the target AUC24 at this interval, to the nearest 250 mg, at least 250 mg.
 double TableDose(double target, const Kinetics& kinetics, double interval);
-// The steady-state levels of this dose and interval, infused over InfusionHoursFor(dose).
+// The steady-state levels of this dose and interval, infused over InfusionHoursFor(dose) or the
+// hours given. The peak and trough come from ke and V; the AUC24 from the clearance, so that on
+// the two-level path, whose clearance is the dose over the measured AUC of one interval, every
+// projected AUC24 scales the measured one.
 Regimen ProjectRegimen(const Kinetics& kinetics, double dose, double interval);
+Regimen ProjectRegimen(const Kinetics& kinetics, double dose, double interval, double infusionHours);
 // An infusion that would outlast its interval has no intermittent steady state.
 bool InfusionFits(const Regimen& regimen);
 // Why a typed regimen cannot be projected, or an empty text.
@@ -186,6 +194,7 @@ double SteadyStateLevelAt(double hours, const Regimen& regimen, double eliminati
 struct Choice {
   double dose = 0;      // mg
   double interval = 0;  // h
+  double infusionHours = 0;  // h; 0 for DefaultInfusionHours
 };
 
 // What has been typed of one consultation so far; a part not yet typed is empty. Assess works out
@@ -199,6 +208,10 @@ struct Typed {
   std::optional<Choice> choice;       // the regimen chosen, once it is typed
 };
 
+// The infusion time a chosen dose and interval take when none is typed: the measured one when they
+// are the regimen the levels were drawn on, otherwise 1 g an hour at the most.
+double DefaultInfusionHours(const Typed& typed, double dose, double interval);
+
 // Every value, table row, caution and curve point a consultation shows, screen and paper alike;
 // they only show them.
 struct Assessment {
@@ -208,7 +221,11 @@ struct Assessment {
   bool hasKinetics = false;
   Kinetics kinetics;
   MeasuredKinetics measured;  // the two-level path
+  std::string levelsCaution;  // a peak drawn within an hour of the infusion's end
   double suggestedLoadingDose = 0;
+  double suggestedMgPerKg = 0;         // of actual weight, as suggested after rounding and the cap
+  bool suggestionCapped = false;       // 25 mg/kg would have been more than 3000 mg
+  std::string loadingDoseCaution;      // for a typed loading dose above 3000 mg or 35 mg/kg
   std::string targetCaution;  // empty when the target is within 400 to 600
   std::vector<TableRow> table;  // the intervals of kTableIntervals, once the kinetics are known
   std::optional<Regimen> chosen;
@@ -225,6 +242,13 @@ const char* BasisName(WeightBasis basis);  // "ACTUAL", "IDEAL", "ADJUSTED"
 const char* BandName(AucBand band);        // "BELOW 400", "WITHIN 400 TO 600", "ABOVE 600"
 inline constexpr double kClearanceCeiling = 150;  // mL/min
 inline constexpr const char* kClearanceCeilingLine = "CREATININE CLEARANCE ABOVE 150 ML/MIN: 150 USED";
+inline constexpr const char* kSteadyStateQuestion =
+    "IS THE PATIENT AT STEADY STATE (4TH DOSE OR LATER, SAME REGIMEN) (Y OR N)";
+inline constexpr const char* kBeforeSteadyState =
+    "LEVELS BEFORE STEADY STATE NEED THE BAYESIAN ESTIMATE";
+// The guideline draws the peak 1 to 2 hours after the infusion's end, once distribution is over.
+inline constexpr const char* kEarlyPeakCaution =
+    "A PEAK WITHIN 1 HOUR OF THE INFUSION'S END OVERSTATES THE AUC";
 inline constexpr const char* kHeightCaution = "IDEAL BODY WEIGHT IS NOT VALIDATED BELOW 60 INCHES";
 inline constexpr const char* kKidneyCaution = "RISK OF KIDNEY INJURY RISES ABOVE AN AUC24 OF 600";
 

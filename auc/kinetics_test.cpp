@@ -80,13 +80,35 @@ TEST(AucWorkedExampleTest, TwoLevels) {
       {"measured AUC24", Fixed(v.auc24, 0), "492"},
   });
   EXPECT_EQ(BandOf(v.auc24), AucBand::kWithin);
-  // The model fitted to the levels gives them back for the same regimen; its AUC (dose over
-  // clearance) differs from the trapezoid's only by the straight line drawn during the infusion.
-  const Regimen same = ProjectRegimen(v.kinetics, 1000, 12);
+  // The clearance is the dose over the measured AUC of one interval (1000 / 246.21), so the
+  // regimen the levels were drawn on projects exactly its measured AUC24, and its peak and trough,
+  // from ke and V, are the levels carried to the infusion's end and the next dose.
+  EXPECT_DOUBLE_EQ(v.kinetics.clearance, 1000 / v.aucInterval);
+  EXPECT_EQ(Fixed(v.aucInterval, 2), "246.21");
+  const Regimen same = ProjectRegimen(v.kinetics, 1000, 12, 1);
   EXPECT_NEAR(same.peak, v.truePeak, 1e-9);
   EXPECT_NEAR(same.trough, v.trueTrough, 1e-9);
-  EXPECT_NEAR(same.auc24, v.auc24, 0.5);
-  EXPECT_GT(same.auc24, v.auc24);
+  EXPECT_DOUBLE_EQ(same.auc24, v.auc24);
+}
+
+TEST(AucWorkedExampleTest, OneRegimenOneVerdict) {
+  // 1500 mg every 8 h over 2 h measured within the band: chosen again with Enter for its infusion
+  // time, it projects the same AUC24 and raises no caution.
+  Typed t;
+  t.method = Method::kLevels;
+  t.patient = {Sex::kMale, 176, 70, 60, 1};
+  t.levels = Levels{1500, 8, 2, 35.2, 1, 12, 0.5};
+  t.choice = Choice{1500, 8, 0};
+  auto a = Assess(t);
+  ASSERT_FALSE(a.Refused()) << a.refusal;
+  EXPECT_EQ(Fixed(a.values.measured.auc24, 0), "593");
+  EXPECT_EQ(a.values.chosen->infusionHours, 2);
+  EXPECT_EQ(Fixed(a.values.chosen->auc24, 0), "593");
+  EXPECT_TRUE(a.values.regimenCautions.empty());
+  // Another regimen takes the 1 g an hour rule unless its time is typed.
+  EXPECT_EQ(DefaultInfusionHours(t, 1500, 12), 1.5);
+  t.choice = Choice{1500, 12, 3};
+  EXPECT_EQ(Assess(t).values.chosen->infusionHours, 3);
 }
 
 TEST(AucWorkedExampleTest, ObeseWomanOnAdjustedWeight) {
@@ -348,7 +370,7 @@ TEST(AucRegimenTest, AnInfusionLongerThanItsIntervalIsRefused) {
   const Regimen continuous = ProjectRegimen(k, 2000, 2);
   EXPECT_EQ(RegimenRefusal(continuous), "");
   EXPECT_NEAR(continuous.peak, continuous.trough, 1e-9);
-  EXPECT_NEAR(continuous.peak, 1000 / 4.02, 1e-9);
+  EXPECT_NEAR(continuous.peak, 1000 / (0.0717 * 56), 1e-9);
   EXPECT_EQ(RegimenRefusal(ProjectRegimen(k, 0, 12)), "DOSE MUST BE GREATER THAN ZERO");
 }
 

@@ -63,6 +63,7 @@ void CalculatedData(Session& s, const Record& c) {
                  " HOURS, INFUSED OVER " + Hours(l.infusionHours) + " HOURS");
     Line(s, 10, "PEAK LEVEL= " + AsTyped(l.peak) + " MG/L, " + Hours(l.peakDelay) +
                  " HOURS AFTER THE END OF THE INFUSION");
+    if (!c.values.levelsCaution.empty()) Line(s, 15, "CAUTION: " + c.values.levelsCaution);
     Line(s, 10, "TROUGH LEVEL= " + AsTyped(l.trough) + " MG/L, " + Hours(l.troughLead) +
                  " HOURS BEFORE THE NEXT DOSE");
     PrinterTabLine(s, {TabText(10, "TRUE PEAK (CMAX)= " + MeasuredLevel(m.truePeak) + " MG/L"),
@@ -90,6 +91,7 @@ void Recommendations(Session& s, const Record& c) {
   if (c.typed.method == Method::kPopulation) {
     const double loading = c.typed.loadingDose;
     Line(s, 5, "LOADING DOSE= " + (loading > 0 ? Dose(loading) + " MG" : "NONE"));
+    if (!c.values.loadingDoseCaution.empty()) Line(s, 10, "CAUTION: " + c.values.loadingDoseCaution);
   }
   Line(s, 5, "MAINTENANCE DOSE= " + Dose(r.dose) + " MG EVERY " + Hours(r.interval) + " HOURS");
   Line(s, 5, "INFUSION TIME= " + Hours(r.infusionHours) + " HOURS");

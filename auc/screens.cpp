@@ -28,6 +28,7 @@ enum class Next {
   kPatientEntry,
   kDerivedValues,
   kPopulation,
+  kSteadyState,
   kLevels,
   kRegimen,
   kOptions,
@@ -116,7 +117,13 @@ Next DerivedValues(Session& s, Record& c) {
   if (b.belowValidatedHeight) LineAt(s, 16, 5, kHeightCaution);
   Locate(s, 18, 1);
   PauseForKey(s, kPressAnyKey);
-  return c.typed.method == Method::kPopulation ? Next::kPopulation : Next::kLevels;
+  return c.typed.method == Method::kPopulation ? Next::kPopulation : Next::kSteadyState;
+}
+
+// The suggested loading dose with the mg/kg it is after rounding, and the cap when it applied.
+std::string SuggestedLoading(const Assessment& a) {
+  return Dose(a.suggestedLoadingDose) + " MG (" + Dose(a.suggestedMgPerKg) + " MG/KG" +
+         (a.suggestionCapped ? ", AT THE 3000 MG MAXIMUM)" : ")");
 }
 
 // The kinetics of a patient, at rows row to row + 3 from the column.
@@ -132,10 +139,31 @@ Next Population(Session& s, Record& c) {
   Title(s);
   PrintLineAt(s, 3, 5, "FROM POPULATION PHARMACOKINETICS:");
   ShowKinetics(s, c, 5, 10);
-  LineAt(s, 10, 5, "SUGGESTED LOADING DOSE= " + Dose(c.values.suggestedLoadingDose) + " MG (25 MG/KG)");
+  LineAt(s, 10, 5, "SUGGESTED LOADING DOSE= " + SuggestedLoading(c.values));
   c.typed.loadingDose =
-      AskValue(s, 11, 5, "ENTER LOADING DOSE GIVEN (MG, 0 FOR NONE)= ", Answer::kLoadingDose);
+      AskValue(s, 11, 5, "LOADING DOSE TO GIVE (MG, 0 FOR NONE)= ", Answer::kLoadingDose);
+  Reassess(c);
+  // A loading dose above the usual is taken, with its caution, which stays until a key is pressed.
+  if (!c.values.loadingDoseCaution.empty()) {
+    SoundTone(s, kToneHertz, kLongToneTicks);
+    LineAt(s, 12, 5, "CAUTION: " + c.values.loadingDoseCaution);
+    Locate(s, 14, 1);
+    PauseForKey(s, kPressAnyKey);
+  }
   return Next::kRegimen;
+}
+
+// Two levels give the patient's own kinetics only at steady state; levels drawn before it need an
+// estimate that weighs them against the population's.
+Next SteadyState(Session& s, Record& c) {
+  Title(s);
+  c.steadyStateAnswer = AskTextUntil(s, 3, 5, kSteadyStateQuestion, false, {"Y", "y", "N", "n"});
+  if (IsYes(c.steadyStateAnswer)) return Next::kLevels;
+  PrintLineAt(s, 5, 5, kBeforeSteadyState);
+  Locate(s, 7, 1);
+  PauseForKey(s, kPressAnyKey);
+  c = {};
+  return Next::kMainMenu;
 }
 
 Next LevelsScreen(Session& s, Record& c) {
@@ -171,6 +199,7 @@ Next LevelsScreen(Session& s, Record& c) {
   LineAt(s, 16, 45, "TRUE TROUGH (CMIN)= " + MeasuredLevel(m.trueTrough) + " MG/L");
   LineAt(s, 17, 5, "VOLUME OF DISTRIBUTION= " + Volume(c) + " L");
   LineAt(s, 17, 45, "CLEARANCE= " + Clearance(k.clearance) + " L/HR");
+  if (!c.values.levelsCaution.empty()) LineAt(s, 20, 5, "CAUTION: " + c.values.levelsCaution);
   LineAt(s, 19, 5, "MEASURED AUC24= " + Auc(m.auc24) + " MG*H/L: " + BandName(BandOf(m.auc24)));
   Locate(s, 21, 1);
   PauseForKey(s, kPressAnyKey);
@@ -245,16 +274,25 @@ Next RegimenScreen(Session& s, Record& c) {
   for (;;) {
     const double dose = AskValue(s, 12, 5, "ENTER DOSE (MG)= ", Answer::kDose);
     const double interval = AskValue(s, 13, 5, "ENTER DOSING INTERVAL (HOURS)= ", Answer::kInterval);
-    c.typed.choice = Choice{dose, interval};
+    // Enter takes the infusion time the rule or the levels give.
+    const std::string usual = Hours(DefaultInfusionHours(c.typed, dose, interval));
+    const double hours =
+        AskTypedNumber(s, 14, 5, "ENTER INFUSION TIME (HOURS, ENTER FOR " + usual + ")= ", false,
+                       [](double v) { return v < 0 ? "INFUSION TIME MUST BE GREATER THAN ZERO" : ""; })
+            .value;
+    c.typed.choice = Choice{dose, interval, hours};
     problem = Reassess(c);
     if (problem.empty()) break;
-    // A dose and interval that cannot go together are both asked again, the reason under them.
+    // A regimen that cannot be given is asked again whole, the reason under it.
     Blank(s, 12, 5, 75);
     Blank(s, 13, 5, 75);
+    Blank(s, 14, 5, 75);
     ShowRefusal(s, problem);
   }
   ClearRefusal(s);
   const Regimen& r = *c.values.chosen;
+  // The regimen's figures are written over the infusion time's question.
+  Blank(s, 14, 5, 75);
   LineAt(s, 14, 5, "INFUSION TIME= " + Hours(r.infusionHours) + " HOURS");
   LineAt(s, 14, 45, "PROJECTED AUC24= " + Auc(r.auc24) + " MG*H/L");
   LineAt(s, 15, 5, "PROJECTED CMAX= " + ProjectedLevel(r.peak) + " MG/L");
@@ -308,6 +346,7 @@ void Run(Session& s) {
       case Next::kPatientEntry: next = PatientEntry(s, c); break;
       case Next::kDerivedValues: next = DerivedValues(s, c); break;
       case Next::kPopulation: next = Population(s, c); break;
+      case Next::kSteadyState: next = SteadyState(s, c); break;
       case Next::kLevels: next = LevelsScreen(s, c); break;
       case Next::kRegimen: next = RegimenScreen(s, c); break;
       case Next::kOptions: next = Options(s, c); break;

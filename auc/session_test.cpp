@@ -83,7 +83,7 @@ TEST(AucdoseSessionTest, MainMenuAndTriage) {
 }
 
 TEST(AucdoseSessionTest, ManOnPopulationValuesOnScreenAndOnPaper) {
-  const auto r = Auc("1\n" + kMan + "2000\nN\n1000\n12\n2\n" + kIdentity + "N\n4\n3\n");
+  const auto r = Auc("1\n" + kMan + "2000\nN\n1000\n12\n\n2\n" + kIdentity + "N\n4\n3\n");
   EXPECT_EQ(r.chainTo, "TRIAGE");
 
   const Snapshot derived = FindScreen(r, 18, "Press any key");
@@ -97,7 +97,7 @@ TEST(AucdoseSessionTest, ManOnPopulationValuesOnScreenAndOnPaper) {
   EXPECT_EQ(RowAt(derived, 16), Blank());  // 70 inches: no height caution
   EXPECT_EQ(RowAt(derived, 18), Row(Pad("", 27) + "Press any key to continue....."));
 
-  const Snapshot population = FindScreen(r, 11, "ENTER LOADING DOSE GIVEN");
+  const Snapshot population = FindScreen(r, 11, "LOADING DOSE TO GIVE");
   ASSERT_FALSE(population.empty());
   EXPECT_EQ(RowAt(population, 1), kTitle);
   EXPECT_EQ(RowAt(population, 3), Row("    FROM POPULATION PHARMACOKINETICS:"));
@@ -183,7 +183,7 @@ TEST(AucdoseSessionTest, ManOnPopulationValuesOnScreenAndOnPaper) {
 }
 
 TEST(AucdoseSessionTest, TwoLevelsOnScreenAndOnPaper) {
-  const auto r = Auc("2\n" + kMan + kLevels + "N\n1000\n12\n2\n" + kIdentity + "N\n4\n3\n");
+  const auto r = Auc("2\n" + kMan + "Y\n" + kLevels + "N\n1000\n12\n\n2\n" + kIdentity + "N\n4\n3\n");
   const Snapshot levels = FindScreen(r, 21, "Press any key");
   ASSERT_FALSE(levels.empty());
   EXPECT_EQ(RowAt(levels, 3), Row("    ENTER THE DOSE NOW GIVEN AND TWO LEVELS AT STEADY STATE"));
@@ -202,9 +202,9 @@ TEST(AucdoseSessionTest, TwoLevelsOnScreenAndOnPaper) {
   // The table is drawn from the measured clearance: 1000 mg every 12 h gives 24000 / 4.06 / 12.
   const Snapshot regimen = OptionsScreen(r);
   ASSERT_FALSE(regimen.empty());
-  EXPECT_EQ(RowAt(regimen, 7), TableRow("12", "1000", "1", "33.0", "11.4", "493", '*'));
+  EXPECT_EQ(RowAt(regimen, 7), TableRow("12", "1000", "1", "33.0", "11.4", "492", '*'));
   EXPECT_EQ(RowAt(regimen, 14),
-            Row(Pad("    INFUSION TIME= 1 HOURS", 45) + "PROJECTED AUC24= 493 MG*H/L"));
+            Row(Pad("    INFUSION TIME= 1 HOURS", 45) + "PROJECTED AUC24= 492 MG*H/L"));
 
   const std::string levelLines = Lines({
       "    PHARMACOKINETIC PARAMETERS DERIVED FROM TWO SERUM LEVELS:",
@@ -224,15 +224,15 @@ TEST(AucdoseSessionTest, TwoLevelsOnScreenAndOnPaper) {
 }
 
 TEST(AucdoseSessionTest, ObeseWomanAndTheDailyDoseCaution) {
-  const auto r = Auc("1\n" + kWoman + "3000\nN\n5000\n24\n2\n" + kIdentity + "N\n4\n3\n");
+  const auto r = Auc("1\n" + kWoman + "3000\nN\n5000\n24\n\n2\n" + kIdentity + "N\n4\n3\n");
   const Snapshot derived = FindScreen(r, 18, "Press any key");
   ASSERT_FALSE(derived.empty());
   EXPECT_EQ(RowAt(derived, 11), Row("    ACTUAL BODY WEIGHT= 136.4 KG"));
   EXPECT_EQ(RowAt(derived, 12), Row("    IDEAL BODY WEIGHT= 54.7 KG"));
   EXPECT_EQ(RowAt(derived, 13), Row("    WEIGHT FOR THE CLEARANCE= 87.4 KG (ADJUSTED)"));
   EXPECT_EQ(RowAt(derived, 14), Row("    CREATININE CLEARANCE= 122.48 ML/MIN (COCKROFT AND GAULT)"));
-  const Snapshot population = FindScreen(r, 11, "ENTER LOADING DOSE GIVEN");
-  EXPECT_EQ(RowAt(population, 10), Row("    SUGGESTED LOADING DOSE= 3000 MG (25 MG/KG)"));
+  const Snapshot population = FindScreen(r, 11, "LOADING DOSE TO GIVE");
+  EXPECT_EQ(RowAt(population, 10), Row("    SUGGESTED LOADING DOSE= 3000 MG (22 MG/KG, AT THE 3000 MG MAXIMUM)"));
 
   const Snapshot regimen = OptionsScreen(r);
   ASSERT_FALSE(regimen.empty());
@@ -249,9 +249,78 @@ TEST(AucdoseSessionTest, ObeseWomanAndTheDailyDoseCaution) {
             std::string::npos);
 }
 
+TEST(AucdoseSessionTest, ALoadingDoseAboveTheUsualIsTakenWithACaution) {
+  struct Case {
+    std::string loading;
+    std::string caution;  // on screen after "CAUTION: ", and on paper
+  };
+  const Case cases[] = {
+      {"2000", ""},
+      {"2800", ""},  // exactly 35 mg/kg of the 80 kg man
+      {"3000", "A LOADING DOSE OF 3000 MG (38 MG/KG) IS ABOVE 3000 MG OR 35 MG/KG"},
+      {"9000", "A LOADING DOSE OF 9000 MG (113 MG/KG) IS ABOVE 3000 MG OR 35 MG/KG"},
+  };
+  for (const auto& c : cases) {
+    const bool caution = !c.caution.empty();
+    const auto r = Auc("1\n" + kMan + c.loading + "\n" + (caution ? " " : "") + "N\n1000\n12\n\n2\n" +
+                       kIdentity + "N\n4\n3\n");
+    // The caution stands under the answer until a key is pressed.
+    const Snapshot population = FindScreen(r, 11, "    LOADING DOSE TO GIVE (MG, 0 FOR NONE)= " + c.loading);
+    EXPECT_EQ(population.empty(), !caution) << c.loading;
+    if (caution) EXPECT_EQ(RowAt(population, 12), Row("    CAUTION: " + c.caution));
+    EXPECT_EQ(r.printed.find("CAUTION: A LOADING DOSE") != std::string::npos, caution) << c.loading;
+    if (caution) EXPECT_NE(r.printed.find("\r\n         CAUTION: " + c.caution + "\r\n"), std::string::npos);
+    EXPECT_NE(r.printed.find("\r\n    LOADING DOSE= " + c.loading + " MG\r\n"), std::string::npos);
+  }
+}
+
+TEST(AucdoseSessionTest, LevelsOnlyAtSteadyStateAndAnEarlyPeakIsCautioned) {
+  // Asked before the levels until Y, y, N or n; N returns to the menu with the reason.
+  const auto before = Auc("2\n" + kMan + "x\nN\n ");
+  const Snapshot asked = FindScreen(before, 3, "    IS THE PATIENT AT STEADY STATE");
+  ASSERT_FALSE(asked.empty());
+  EXPECT_EQ(RowAt(asked, 3),
+            Row("    IS THE PATIENT AT STEADY STATE (4TH DOSE OR LATER, SAME REGIMEN) (Y OR N)"));
+  const Snapshot notYet = FindScreen(before, 5, "    LEVELS BEFORE");
+  ASSERT_FALSE(notYet.empty());
+  EXPECT_EQ(RowAt(notYet, 5), Row("    LEVELS BEFORE STEADY STATE NEED THE BAYESIAN ESTIMATE"));
+  EXPECT_EQ(TextAt(before.Last(), 20, 25, 23), " ENTER NUMBER OF OPTION");
+
+  // A peak drawn half an hour after the infusion's end is taken, with the caution.
+  const auto r = Auc("2\n" + kMan + "y\n1000\n12\n1\n30\n0.5\n12\n0.5\nY\n N\n1000\n12\n\n2\n" +
+                     kIdentity + "N\n4\n3\n");
+  const Snapshot levels = FindScreen(r, 21, "Press any key");
+  ASSERT_FALSE(levels.empty());
+  const std::string caution = "CAUTION: A PEAK WITHIN 1 HOUR OF THE INFUSION'S END OVERSTATES THE AUC";
+  EXPECT_EQ(RowAt(levels, 20), Row("    " + caution));
+  EXPECT_NE(r.printed.find("\r\n              " + caution + "\r\n"), std::string::npos);
+  // At 1 hour, none.
+  const auto late = Auc("2\n" + kMan + "Y\n" + kLevels + "N\n1000\n12\n\n2\n" + kIdentity + "N\n4\n3\n");
+  EXPECT_EQ(RowAt(FindScreen(late, 21, "Press any key"), 20), Blank());
+  EXPECT_EQ(late.printed.find("CAUTION: A PEAK"), std::string::npos);
+}
+
+TEST(AucdoseSessionTest, TheMeasuredRegimenChosenAgainProjectsItsMeasuredAuc) {
+  // 1500 mg every 8 h over 2 h, measured 593: chosen again, Enter takes the measured 2 hours.
+  const auto r = Auc("2\nM\n176\n70\n60\n1\nY\n Y\n1500\n8\n2\n35.2\n1\n12\n0.5\nY\n N\n1500\n8\n");
+  const Snapshot levels = FindScreen(r, 21, "Press any key");
+  EXPECT_EQ(RowAt(levels, 19), Row("    MEASURED AUC24= 593 MG*H/L: WITHIN 400 TO 600"));
+  EXPECT_EQ(RowAt(r.Last(), 14), Row("    ENTER INFUSION TIME (HOURS, ENTER FOR 2)="));
+  const auto chosen = Auc("2\nM\n176\n70\n60\n1\nY\n Y\n1500\n8\n2\n35.2\n1\n12\n0.5\nY\n N\n1500\n8\n\n");
+  const Snapshot regimen = OptionsScreen(chosen);
+  ASSERT_FALSE(regimen.empty());
+  EXPECT_EQ(RowAt(regimen, 14), Row(Pad("    INFUSION TIME= 2 HOURS", 45) + "PROJECTED AUC24= 593 MG*H/L"));
+  EXPECT_EQ(RowAt(regimen, 16), Blank());  // no kidney-injury caution
+  // Another regimen offers the 1 g an hour rule's time, and a typed time is taken.
+  const auto other = Auc("2\nM\n176\n70\n60\n1\nY\n Y\n1500\n8\n2\n35.2\n1\n12\n0.5\nY\n N\n1500\n12\n3\n");
+  const auto asked = Auc("2\nM\n176\n70\n60\n1\nY\n Y\n1500\n8\n2\n35.2\n1\n12\n0.5\nY\n N\n1500\n12\n");
+  EXPECT_EQ(RowAt(asked.Last(), 14), Row("    ENTER INFUSION TIME (HOURS, ENTER FOR 1.5)="));
+  EXPECT_EQ(TextAt(OptionsScreen(other), 14, 5, 22), "INFUSION TIME= 3 HOURS");
+}
+
 TEST(AucdoseSessionTest, NoRegimenAboveTheDailyLimitIsStarred) {
   // 150 kg at 30 years: every row reaches the target only above 4500 mg a day.
-  const auto r = Auc("1\nM\n330\n70\n30\n0.8\nY\n 3000\nN\n1000\n12\n");
+  const auto r = Auc("1\nM\n330\n70\n30\n0.8\nY\n 3000\nN\n1000\n12\n\n");
   const Snapshot table = FindScreen(r, 12, "    ENTER DOSE (MG)= 1000");
   ASSERT_FALSE(table.empty());
   for (int row = 6; row <= 10; ++row) EXPECT_EQ(TextAt(table, row, 65, 1), "!") << row;
@@ -275,7 +344,7 @@ TEST(AucdoseSessionTest, TypedValuesRefusedInPlace) {
     std::string accepted = "1";
   };
   const std::string toLoading = "1\n" + kMan;
-  const std::string toLevels = "2\n" + kMan;
+  const std::string toLevels = "2\n" + kMan + "Y\n";
   const std::string kCreatinineRange =
       "SERUM CREATININE MUST BE 0.1 TO 25 MG/DL (MICROMOL/L DIVIDED BY 88.4)";
   const Case cases[] = {
@@ -293,7 +362,7 @@ TEST(AucdoseSessionTest, TypedValuesRefusedInPlace) {
        kCreatinineRange, "25"},
       {"1\nM\n176\n70\n60\n", "88", 9, "         MOST RECENT SERUM CREATININE (MG/DL)",
        kCreatinineRange, "1"},
-      {toLoading, "10001", 11, "    ENTER LOADING DOSE GIVEN (MG, 0 FOR NONE)=",
+      {toLoading, "10001", 11, "    LOADING DOSE TO GIVE (MG, 0 FOR NONE)=",
        "LOADING DOSE MUST BE 10000 MG OR LESS"},
       {toLoading + "0\nY\n", "1001", 2, "    ENTER TARGET AUC24 (MG*H/L)=",
        "TARGET AUC24 MUST BE 1000 OR LESS"},
@@ -302,7 +371,7 @@ TEST(AucdoseSessionTest, TypedValuesRefusedInPlace) {
        "INTERVAL MUST BE 168 HOURS OR LESS"},
       {toLevels + "1000\n12\n1\n", "201", 8, "         PEAK LEVEL (MG/L)",
        "PEAK LEVEL MUST BE 200 MG/L OR LESS"},
-      {toLoading, "-250", 11, "    ENTER LOADING DOSE GIVEN (MG, 0 FOR NONE)=",
+      {toLoading, "-250", 11, "    LOADING DOSE TO GIVE (MG, 0 FOR NONE)=",
        "LOADING DOSE MUST NOT BE NEGATIVE"},
       {toLoading + "0\nY\n", "0", 2, "    ENTER TARGET AUC24 (MG*H/L)=",
        "TARGET AUC24 MUST BE GREATER THAN ZERO"},
@@ -338,12 +407,12 @@ TEST(AucdoseSessionTest, SetsRefusedAtTheConfirmation) {
   const Case cases[] = {
       {"1\nM\n100\n38\n60\n1\nY\n", 5, "         SEX (M OR F)",
        "HEIGHT GIVES AN IDEAL BODY WEIGHT AT OR BELOW ZERO"},
-      {"2\n" + kMan + "1000\n12\n1\n30\n1\n12\n10\nY\n", 5, "         DOSE (MG)",
+      {"2\n" + kMan + "Y\n" + "1000\n12\n1\n30\n1\n12\n10\nY\n", 5, "         DOSE (MG)",
        "TIME BETWEEN THE SAMPLES MUST BE GREATER THAN ZERO"},
-      {"2\n" + kMan + "1000\n12\n1\n12\n1\n15\n0.5\nY\n", 5, "         DOSE (MG)",
+      {"2\n" + kMan + "Y\n" + "1000\n12\n1\n12\n1\n15\n0.5\nY\n", 5, "         DOSE (MG)",
        "THE PEAK LEVEL MUST BE ABOVE THE TROUGH LEVEL"},
       // 2000 mg runs 2 hours, longer than an interval of 1.5 hours: dose and interval again.
-      {"1\n" + kMan + "0\nN\n2000\n1.5\n", 12, "    ENTER DOSE (MG)=",
+      {"1\n" + kMan + "0\nN\n2000\n1.5\n\n", 12, "    ENTER DOSE (MG)=",
        "THE INFUSION OF 2 H WOULD OUTLAST THE INTERVAL"},
   };
   for (const auto& c : cases) {
@@ -369,15 +438,15 @@ TEST(AucdoseSessionTest, Cautions) {
   };
   const std::string man = "1\n" + kMan + "0\n";
   const Case cases[] = {
-      {"1\nM\n120\n59\n60\n1\nY\n 0\nN\n1000\n12\n", true, 16,
+      {"1\nM\n120\n59\n60\n1\nY\n 0\nN\n1000\n12\n\n", true, 16,
        "    IDEAL BODY WEIGHT IS NOT VALIDATED BELOW 60 INCHES",
        "         CAUTION: IDEAL BODY WEIGHT IS NOT VALIDATED BELOW 60 INCHES"},
-      {man + "Y\n350\nY\n1000\n12\n", false, 3,
+      {man + "Y\n350\nY\n1000\n12\n\n", false, 3,
        "    CAUTION: THE TARGET IS OUTSIDE THE RECOMMENDED 400 TO 600 MG*H/L",
        "         CAUTION: THE TARGET IS OUTSIDE THE RECOMMENDED 400 TO 600 MG*H/L"},
-      {man + "N\n1500\n12\n", false, 16, "    CAUTION: RISK OF KIDNEY INJURY RISES ABOVE AN AUC24 OF 600",
+      {man + "N\n1500\n12\n\n", false, 16, "    CAUTION: RISK OF KIDNEY INJURY RISES ABOVE AN AUC24 OF 600",
        "         CAUTION: RISK OF KIDNEY INJURY RISES ABOVE AN AUC24 OF 600"},
-      {man + "N\n750\n12\n", false, 16, "    CAUTION: AN AUC24 BELOW 400 MAY NOT TREAT A SERIOUS MRSA INFECTION",
+      {man + "N\n750\n12\n\n", false, 16, "    CAUTION: AN AUC24 BELOW 400 MAY NOT TREAT A SERIOUS MRSA INFECTION",
        "         CAUTION: AN AUC24 BELOW 400 MAY NOT TREAT A SERIOUS MRSA INFECTION"},
   };
   for (const auto& c : cases) {
@@ -390,9 +459,9 @@ TEST(AucdoseSessionTest, Cautions) {
 }
 
 TEST(AucdoseSessionTest, OptionsKeepThePatientOrStartAgain) {
-  const std::string first = "1\n" + kMan + "2000\nN\n1000\n12\n";
+  const std::string first = "1\n" + kMan + "2000\nN\n1000\n12\n\n";
   // 1: the same patient, the target shown as it was set, and another regimen.
-  auto r = Auc(first + "1\nY\n550\nY\n1250\n12\n");
+  auto r = Auc(first + "1\nY\n550\nY\n1250\n12\n\n");
   const Snapshot again = OptionsScreen(r);
   EXPECT_EQ(RowAt(again, 2), Row("    TARGET AUC24 IS SET AT 550 MG*H/L"));
   EXPECT_EQ(RowAt(again, 7), TableRow("12", "1000", "1", "29.9", "13.6", "498", '*'));
@@ -402,7 +471,7 @@ TEST(AucdoseSessionTest, OptionsKeepThePatientOrStartAgain) {
   EXPECT_EQ(RowAt(r.Last(), 3), Row("    ENTER THE FOLLOWING PATIENT PARAMETERS"));
   EXPECT_EQ(RowAt(r.Last(), 5), Row("         SEX (M OR F)"));
   r = Auc(first + "3\n" + kMan);
-  EXPECT_FALSE(FindScreen(r, 11, "ENTER LOADING DOSE GIVEN").empty());
+  EXPECT_FALSE(FindScreen(r, 11, "LOADING DOSE TO GIVE").empty());
   // 4: the main menu.
   r = Auc(first + "4\n");
   EXPECT_EQ(RowAt(r.Last(), 8), Row(Pad("", 20) + " 1.  INITIAL REGIMEN FROM POPULATION KINETICS"));
@@ -456,7 +525,7 @@ TEST(AucdoseSessionTest, TheCurveOfTheChosenRegimen) {
 
 TEST(AucdoseSessionTest, TypedValuesReachThePaperWithEveryDigit) {
   // More digits than a float holds: the report writes them as they were typed.
-  const auto r = Auc("1\nM\n176.0000001\n70.00000001\n60\n1.0\nY\n 2000\nN\n1000\n12\n2\n" +
+  const auto r = Auc("1\nM\n176.0000001\n70.00000001\n60\n1.0\nY\n 2000\nN\n1000\n12\n\n2\n" +
                      kIdentity + "N\n4\n3\n");
   EXPECT_NE(r.printed.find(Pad("    WEIGHT: 176.0000001 POUNDS", 45) +
                            "HEIGHT: 70.00000001 INCHES\r\n"),
@@ -486,8 +555,8 @@ TEST(AucdoseSessionTest, NoFigureIsWiderThanItsColumnAtTheExtremes) {
               const std::string patient = std::string(sex) + "," + pounds + "," + inches + "," + age +
                                           "," + creatinine + "," + target;
               const auto r = Auc("1\n" + std::string(sex) + "\n" + pounds + "\n" + inches + "\n" +
-                                 age + "\n" + creatinine + "\nY\n 10000\n" + target +
-                                 "10000\n12\n");
+                                 age + "\n" + creatinine + "\nY\n 0\n" + target +
+                                 "10000\n12\n\n");
               ++sessions;
               const Snapshot derived = FindScreen(r, 18, "Press any key");
               ASSERT_FALSE(derived.empty()) << patient;

@@ -169,15 +169,55 @@ TEST(LayeringTest, LevelsIncludeOnlyLevelsClinicalAndCore) {
   EXPECT_EQ(ForeignIncludes("levels", {"core", "clinical", "levels"}), "");
 }
 
+// The program folders, from the registry of programs the build reads ("renal,theophylline,...").
+std::vector<std::string> ProgramFolders() {
+  std::vector<std::string> folders;
+  std::string list = DOSING_PROGRAM_FOLDERS;
+  for (size_t start = 0; start <= list.size();) {
+    const size_t end = std::min(list.find(',', start), list.size());
+    if (end > start) folders.push_back(list.substr(start, end - start));
+    start = end + 1;
+  }
+  return folders;
+}
+
+TEST(LayeringTest, ProgramFoldersIncludeOnlyThemselvesAndWhatTheyStandOn) {
+  const std::vector<std::string> folders = ProgramFolders();
+  EXPECT_GE(folders.size(), 5u);
+  for (const std::string& folder : folders) {
+    EXPECT_EQ(ForeignIncludes(folder, {folder, "core", "clinical", "levels", "drugs"}), "");
+  }
+}
+
 TEST(LayeringTest, FormulasReachNoScreenKeyboardOrPrinter) {
   // Every program's formulas are found, so the check cannot pass on an empty list.
   const std::vector<std::string> files = FormulaFiles();
-  for (const char* folder : {"renal", "theophylline", "aminoglycoside", "vancomycin"}) {
-    EXPECT_NE(std::find(files.begin(), files.end(), std::string(folder) + "/kinetics.cpp"),
-              files.end())
-        << folder;
+  for (const std::string& folder : ProgramFolders()) {
+    EXPECT_NE(std::find(files.begin(), files.end(), folder + "/kinetics.cpp"), files.end()) << folder;
   }
   EXPECT_EQ(ScreenIncludesOfFormulas(), "");
+}
+
+// renaldose's catalogue and monograph files are data for renaldose and the monograph tool alike.
+TEST(LayeringTest, DrugsIncludeOnlyDrugsAndCore) {
+  EXPECT_EQ(ForeignIncludes("drugs", {"drugs", "core"}), "");
+}
+
+// What runs around the programs reaches them through the registry, never into a program's folder.
+TEST(LayeringTest, SuiteIncludesNoProgramFolder) {
+  const std::vector<std::string> programs = ProgramFolders();
+  const std::set<std::string> folders(programs.begin(), programs.end());
+  std::string found;
+  for (const auto& entry : fs::directory_iterator(kSource / "suite")) {
+    const std::string name = entry.path().filename().string();
+    if (!name.ends_with(".cpp") && !name.ends_with(".h")) continue;
+    for (const std::string& path : IncludesOf(entry.path())) {
+      if (InFolders(path, folders)) {
+        found += "suite/" + name + ": #include \"" + path + "\"\n";
+      }
+    }
+  }
+  EXPECT_EQ(found, "");
 }
 
 // Which files of core/ each one uses, a header and its .cpp counted as one ("terminal/console" for
