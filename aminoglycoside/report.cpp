@@ -12,9 +12,11 @@ using namespace dosing;
 using namespace levels;
 
 void PatientBlock(dosing::Session& s, const AminoglycosideConsultation& c) {
-  PrintPatientLines(s, {c.ageYears, c.weightPounds, c.heightInches, c.patient.creatinine.rising,
-                        c.earlierCreatinine, c.recentCreatinine, c.leanBodyWeight,
-                        c.bodySurfaceArea, c.creatinineClearance, " ML/MIN/1.73 M 2"});
+  const Patient& p = c.patient;
+  const PopulationValues& v = *c.population;
+  PrintPatientLines(s, {p.ageYears, p.weightPounds, p.heightInches, p.creatinine.rising,
+                        p.creatinine.earlier, p.creatinine.recent, v.body.leanBodyWeight,
+                        v.body.bodySurfaceArea, v.creatinineClearance, " ML/MIN/1.73 M 2"});
   PrinterBlankLines(s, 2);
   PrinterTab(s, 5);
   PrinterText(s, "THE FOLLOWING PHARMACOKINETIC PARAMETERS WERE CALCULATED FROM");
@@ -27,35 +29,39 @@ void PatientBlock(dosing::Session& s, const AminoglycosideConsultation& c) {
 }  // namespace
 
 void PrintReport(dosing::Session& s, const AminoglycosideConsultation& c) {
-  PrintReportHead(s, c.drugName, c.identity);
+  const std::string drugName = DrugName(c.patient.drug);
+  PrintReportHead(s, drugName, c.identity);
   if (c.menuChoice == 3) {
-    PrintMeasuredLevels(s, c, 10, " MCG/ML");
+    PrintMeasuredLevels(s, c.measured, *c.levelKinetics, 10, " MCG/ML");
+    PrintEliminationLines(s, c.levelKinetics->eliminationRate, c.levelKinetics->halfLife);
   } else {
     PatientBlock(s, c);
+    PrintEliminationLines(s, c.population->eliminationRate, c.population->halfLife);
   }
-  PrintEliminationLines(s, c);
+  const RegimenBasis basis = BasisOf(c);
+  const ChosenRegimen& r = c.regimen;
   // Rounded for the report only; the screen showed the value as computed.
-  PrinterValue(s, 10, "VOLUME OF DISTRIBUTION= ", RoundTenths(c.distributionVolume), " LITERS");
+  PrinterValue(s, 10, "VOLUME OF DISTRIBUTION= ", RoundTenths(basis.distributionVolume), " LITERS");
   PrinterNewLine(s);
   PrinterBlankLines(s, 2);
   if (c.menuChoice == 2) {
-    PrinterValue(s, 5, "DOSAGE REGIMEN EVALUATED= ", c.chosenDose, " MG EVERY ");
-    PrinterNumber(s, c.intervalHours);
+    PrinterValue(s, 5, "DOSAGE REGIMEN EVALUATED= ", r.dose, " MG EVERY ");
+    PrinterNumber(s, r.intervalHours);
     PrinterText(s, " HOURS");
     PrinterNewLine(s);
   } else {
-    PrintSuggestedRegimen(s, c.menuChoice == 1, c.loadingDose, c.chosenDose, c.intervalHours, 0);
+    PrintSuggestedRegimen(s, c.menuChoice == 1, c.loadingDose, r.dose, r.intervalHours, 0);
   }
   PrinterBlankLines(s, 2);
-  PrintProjectedLevelLines(s, c);
+  PrintProjectedLevelLines(s, basis, r);
   PrintReportFoot(s, c.identity);
   constexpr const char* kMethods[] = {"INITIAL DOSE", "SERUM LEVELS FROM A GIVEN DOSE",
                                       "MAINTENANCE DOSE ADJUSTED FROM LEVELS"};
   ReportSummary summary =
-      SummaryOf("aminodose", c.drugName + ": " + kMethods[c.menuChoice == 2 ? 1 : c.menuChoice == 3 ? 2 : 0],
+      SummaryOf("aminodose", drugName + ": " + kMethods[c.menuChoice == 2 ? 1 : c.menuChoice == 3 ? 2 : 0],
                 c.identity);
-  summary.dose = c.chosenDose;
-  summary.intervalHours = c.intervalHours;
+  summary.dose = r.dose;
+  summary.intervalHours = r.intervalHours;
   PrinterDescribeReport(s, summary);
 }
 

@@ -103,7 +103,10 @@ add_custom_target(dosing_man_pages ALL DEPENDS ${DOSING_COMPRESSED_PAGES})
 
 # cpack -G DEB
 set(CPACK_PACKAGE_NAME dosing-suite)
-set(CPACK_PACKAGE_VERSION 1.0.0)
+# The package's version: DOSING_PACKAGE_VERSION when the build is configured, or in the environment
+# of cpack (a newer package for an upgrade, without configuring again).
+set(DOSING_PACKAGE_VERSION 1.0.0 CACHE STRING "The Debian package's version")
+set(CPACK_PACKAGE_VERSION "${DOSING_PACKAGE_VERSION}")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "clinical pharmacokinetic dosing programs for the hospital pharmacy")
 set(CPACK_DEBIAN_PACKAGE_DESCRIPTION "renaldose (dose adjustment in renal failure), theodose
 (aminophylline and Theo-Dur), aminodose (gentamicin, tobramycin, amikacin),
@@ -136,9 +139,10 @@ set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # The postinst adds the group dosing for the record store it makes (adduser). terminfo's library is
 # loaded when a real terminal is first looked up, not at the start, so dpkg-shlibdeps does not see
 # it: its dependency is the one its package's shlibs file gives for its soname. NLopt's, which
-# aucdose loads when it first makes an estimate, is found the same way.
+# aucdose loads when it first makes an estimate, and PostgreSQL's client library, which
+# dosing-records loads for a postgresql: store only, are found the same way.
 set(DOSING_LOADED_DEPENDS "")
-foreach(soname ${DOSING_TINFO_SONAME} ${DOSING_NLOPT_SONAME})
+foreach(soname ${DOSING_TINFO_SONAME} ${DOSING_NLOPT_SONAME} ${DOSING_LIBPQ_SONAME})
   string(REGEX MATCH "^(.+)\\.so\\.([0-9]+)$" DOSING_SONAME_SPLIT "${soname}")
   set(DOSING_SHLIBS_KEY "${CMAKE_MATCH_1} ${CMAKE_MATCH_2} ")
   set(DOSING_SONAME_DEPENDS "${CMAKE_MATCH_1}${CMAKE_MATCH_2}")
@@ -167,6 +171,13 @@ set(DOSING_CHANGELOG ${DOSING_PACKAGING_OUTPUT}/changelog.gz)
 install(FILES ${DOSING_CHANGELOG} DESTINATION share/doc/dosing-suite)
 set(CPACK_PROJECT_CONFIG_FILE ${DOSING_PACKAGING_OUTPUT}/cpack_project.cmake)
 file(WRITE ${CPACK_PROJECT_CONFIG_FILE} "
+if(DEFINED ENV{DOSING_PACKAGE_VERSION})
+  set(CPACK_PACKAGE_VERSION \"\$ENV{DOSING_PACKAGE_VERSION}\")
+endif()
+# A Debian version begins with a digit; an epoch or a revision is the distribution's, not ours.
+if(NOT CPACK_PACKAGE_VERSION MATCHES \"^[0-9][A-Za-z0-9.+~]*$\")
+  message(FATAL_ERROR \"DOSING_PACKAGE_VERSION '\${CPACK_PACKAGE_VERSION}' is no package version: digits and dots, such as 1.0.1\")
+endif()
 set(DOSING_CHANGELOG_TEMPLATE \"${CMAKE_SOURCE_DIR}/suite/packaging/changelog.in\")
 set(DOSING_CHANGELOG \"${DOSING_CHANGELOG}\")
 include(\"${CMAKE_SOURCE_DIR}/cmake/changelog.cmake\")

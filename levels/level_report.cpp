@@ -22,17 +22,6 @@ std::string Trimmed(float value) {
 
 }  // namespace
 
-float SteadyStateLevelAt(float hours, float peak, float k, float infusionHours,
-                         float intervalHours) {
-  const float s = std::fmod(hours, intervalHours);
-  if (s >= infusionHours) return std::exp(-k * (s - infusionHours)) * peak;
-  // During the infusion: from the trough before the dose up to the peak, the infused amount
-  // rising as 1 - exp(-k s) while what was there falls as exp(-k s).
-  const float trough = std::exp(-k * (intervalHours - infusionHours)) * peak;
-  const float rise = (1.0f - std::exp(-k * s)) / (1.0f - std::exp(-k * infusionHours));
-  return trough * std::exp(-k * s) + (peak - trough * std::exp(-k * infusionHours)) * rise;
-}
-
 bool SteadyStatePlot(float k, float infusionHours, float intervalHours, float projectedPeak,
                      float projectedTrough, float targetPeak, float targetTrough,
                      ReportPlot* plot) {
@@ -104,19 +93,20 @@ void PrintPatientLines(Session& s, const PatientReportLines& p) {
   PrinterNewLine(s);
 }
 
-void PrintMeasuredLevels(Session& s, const LevelConsultation& c, int tab, std::string_view unit) {
-  PrinterValue(s, tab, "PEAK LEVEL= ", c.measuredPeak, unit);
-  PrinterValue(s, 45, "TRUE PEAK= ", c.truePeak, unit);
+void PrintMeasuredLevels(Session& s, const MeasuredLevels& measured, const LevelKinetics& kinetics,
+                         int tab, std::string_view unit) {
+  PrinterValue(s, tab, "PEAK LEVEL= ", measured.measuredPeak, unit);
+  PrinterValue(s, 45, "TRUE PEAK= ", kinetics.truePeak, unit);
   PrinterNewLine(s);
-  PrinterValue(s, tab, "TROUGH LEVEL= ", c.troughAfter, unit);
-  PrinterValue(s, 45, "TRUE TROUGH= ", c.trueTrough, unit);
+  PrinterValue(s, tab, "TROUGH LEVEL= ", measured.troughAfter, unit);
+  PrinterValue(s, 45, "TRUE TROUGH= ", kinetics.trueTrough, unit);
   PrinterNewLine(s);
 }
 
-void PrintEliminationLines(Session& s, const LevelConsultation& c) {
-  PrinterValue(s, 10, "ELIMINATION RATE CONSTANT= ", c.eliminationRate, " 1/HR");
+void PrintEliminationLines(Session& s, float eliminationRate, float halfLife) {
+  PrinterValue(s, 10, "ELIMINATION RATE CONSTANT= ", eliminationRate, " 1/HR");
   PrinterNewLine(s);
-  PrinterValue(s, 10, "ELIMINATION HALF-LIFE= ", c.halfLife, " HOURS");
+  PrinterValue(s, 10, "ELIMINATION HALF-LIFE= ", halfLife, " HOURS");
   PrinterNewLine(s);
 }
 
@@ -134,17 +124,17 @@ void PrintSuggestedRegimen(Session& s, bool withLoading, float loadingDose, floa
   PrinterNewLine(s);
 }
 
-void PrintProjectedLevelLines(Session& s, const LevelConsultation& c) {
-  PrinterValue(s, 5, "PROJECTED STEADY STATE PEAK LEVEL= ", c.projectedPeak, " MCG/ML");
+void PrintProjectedLevelLines(Session& s, const RegimenBasis& b, const ChosenRegimen& r) {
+  PrinterValue(s, 5, "PROJECTED STEADY STATE PEAK LEVEL= ", r.projectedPeak, " MCG/ML");
   PrinterNewLine(s);
-  PrinterValue(s, 5, "PROJECTED STEADY STATE TROUGH LEVEL= ", c.projectedTrough, " MCG/ML");
+  PrinterValue(s, 5, "PROJECTED STEADY STATE TROUGH LEVEL= ", r.projectedTrough, " MCG/ML");
   PrinterNewLine(s);
   // A report without projected levels (the initial vancomycin dose) has no curve to show, nor one
   // without a PDF copy to show it in.
   if (!PrinterMakesPdfCopy(s)) return;
   ReportPlot plot;
-  if (SteadyStatePlot(c.eliminationRate, c.infusionHours, c.intervalHours, c.projectedPeak,
-                      c.projectedTrough, c.targetPeak, c.targetTrough, &plot)) {
+  if (SteadyStatePlot(b.eliminationRate, b.infusionHours, r.intervalHours, r.projectedPeak,
+                      r.projectedTrough, b.targetPeak, b.targetTrough, &plot)) {
     PrinterAttachPlot(s, plot);
   }
 }

@@ -38,10 +38,11 @@ void PrintPatientLines(Session& s, const PatientReportLines& p);
 // The measured levels beside the true ones at column 45: "PEAK LEVEL= " and "TRUE PEAK= ", then
 // "TROUGH LEVEL= " (the trough drawn after the dose; the true trough comes from the one before) and
 // "TRUE TROUGH= ", the labels at the given column, each value followed by the unit.
-void PrintMeasuredLevels(Session& s, const LevelConsultation& c, int tab, std::string_view unit);
+void PrintMeasuredLevels(Session& s, const MeasuredLevels& measured, const LevelKinetics& kinetics,
+                         int tab, std::string_view unit);
 
 // "ELIMINATION RATE CONSTANT= " in 1/HR and "ELIMINATION HALF-LIFE= " in HOURS, at column 10.
-void PrintEliminationLines(Session& s, const LevelConsultation& c);
+void PrintEliminationLines(Session& s, float eliminationRate, float halfLife);
 
 // "SUGGESTED LOADING DOSE= " (only withLoading), "SUGGESTED MAINTENANCE DOSE= " and
 // "SUGGESTED INTERVAL FOR MAINTENANCE= ", at column 5, with blankLines empty lines between them.
@@ -50,19 +51,12 @@ void PrintSuggestedRegimen(Session& s, bool withLoading, float loadingDose, floa
 
 // "PROJECTED STEADY STATE PEAK LEVEL= " and "PROJECTED STEADY STATE TROUGH LEVEL= ", in MCG/ML,
 // and for the PDF copy the curve of the regimen these levels are projected for.
-void PrintProjectedLevelLines(Session& s, const LevelConsultation& c);
+void PrintProjectedLevelLines(Session& s, const RegimenBasis& basis, const ChosenRegimen& regimen);
 
-// The steady-state level `hours` after the start of a dose (any number of intervals on), in the
-// one-compartment infusion model that gives the projected levels: a rise during the infusion to the
-// projected peak at its end, then a first-order fall exp(-k (s - t)) P to the trough before the
-// next dose. The fall is the very expression of SteadyStateTrough, so the curve's lowest value is
-// the trough before it is rounded, and its highest is the peak.
-float SteadyStateLevelAt(float hours, float peak, float k, float infusionHours, float intervalHours);
-
-// The PDF copy's plot of that level over two dosing intervals: the projected peak and trough marked
-// with the numbers the report prints, the target band shaded when there is one. False when the
-// regimen gives no curve (k, infusion or interval not positive, the infusion not shorter than the
-// interval, values out of range).
+// The PDF copy's plot of the steady-state level (SteadyStateLevelAt) over two dosing intervals: the
+// projected peak and trough marked with the numbers the report prints, the target band shaded when
+// there is one. False when the regimen gives no curve (k, infusion or interval not positive, the
+// infusion not shorter than the interval, values out of range).
 bool SteadyStatePlot(float k, float infusionHours, float intervalHours, float projectedPeak,
                      float projectedTrough, float targetPeak, float targetTrough, ReportPlot* plot);
 

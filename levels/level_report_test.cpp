@@ -95,18 +95,19 @@ TEST(LevelReportPlotTest, ARegimenThatGivesNoCurveGivesNoPlot) {
 // The curve is made for the PDF copy alone: a report with no folder for the copies gets none,
 // and one with it gets the curve of its projected levels.
 TEST(LevelReportPlotTest, TheCurveIsMadeOnlyForAPdfCopy) {
-  LevelConsultation c;
-  c.eliminationRate = 0.27f;
-  c.infusionHours = 0.5f;
-  c.intervalHours = 8;
-  c.projectedPeak = 7.25f;
-  c.projectedTrough = 0.96f;
+  RegimenBasis basis;
+  basis.eliminationRate = 0.27f;
+  basis.infusionHours = 0.5f;
+  ChosenRegimen regimen;
+  regimen.intervalHours = 8;
+  regimen.projectedPeak = 7.25f;
+  regimen.projectedTrough = 0.96f;
   for (const char* folder : {"", "/srv/pdf"}) {
     SCOPED_TRACE(folder);
     Settings settings;
     settings.pdfFolder = folder;
     Session s(nullptr, settings);
-    PrintProjectedLevelLines(s, c);
+    PrintProjectedLevelLines(s, basis, regimen);
     EXPECT_NE(s.printer.report.find("PROJECTED STEADY STATE TROUGH LEVEL="), std::string::npos);
     ASSERT_EQ(s.printer.plots.size(), *folder == '\0' ? 0u : 1u);
     if (!s.printer.plots.empty()) {

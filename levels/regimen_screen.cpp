@@ -1,8 +1,9 @@
 #include "levels/regimen_screen.h"
 
 #include <cmath>
+#include <vector>
 
-#include "core/frame/confirmed_screen.h"
+#include "core/frame/field_table.h"
 #include "core/terminal/console.h"
 #include "levels/steady_state.h"
 
@@ -26,21 +27,16 @@ void ShowDosingTable(Session& s, const RegimenBasis& b, DoseRounding roundDose) 
   PrintTab(s, 55);
   PrintText(s, "TR SS");
   PrintNewLine(s);
-  for (int rowIndex = 1; rowIndex <= 5; ++rowIndex) {
-    const float interval = TableInterval(rowIndex);
-    const float dose = roundDose(DoseForTargetPeak(b.targetPeak, b.eliminationRate,
-                                                   b.distributionVolume, b.infusionHours, interval));
-    const float peak =
-        SteadyStatePeak(dose, b.eliminationRate, b.distributionVolume, b.infusionHours, interval);
-    const float trough = SteadyStateTrough(peak, b.eliminationRate, b.infusionHours, interval);
-    Locate(s, rowIndex + 2, 19);
-    PrintNumber(s, interval);
+  int screenRow = 3;
+  for (const DosingTableRow& row : DosingTable(b, roundDose)) {
+    Locate(s, screenRow++, 19);
+    PrintNumber(s, row.intervalHours);
     PrintTab(s, 33);
-    PrintNumber(s, dose);
+    PrintNumber(s, row.dose);
     PrintTab(s, 45);
-    PrintNumber(s, peak);
+    PrintNumber(s, row.levels.peak);
     PrintTab(s, 55);
-    PrintNumber(s, trough);
+    PrintNumber(s, row.levels.trough);
     PrintNewLine(s);
   }
 }
@@ -50,12 +46,10 @@ void ShowProjectedLevels(Session& s, float projectedPeak, float projectedTrough)
   PrintValueAt(s, 16, 5, "PROJECTED TROUGH AT STEADY STATE= ", projectedTrough, " MCG/ML");
 }
 
-void ProjectAndShow(Session& s, const RegimenBasis& b, float dose, float intervalHours,
-                    float& projectedPeak, float& projectedTrough) {
-  projectedPeak =
-      SteadyStatePeak(dose, b.eliminationRate, b.distributionVolume, b.infusionHours, intervalHours);
-  projectedTrough = SteadyStateTrough(projectedPeak, b.eliminationRate, b.infusionHours, intervalHours);
-  ShowProjectedLevels(s, projectedPeak, projectedTrough);
+Projection ProjectAndShow(Session& s, const RegimenBasis& b, float dose, float intervalHours) {
+  const Projection p = Project(b, dose, intervalHours);
+  ShowProjectedLevels(s, p.peak, p.trough);
+  return p;
 }
 
 ChosenRegimen AskRegimen(Session& s, const RegimenBasis& b, const RegimenLayout& layout) {
@@ -71,7 +65,9 @@ ChosenRegimen AskRegimen(Session& s, const RegimenBasis& b, const RegimenLayout&
   PrintValueAt(s, layout.idealDoseRow, 5, "IDEAL DOSE= ", r.regimenDose, " MG");
   r.dose =
       AskNumber(s, layout.doseRow, 5, "ENTER DOSE (MG)= ", false, DoseCheck(b, r.intervalHours));
-  ProjectAndShow(s, b, r.dose, r.intervalHours, r.projectedPeak, r.projectedTrough);
+  const Projection p = ProjectAndShow(s, b, r.dose, r.intervalHours);
+  r.projectedPeak = p.peak;
+  r.projectedTrough = p.trough;
   return r;
 }
 
@@ -89,7 +85,17 @@ void AskTargetLevels(Session& s, const TargetLayout& layout, const TargetAnswers
   if (IsNo(a.targetAnswer)) return;
   const std::string blank(kTargetRowBlank, ' ');
   // Targets that give no ideal interval are asked again, with the reason under them.
-  ConfirmedScreen targets;
+  using F = TargetAnswers;
+  const std::vector<Field<F>> fields = {
+      NumberField<F>(layout.peakRow, layout.col, "ENTER TARGET PEAK LEVEL= ",
+                     [](F& t) -> float& { return t.targetPeak; },
+                     MustNotBeNegative("TARGET PEAK LEVEL")),
+      NumberField<F>(layout.peakRow + 1, layout.col, "ENTER TARGET TROUGH LEVEL= ",
+                     [](F& t) -> float& { return t.targetTrough; },
+                     AllOf({MustNotBeZero("TARGET TROUGH LEVEL"),
+                            MustNotBeNegative("TARGET TROUGH LEVEL")})),
+  };
+  FieldScreen<F> targets;
   targets.draw = [&] {
     PrintLineAt(s, layout.peakRow, layout.col, blank);
     PrintLineAt(s, layout.peakRow + 1, layout.col, blank);
@@ -98,20 +104,16 @@ void AskTargetLevels(Session& s, const TargetLayout& layout, const TargetAnswers
     // the next one.
     BlankAnswer(s, question);
   };
-  targets.askQuestions = [&] {
-    a.targetPeak = AskNumber(s, layout.peakRow, layout.col, "ENTER TARGET PEAK LEVEL= ", false,
-                             MustNotBeNegative("TARGET PEAK LEVEL"));
-    a.targetTrough = AskNumber(
-        s, layout.peakRow + 1, layout.col, "ENTER TARGET TROUGH LEVEL= ", false,
-        AllOf({MustNotBeZero("TARGET TROUGH LEVEL"), MustNotBeNegative("TARGET TROUGH LEVEL")}));
-  };
+  targets.fields = fields;
   targets.confirmRow = layout.questionRow;
   targets.confirmCol = layout.col;
   targets.confirmText = "ARE TARGET LEVELS CORRECT (Y OR N)";
-  targets.answer = &a.yesNoAnswer;
   targets.placed = &question;
-  targets.check = [&] { return check ? check() : TargetsProblem(a.targetPeak, a.targetTrough); };
-  AskConfirmedScreen(s, targets);
+  targets.check = [&](const F& t) {
+    return check ? check() : TargetsProblem(t.targetPeak, t.targetTrough);
+  };
+  TargetAnswers answers = a;
+  a.yesNoAnswer = AskFieldScreen(s, targets, answers).confirmation.text;
 }
 
 NumberCheck IntervalCheck(const RegimenBasis& basis) {

@@ -16,9 +16,6 @@ namespace levels {
 using dosing::NumberCheck;
 using dosing::Session;
 
-// How the table's dose is rounded: to hundredths of a mg or to whole mg.
-using DoseRounding = float (*)(float);
-
 // Header on row 2 and the five rows on rows 3 to 7: interval, dose for the target peak, and the
 // steady-state peak and trough that dose gives. The cursor is left at row 8, column 1.
 void ShowDosingTable(Session& s, const RegimenBasis& basis, DoseRounding roundDose);
@@ -26,10 +23,8 @@ void ShowDosingTable(Session& s, const RegimenBasis& basis, DoseRounding roundDo
 // "PROJECTED PEAK AT STEADY STATE= " on row 15 and "PROJECTED TROUGH AT STEADY STATE= " on row 16.
 void ShowProjectedLevels(Session& s, float projectedPeak, float projectedTrough);
 
-// Computes the steady-state peak of the dose at the interval and the trough from that peak, and
-// shows both on rows 15 and 16.
-void ProjectAndShow(Session& s, const RegimenBasis& basis, float dose, float intervalHours,
-                    float& projectedPeak, float& projectedTrough);
+// Projects the dose at the interval and shows its levels on rows 15 and 16.
+Projection ProjectAndShow(Session& s, const RegimenBasis& basis, float dose, float intervalHours);
 
 // The regimen screen under the title: the dosing table, the ideal interval, the typed interval, the
 // ideal dose for it, the typed dose and its projected levels. The rows are each program's own.

@@ -139,4 +139,35 @@ bool StandardInfusionWouldPass(const MeasuredLevels& levels, float targetPeak, f
   return !AssessMeasuredLevels(standard, targetPeak, targetTrough).Refused();
 }
 
+Projection Project(const RegimenBasis& b, float dose, float intervalHours) {
+  Projection p;
+  p.peak =
+      SteadyStatePeak(dose, b.eliminationRate, b.distributionVolume, b.infusionHours, intervalHours);
+  p.trough = SteadyStateTrough(p.peak, b.eliminationRate, b.infusionHours, intervalHours);
+  return p;
+}
+
+std::array<DosingTableRow, 5> DosingTable(const RegimenBasis& b, DoseRounding roundDose) {
+  std::array<DosingTableRow, 5> table;
+  for (int rowIndex = 1; rowIndex <= 5; ++rowIndex) {
+    DosingTableRow& row = table[static_cast<size_t>(rowIndex) - 1];
+    row.intervalHours = TableInterval(rowIndex);
+    row.dose = roundDose(DoseForTargetPeak(b.targetPeak, b.eliminationRate, b.distributionVolume,
+                                           b.infusionHours, row.intervalHours));
+    row.levels = Project(b, row.dose, row.intervalHours);
+  }
+  return table;
+}
+
+float SteadyStateLevelAt(float hours, float peak, float k, float infusionHours,
+                         float intervalHours) {
+  const float s = std::fmod(hours, intervalHours);
+  if (s >= infusionHours) return std::exp(-k * (s - infusionHours)) * peak;
+  // During the infusion: from the trough before the dose up to the peak, the infused amount
+  // rising as 1 - exp(-k s) while what was there falls as exp(-k s).
+  const float trough = std::exp(-k * (intervalHours - infusionHours)) * peak;
+  const float rise = (1.0f - std::exp(-k * s)) / (1.0f - std::exp(-k * infusionHours));
+  return trough * std::exp(-k * s) + (peak - trough * std::exp(-k * infusionHours)) * rise;
+}
+
 }  // namespace levels

@@ -3,6 +3,7 @@
 // programs. k: elimination rate (1/h); volume (L); infusion t and interval tau in hours. Float
 // arithmetic in the order the formulas are written.
 
+#include <array>
 #include <string>
 
 #include "core/frame/outcome.h"
@@ -61,6 +62,25 @@ struct RegimenBasis {
 // The standard intervals of the dosing table: 6, 8, 12, 16 and 24 hours for rows 1 to 5.
 float TableInterval(int rowIndex);
 
+// How a table's dose is rounded: to hundredths of a mg or to whole mg.
+using DoseRounding = float (*)(float);
+
+// The steady-state peak of a dose at an interval, and the trough from that peak.
+struct Projection {
+  float peak = 0;
+  float trough = 0;
+};
+Projection Project(const RegimenBasis& basis, float dose, float intervalHours);
+
+// One row of the dosing table: a standard interval, the dose for the target peak at it, and the
+// levels that dose gives.
+struct DosingTableRow {
+  float intervalHours = 0;
+  float dose = 0;
+  Projection levels;
+};
+std::array<DosingTableRow, 5> DosingTable(const RegimenBasis& basis, DoseRounding roundDose);
+
 // Why these target levels give no ideal interval (a zero trough, a ratio that is not above zero, a
 // trough not below the peak), or an empty text.
 std::string TargetsProblem(float targetPeak, float targetTrough);
@@ -77,5 +97,12 @@ Outcome<LevelKinetics> AssessMeasuredLevels(const MeasuredLevels& levels, float 
 // levels can pass with that infusion time, so it is the infusion time that must be typed again.
 bool StandardInfusionWouldPass(const MeasuredLevels& levels, float targetPeak, float targetTrough,
                                float standardInfusionHours);
+
+// The steady-state level `hours` after the start of a dose (any number of intervals on), in the
+// one-compartment infusion model that gives the projected levels: a rise during the infusion to the
+// projected peak at its end, then a first-order fall exp(-k (s - t)) P to the trough before the
+// next dose. The fall is the very expression of SteadyStateTrough, so the curve's lowest value is
+// the trough before it is rounded, and its highest is the peak.
+float SteadyStateLevelAt(float hours, float peak, float k, float infusionHours, float intervalHours);
 
 }  // namespace levels

@@ -1,7 +1,7 @@
 #include "renal/monograph.h"
 
 #include "renal/catalogue.h"
-#include "renal/monograph_file.h"
+#include "drugs/monograph_file.h"
 
 namespace renal {
 
@@ -10,7 +10,7 @@ DrugChoice ReadDrugChoice(std::string_view typed) {
   DrugChoice drug;
   if (first == std::string_view::npos) return drug;
   drug.typed = std::string(typed.substr(first, typed.find_last_not_of(' ') - first + 1));
-  drug.number = DrugNumber(drug.typed);
+  drug.number = drugs::DrugNumber(drug.typed);
   return drug;
 }
 

@@ -115,15 +115,8 @@ Next PatientEntry(dosing::Session& s, Record& c) {
   screen.fields = fields;
   screen.confirmRow = 19;
   screen.confirmText = "IS ABOVE CORRECT (Y OR N)";
-  Outcome<Clearances> clearances;
-  screen.check = [&](const Patient& p) {
-    clearances = EstimateClearances(p);
-    return clearances.refusal;
-  };
-  Patient patient = c.patient;
-  c.confirmAnswer = AskFieldScreen(s, screen, patient).confirmation.text;
-  c.patient = patient;
-  c.clearances = clearances.values;
+  c.confirmAnswer =
+      AskInputScreen(s, screen, c.patient, c.clearances, EstimateClearances).confirmation.text;
   return Next::kCalculatedData;
 }
 

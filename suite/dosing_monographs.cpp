@@ -20,8 +20,8 @@
 
 #include "core/frame/program.h"
 #include "core/printing/settings.h"
-#include "renal/catalogue.h"
-#include "renal/monograph_file.h"
+#include "drugs/catalogue.h"
+#include "drugs/monograph_file.h"
 
 namespace {
 
@@ -39,7 +39,7 @@ int Usage(std::ostream& out, int status) {
 }
 
 // The most a monograph can hold: its lines, each of its columns and a CR LF.
-constexpr size_t kMaxMonographBytes = renal::kMonographLines * (renal::kMonographWidth + 2);
+constexpr size_t kMaxMonographBytes = drugs::kMonographLines * (drugs::kMonographWidth + 2);
 
 // The file's text, read once: what is checked is what is put on file. Says on standard output why
 // it cannot be read (not a regular file, larger than any monograph) and returns false.
@@ -52,7 +52,7 @@ bool Read(const fs::path& file, std::string* text) {
 
 // The faults of a text read, each after the file's name; returns whether it has none.
 bool Check(const fs::path& file, const std::string& text) {
-  const std::vector<std::string> faults = renal::MonographFaults(text);
+  const std::vector<std::string> faults = drugs::MonographFaults(text);
   for (const std::string& fault : faults) std::cout << file.string() << ": " << fault << "\n";
   return faults.empty();
 }
@@ -65,16 +65,16 @@ bool Check(const fs::path& file) {
 int List(const fs::path& folder) {
   int onFile = 0;
   std::cout << "Monographs in " << folder.string() << ":\n";
-  for (const renal::DrugEntry& drug : renal::Catalogue()) {
+  for (const drugs::DrugEntry& drug : drugs::Catalogue()) {
     std::error_code error;
-    const bool there = fs::is_regular_file(renal::MonographPath(folder, drug.number), error);
+    const bool there = fs::is_regular_file(drugs::MonographPath(folder, drug.number), error);
     onFile += there;
     char line[120];
     std::snprintf(line, sizeof line, "%3d  %-40s %s\n", drug.number,
-                  std::string(renal::DrugName(drug.number)).c_str(), there ? "on file" : "none");
+                  std::string(drugs::DrugName(drug.number)).c_str(), there ? "on file" : "none");
     std::cout << line;
   }
-  std::cout << onFile << " of " << renal::Catalogue().size() << " drugs have a monograph on file.\n";
+  std::cout << onFile << " of " << drugs::Catalogue().size() << " drugs have a monograph on file.\n";
   return 0;
 }
 
@@ -90,8 +90,8 @@ int CheckAll(const fs::path& folder, const std::vector<std::string>& files) {
       std::cout << folder.string() << ": there is no such folder\n";
       return 1;
     }
-    for (const renal::DrugEntry& drug : renal::Catalogue()) {
-      const fs::path file = renal::MonographPath(folder, drug.number);
+    for (const drugs::DrugEntry& drug : drugs::Catalogue()) {
+      const fs::path file = drugs::MonographPath(folder, drug.number);
       if (!fs::exists(fs::symlink_status(file, error))) continue;
       good = Check(file) && good;
       ++checked;
@@ -101,11 +101,11 @@ int CheckAll(const fs::path& folder, const std::vector<std::string>& files) {
     for (const fs::directory_entry& entry : fs::directory_iterator(folder, error)) {
       const std::string stem = entry.path().stem().string();
       if (entry.path().extension() != ".txt" ||
-          (renal::DrugNumber(stem) != 0 && std::to_string(renal::DrugNumber(stem)) == stem)) {
+          (drugs::DrugNumber(stem) != 0 && std::to_string(drugs::DrugNumber(stem)) == stem)) {
         continue;
       }
       std::cout << entry.path().string() << ": not a monograph of a drug: the files are 1.txt to "
-                << renal::Catalogue().size() << ".txt\n";
+                << drugs::Catalogue().size() << ".txt\n";
       good = false;
     }
   }
@@ -115,10 +115,10 @@ int CheckAll(const fs::path& folder, const std::vector<std::string>& files) {
 }
 
 int Add(const fs::path& folder, const std::string& numberText, const fs::path& file) {
-  const int number = renal::DrugNumber(numberText);
+  const int number = drugs::DrugNumber(numberText);
   if (number == 0) {
     std::cerr << "dosing-monographs: \"" << numberText << "\" is not a drug number from 1 to "
-              << renal::Catalogue().size() << "\n";
+              << drugs::Catalogue().size() << "\n";
     return kUsage;
   }
   std::string text;
@@ -134,7 +134,7 @@ int Add(const fs::path& folder, const std::string& numberText, const fs::path& f
   // Written beside its place and renamed into it, so renaldose never reads half a monograph. The
   // file written is made new here, by name no one could have planted, and given its mode by its
   // descriptor: another user who may write in the folder cannot lead the copy elsewhere.
-  const fs::path target = renal::MonographPath(folder, number);
+  const fs::path target = drugs::MonographPath(folder, number);
   std::string partial = (folder / ("." + std::to_string(number) + ".txt.XXXXXX")).string();
   const bool replaces = fs::exists(target, error);
   const auto cannot = [&](const std::string& path) {
@@ -165,7 +165,7 @@ int Add(const fs::path& folder, const std::string& numberText, const fs::path& f
     unlink(partial.c_str());
     return 1;
   }
-  std::cout << "Drug " << number << ", " << renal::DrugName(number) << ": monograph "
+  std::cout << "Drug " << number << ", " << drugs::DrugName(number) << ": monograph "
             << (replaces ? "replaced" : "put on file") << " as " << target.string() << ".\n";
   return 0;
 }

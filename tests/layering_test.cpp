@@ -15,6 +15,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iterator>
 #include <map>
 #include <set>
 #include <string>
@@ -169,15 +170,88 @@ TEST(LayeringTest, LevelsIncludeOnlyLevelsClinicalAndCore) {
   EXPECT_EQ(ForeignIncludes("levels", {"core", "clinical", "levels"}), "");
 }
 
+// The programs and their folders, from the registry of programs the build reads
+// ("renaldose=renal,theodose=theophylline,...").
+std::vector<std::pair<std::string, std::string>> Programs() {
+  std::vector<std::pair<std::string, std::string>> programs;
+  const std::string list = DOSING_PROGRAM_LIST;
+  for (size_t start = 0; start < list.size();) {
+    const size_t end = std::min(list.find(',', start), list.size());
+    const std::string entry = list.substr(start, end - start);
+    const size_t equals = entry.find('=');
+    if (equals != std::string::npos) programs.push_back({entry.substr(0, equals), entry.substr(equals + 1)});
+    start = end + 1;
+  }
+  return programs;
+}
+
+std::vector<std::string> ProgramFolders() {
+  std::vector<std::string> folders;
+  for (const auto& [name, folder] : Programs()) folders.push_back(folder);
+  return folders;
+}
+
+TEST(LayeringTest, ProgramFoldersIncludeOnlyThemselvesAndWhatTheyStandOn) {
+  const std::vector<std::string> folders = ProgramFolders();
+  EXPECT_GE(folders.size(), 5u);
+  for (const std::string& folder : folders) {
+    EXPECT_EQ(ForeignIncludes(folder, {folder, "core", "clinical", "levels", "drugs"}), "");
+  }
+}
+
 TEST(LayeringTest, FormulasReachNoScreenKeyboardOrPrinter) {
   // Every program's formulas are found, so the check cannot pass on an empty list.
   const std::vector<std::string> files = FormulaFiles();
-  for (const char* folder : {"renal", "theophylline", "aminoglycoside", "vancomycin"}) {
-    EXPECT_NE(std::find(files.begin(), files.end(), std::string(folder) + "/kinetics.cpp"),
-              files.end())
-        << folder;
+  for (const std::string& folder : ProgramFolders()) {
+    EXPECT_NE(std::find(files.begin(), files.end(), folder + "/kinetics.cpp"), files.end()) << folder;
   }
   EXPECT_EQ(ScreenIncludesOfFormulas(), "");
+}
+
+// The README names the programs that share dosinglevels: those whose folder includes levels/.
+TEST(LayeringTest, ReadmeNamesTheProgramsOnLevels) {
+  std::set<std::string> onLevels;
+  for (const auto& [name, folder] : Programs()) {
+    if (!ForeignIncludes(folder, {folder, "core", "clinical", "drugs"}).empty()) onLevels.insert(name);
+  }
+  EXPECT_FALSE(onLevels.empty());
+  std::ifstream in(kSource / "README.md");
+  std::string readme((std::istreambuf_iterator<char>(in)), {});
+  for (char& c : readme) c = c == '\n' ? ' ' : c;
+  const size_t end = readme.find(" also share `dosinglevels`");
+  const size_t start = readme.rfind("the level-based programs ", end);
+  ASSERT_NE(end, std::string::npos);
+  ASSERT_NE(start, std::string::npos);
+  std::set<std::string> named;
+  const std::string sentence = readme.substr(start, end - start);
+  for (size_t at = sentence.find('`'); at != std::string::npos; at = sentence.find('`', at)) {
+    const size_t close = sentence.find('`', at + 1);
+    named.insert(sentence.substr(at + 1, close - at - 1));
+    at = close + 1;
+  }
+  EXPECT_EQ(named, onLevels) << sentence;
+}
+
+// renaldose's catalogue and monograph files are data for renaldose and the monograph tool alike.
+TEST(LayeringTest, DrugsIncludeOnlyDrugsAndCore) {
+  EXPECT_EQ(ForeignIncludes("drugs", {"drugs", "core"}), "");
+}
+
+// What runs around the programs reaches them through the registry, never into a program's folder.
+TEST(LayeringTest, SuiteIncludesNoProgramFolder) {
+  const std::vector<std::string> programs = ProgramFolders();
+  const std::set<std::string> folders(programs.begin(), programs.end());
+  std::string found;
+  for (const auto& entry : fs::directory_iterator(kSource / "suite")) {
+    const std::string name = entry.path().filename().string();
+    if (!name.ends_with(".cpp") && !name.ends_with(".h")) continue;
+    for (const std::string& path : IncludesOf(entry.path())) {
+      if (InFolders(path, folders)) {
+        found += "suite/" + name + ": #include \"" + path + "\"\n";
+      }
+    }
+  }
+  EXPECT_EQ(found, "");
 }
 
 // Which files of core/ each one uses, a header and its .cpp counted as one ("terminal/console" for

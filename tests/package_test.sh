@@ -23,9 +23,10 @@ work=$(mktemp -d "${TMPDIR:-/tmp}/package_test.XXXXXX")
 trap 'rm -rf "$work"' EXIT
 
 maintainer="Pharmacy IT <dosing-suite@pharmacy.example.org>"
-# Makes the package of this version in the folder; prints its path.
+# Makes the package in the folder, of the version the build has or of the version given, as the
+# README says to; prints its path.
 make_package() {
-  if ! cpack -G DEB --config "$build/CPackConfig.cmake" -B "$2" -D "CPACK_PACKAGE_VERSION=$1" \
+  if ! env ${1:+DOSING_PACKAGE_VERSION=$1} cpack -G DEB --config "$build/CPackConfig.cmake" -B "$2" \
     -D "CPACK_DEBIAN_PACKAGE_MAINTAINER=$maintainer" >"$2.log" 2>&1; then
     echo "FAIL: cpack -G DEB failed:" >&2
     cat "$2.log" >&2
@@ -33,17 +34,25 @@ make_package() {
   fi
   ls "$2"/*.deb 2>/dev/null | head -n 1
 }
-deb=$(make_package 1.0.0 "$work/out")
+deb=$(make_package "" "$work/out")
 [[ -n $deb ]] || { echo "FAIL: cpack made no .deb" >&2; exit 1; }
+version=$(sed -n 's/^DOSING_PACKAGE_VERSION:STRING=//p' "$build/CMakeCache.txt")
+[[ -n $version && $(dpkg-deb -f "$deb" Version) == "$version" ]] ||
+  fail "the package's version $(dpkg-deb -f "$deb" Version) is not the build's $version"
 dpkg-deb -f "$deb" Package Depends Recommends Maintainer
 [[ $(dpkg-deb -f "$deb" Maintainer) == "$maintainer" ]] || fail "the maintainer is not the one the build named"
 [[ $(dpkg-deb -f "$deb" Recommends) == *ncurses-term* ]] ||
   fail "the package does not recommend ncurses-term, whose terminal types such as putty-256color it needs"
 
-# Debian's own checks: no error and no warning, and every override says why.
-if ! lintian --fail-on error,warning --tag-display-limit 0 "$deb" >"$work/lintian" 2>&1; then
+# Debian's own checks: no error and no warning, and every override says why; among its notes
+# (info), none about hardening: every program is built with the flags Debian builds with.
+if ! lintian --fail-on error,warning --display-info --tag-display-limit 0 "$deb" >"$work/lintian" 2>&1; then
   fail "lintian finds faults in the package:"
   grep -v 'root privileges' "$work/lintian" >&2
+fi
+if grep -q 'hardening-' "$work/lintian"; then
+  fail "lintian finds programs built without Debian's hardening:"
+  grep 'hardening-' "$work/lintian" >&2
 fi
 if dpkg-deb -c "$deb" | grep -q 'usr/share/lintian/overrides/dosing-suite$'; then
   dpkg-deb --fsys-tarfile "$deb" | tar -xO ./usr/share/lintian/overrides/dosing-suite |
@@ -51,7 +60,7 @@ if dpkg-deb -c "$deb" | grep -q 'usr/share/lintian/overrides/dosing-suite$'; the
     fail "a lintian override has no reason written above it"
 fi
 dpkg-deb --fsys-tarfile "$deb" | tar -xO ./usr/share/doc/dosing-suite/changelog.gz | zcat | head -n 1 |
-  grep -q '^dosing-suite (1.0.0) ' || fail "the changelog does not start with the package's version"
+  grep -qF "dosing-suite ($version) " || fail "the changelog does not start with the package's version"
 
 # The dependencies are the programs' own: every shared library a program of the package loads itself
 # (what the libraries load in turn their own packages bring) comes from a package it depends on, and
@@ -61,6 +70,12 @@ for dependency in $(dpkg-deb -f "$deb" Depends | tr -d ' ' | tr ',|' '  '); do
   [[ $dependency == *'(>='*')' ]] || fail "the dependency $dependency has no version"
 done
 depends=" $(dpkg-deb -f "$deb" Depends | sed 's/([^)]*)//g' | tr -d ' ' | tr ',|' '  ') "
+# The README names the same packages, no more and no fewer.
+readme=$(dirname "$0")/../README.md
+listed=$(tr '\n' ' ' <"$readme" | sed -nE 's/.*holds this list to it\): ((`[^`]+`[,.] ?)+).*/\1/p' |
+  grep -o '`[^`]*`' | tr -d '`' | sort | tr '\n' ' ')
+wanted=$(tr ' ' '\n' <<<"$depends" | grep . | sort | tr '\n' ' ')
+[[ $listed == "$wanted" ]] || fail "the README names the dependencies '$listed'; the package has '$wanted'"
 dpkg-deb -x "$deb" "$work/unpacked"
 needed=
 if command -v ldd >/dev/null; then
@@ -111,9 +126,20 @@ if command -v ldd >/dev/null; then
   fi
   [[ $(ldd "$work/unpacked/usr/lib/dosing-suite/dosing-pdf" 2>/dev/null) == *libhpdf* ]] ||
     fail "dosing-pdf does not load libharu, or is missing"
-  if [[ -e $work/unpacked/usr/lib/dosing-suite/dosing-records ]]; then
-    [[ $needed == *" libsqlite3-0 "* && $needed == *" libpq5 "* ]] ||
-      fail "dosing-records does not load SQLite and libpq"
+  # dosing-records loads SQLite at its start and PostgreSQL's client by its soname for a
+  # postgresql: store only, so that a recording into SQLite never pays for it.
+  records=$work/unpacked/usr/lib/dosing-suite/dosing-records
+  if [[ -e $records ]]; then
+    [[ $needed == *" libsqlite3-0 "* ]] || fail "dosing-records does not load SQLite"
+    pq=$(sed -n 's/^DOSING_LIBPQ_SONAME:INTERNAL=//p' "$build/CMakeCache.txt")
+    [[ $(ldd "$records" 2>&1) != *libpq* ]] || fail "dosing-records loads libpq at its start"
+    grep -qa "$pq" "$records" || fail "dosing-records does not name PostgreSQL's client library ${pq:-(not found)}"
+    pqPath=$(ldconfig -p 2>/dev/null | awk -v s="$pq" '$1 == s { print $NF; exit }')
+    pqOwner=$(dpkg -S "$pqPath" 2>/dev/null || dpkg -S "$(readlink -f "$pqPath")" 2>/dev/null)
+    pqOwner=$(sed -n '1s/[:,].*//p' <<<"$pqOwner")
+    [[ -n $pqOwner && $depends == *" $pqOwner "* ]] ||
+      fail "the package does not depend on ${pqOwner:-the package} of PostgreSQL's client library"
+    needed="$needed $pqOwner "
   fi
   for package in $depends; do
     [[ $package == lib* && $package != libc6 && $needed != *" $package "* ]] &&
@@ -215,12 +241,13 @@ aspirin='1\n3\nm\n154\n70\n60\nn\nn\n1.0\ny\nx'
   fail "the installed dosing-monographs does not put a monograph on file"
 echo 'hospital = ST MARY'"'"'S PHARMACY' >>"$root/etc/dosing-suite/site.conf"
 cp "$root/etc/dosing-suite/site.conf" "$work/site.edited"
-newer=$(make_package 1.0.1 "$work/newer")
+newer_version=$version.1
+newer=$(make_package "$newer_version" "$work/newer")
 if ! dpkg --root="$root" --log=/dev/null "${force[@]}" --force-confold -i "$newer" >"$work/upgrade.log" 2>&1; then
   fail "dpkg cannot upgrade the package: $(cat "$work/upgrade.log")"
 fi
-[[ $(dpkg --root="$root" -s dosing-suite 2>/dev/null | sed -n 's/^Version: //p') == 1.0.1 ]] ||
-  fail "the upgrade did not install version 1.0.1"
+[[ $(dpkg --root="$root" -s dosing-suite 2>/dev/null | sed -n 's/^Version: //p') == "$newer_version" ]] ||
+  fail "the upgrade did not install version $newer_version"
 cmp -s "$work/3.txt" "$monographs/3.txt" || fail "the upgrade did not keep the monograph on file"
 cmp -s "$work/site.edited" "$root/etc/dosing-suite/site.conf" || fail "the upgrade did not keep the edited site file"
 "$root/usr/bin/dosing-monographs" list | grep -qE '^  3  ASPIRIN +on file$' ||
@@ -238,5 +265,7 @@ dpkg --root="$root" --log=/dev/null "${force[@]}" --purge dosing-suite >"$work/p
   fail "dpkg cannot purge the package: $(cat "$work/purge.log")"
 [[ ! -e $root/etc/dosing-suite/site.conf ]] || fail "purging the package left the site file"
 cmp -s "$work/3.txt" "$monographs/3.txt" || fail "purging the package did not keep the monograph on file"
+# The record store, as dosing-suite(1) and the README say, stays with the pharmacy.
+[[ -f $root/var/lib/dosing-suite/records.db ]] || fail "purging the package removed the record store"
 
 finish "$(basename "$deb") passes lintian and installs into an empty root; launcher, manual pages and check work there, an upgrade and a removal keep the pharmacy's monographs and settings, a purge its monographs"

@@ -124,18 +124,11 @@ Next PatientEntry(dosing::Session& s, Record& c) {
   screen.fields = fields;
   screen.confirmRow = 14;
   screen.confirmText = "IS ABOVE CORRECT (Y OR N) ";
-  Outcome<PatientValues> assessed;
-  screen.check = [&](const Patient& p) {
-    assessed = AssessPatient(p);
-    return assessed.refusal;
-  };
-  Patient patient = c.patient;
-  patient.calculation = CalculationOf(c.calculationChoice);
-  c.confirmAnswer = AskFieldScreen(s, screen, patient).confirmation.text;
-  c.patient = patient;
-  c.patientValues = assessed.values;
-  if (patient.calculation == Calculation::kInitialDose) return Next::kInitialDose;
-  if (patient.calculation == Calculation::kOralAdjustment) return Next::kLevelsEntry;
+  c.patient.calculation = CalculationOf(c.calculationChoice);
+  c.confirmAnswer =
+      AskInputScreen(s, screen, c.patient, c.patientValues, AssessPatient).confirmation.text;
+  if (c.patient.calculation == Calculation::kInitialDose) return Next::kInitialDose;
+  if (c.patient.calculation == Calculation::kOralAdjustment) return Next::kLevelsEntry;
   return Next::kMethodMenu;
 }
 
@@ -220,24 +213,20 @@ std::vector<Field<Levels>> LevelFields(bool oral, bool twoLevels) {
 Next LevelsEntry(dosing::Session& s, Record& c) {
   const Calculation calculation = c.patient.calculation;
   const float lean = c.patientValues->leanBodyWeight;
-  Levels levels = c.levels;
-  levels.method = c.methodChoice == kLinearMethod ? Method::kLinear : Method::kChiou;
+  const Method method = c.methodChoice == kLinearMethod ? Method::kLinear : Method::kChiou;
   const std::vector<Field<Levels>> fields = LevelFields(
-      calculation == Calculation::kOralAdjustment, UsesTwoLevels(calculation, levels.method));
+      calculation == Calculation::kOralAdjustment, UsesTwoLevels(calculation, method));
   FieldScreen<Levels> screen;
   screen.draw = [&] { Title(s, c); };
   screen.fields = fields;
   screen.confirmRow = 8;
   screen.confirmText = "IS ABOVE CORRECT (Y OR N) ";
-  Outcome<LevelValues> assessed;
-  screen.check = [&](const Levels& l) {
-    assessed = AssessLevels(calculation, lean, l);
-    return assessed.refusal;
-  };
-  const PlacedAnswer confirmation = AskFieldScreen(s, screen, levels).confirmation;
+  c.levels.method = method;
+  const PlacedAnswer confirmation =
+      AskInputScreen(s, screen, c.levels, c.levelValues, [&](const Levels& l) {
+        return AssessLevels(calculation, lean, l);
+      }).confirmation;
   c.confirmAnswer = confirmation.text;
-  c.levels = levels;
-  c.levelValues = assessed.values;
   const LevelValues& v = *c.levelValues;
   // The parameters take the confirmation's place; nothing of a long answer is left beside them.
   BlankAnswer(s, confirmation);

@@ -1,8 +1,10 @@
 #pragma once
-// The one record of a vancomycin consultation: every typed answer and every derived value for the
-// whole run. Numbers are float; texts are as typed. Empty at start and at every restart. The fields
-// both level-based programs share come from LevelConsultation; its creatinineClearance is the Matzke
-// clearance, the one the report carries.
+// The one record of a vancomycin consultation for the whole run: the typed inputs and the formulas'
+// results kept whole, which the screens and the report read. Numbers are float; texts are as typed.
+// Empty at start and at every restart. What both level-based programs hold alike comes from
+// LevelConsultation; the regimen there is the one typed at the initial dose or chosen from levels.
+
+#include <optional>
 
 #include "levels/level_consultation.h"
 #include "vancomycin/kinetics.h"
@@ -10,17 +12,17 @@
 namespace vancomycin {
 
 struct VancomycinConsultation : levels::LevelConsultation {
-  // The patient screen's answers as the formulas read them, once they are confirmed.
+  // The patient as last confirmed, and both methods' initial doses for it: none until confirmed.
   Patient patient;
-
-  // Initial dose
-  float creatinineFloor = 0;
-  float petersonLakeClearance = 0;
-  float maintenanceDose = 0;
-  float matzkeMaintenanceDose = 0;
-  float matzkeInterval = 0;
-  float dosesPerDay = 0;
-  float dailyDose = 0;
+  std::optional<InitialDoseValues> initialDose;
 };
+
+// What the regimen screen computes from: the patient's own k and V from the confirmed levels, with
+// the infusion time and targets they were confirmed with.
+inline levels::RegimenBasis BasisOf(const VancomycinConsultation& c) {
+  const levels::LevelKinetics& k = *c.levelKinetics;
+  return {k.eliminationRate, k.distributionVolume, c.measured.infusionHours, c.targetPeak,
+          c.targetTrough};
+}
 
 }  // namespace vancomycin

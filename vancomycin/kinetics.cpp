@@ -69,6 +69,14 @@ float DosesPerDay(float intervalHours) { return 24.0f / intervalHours; }
 float DailyDose(float dosesPerDay, float maintenanceDose) { return dosesPerDay * maintenanceDose; }
 bool ExceedsDailyMaximum(float dailyDose) { return dailyDose > 2000; }
 
+DailyDoseValues DailyDoseOf(float intervalHours, float maintenanceDose) {
+  DailyDoseValues v;
+  v.dosesPerDay = DosesPerDay(intervalHours);
+  v.dailyDose = DailyDose(v.dosesPerDay, maintenanceDose);
+  v.exceedsMaximum = ExceedsDailyMaximum(v.dailyDose);
+  return v;
+}
+
 dosing::Outcome<InitialDoseValues> AssessPatient(const Patient& p) {
   dosing::Outcome<InitialDoseValues> outcome;
   InitialDoseValues& v = outcome.values;

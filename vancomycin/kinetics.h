@@ -30,6 +30,14 @@ float DailyDose(float dosesPerDay, float maintenanceDose);
 // Above 2000 mg a day the regimen is shown with a caution (2000 itself passes).
 bool ExceedsDailyMaximum(float dailyDose);
 
+// A regimen's daily dose, and whether it is above the maximum, which the screen cautions of.
+struct DailyDoseValues {
+  float dosesPerDay = 0;
+  float dailyDose = 0;
+  bool exceedsMaximum = false;
+};
+DailyDoseValues DailyDoseOf(float intervalHours, float maintenanceDose);
+
 // The patient screen as confirmed.
 struct Patient {
   bool male = false;

@@ -15,21 +15,26 @@ using namespace levels;
 
 void InitialDoseBody(dosing::Session& s, const VancomycinConsultation& c) {
   // The clearance printed is the Matzke one; the Peterson and Lake one only picks the interval band.
-  PrintPatientLines(s, {c.ageYears, c.weightPounds, c.heightInches, false, 0, c.recentCreatinine,
-                        c.leanBodyWeight, c.bodySurfaceArea, c.creatinineClearance, " ML/MIN"});
+  const Patient& p = c.patient;
+  const InitialDoseValues& v = *c.initialDose;
+  PrintPatientLines(s, {p.ageYears, p.weightPounds, p.heightInches, false, 0, p.recentCreatinine,
+                        v.body.leanBodyWeight, v.body.bodySurfaceArea, v.matzkeClearance,
+                        " ML/MIN"});
   PrinterBlankLines(s, 1);
   // A loading dose chosen at the screen belongs on the signed consultation.
-  PrintSuggestedRegimen(s, c.loadingDose > 0, c.loadingDose, c.maintenanceDose, c.intervalHours, 1);
+  PrintSuggestedRegimen(s, c.loadingDose > 0, c.loadingDose, c.regimen.dose,
+                        c.regimen.intervalHours, 1);
 }
 
 void AdjustmentBody(dosing::Session& s, const VancomycinConsultation& c) {
-  PrintMeasuredLevels(s, c, 5, "");
+  const LevelKinetics& k = *c.levelKinetics;
+  PrintMeasuredLevels(s, c.measured, k, 5, "");
   PrinterBlankLines(s, 2);
-  PrintEliminationLines(s, c);
+  PrintEliminationLines(s, k.eliminationRate, k.halfLife);
   PrinterBlankLines(s, 1);
-  PrintSuggestedRegimen(s, false, 0, c.maintenanceDose, c.intervalHours, 1);
+  PrintSuggestedRegimen(s, false, 0, c.regimen.dose, c.regimen.intervalHours, 1);
   PrinterBlankLines(s, 2);
-  PrintProjectedLevelLines(s, c);
+  PrintProjectedLevelLines(s, BasisOf(c), c.regimen);
 }
 
 }  // namespace
@@ -46,8 +51,8 @@ void PrintReport(dosing::Session& s, const VancomycinConsultation& c) {
       "vancodose",
       c.menuChoice == 2 ? "VANCOMYCIN: MAINTENANCE DOSE ADJUSTED FROM LEVELS" : "VANCOMYCIN: INITIAL DOSE",
       c.identity);
-  summary.dose = c.maintenanceDose;
-  summary.intervalHours = c.intervalHours;
+  summary.dose = c.regimen.dose;
+  summary.intervalHours = c.regimen.intervalHours;
   PrinterDescribeReport(s, summary);
 }
 

@@ -4,14 +4,14 @@
 #include <cmath>
 #include <string>
 #include <string_view>
+#include <vector>
 
-#include "core/frame/confirmed_screen.h"
 #include "core/terminal/console.h"
 #include "core/frame/dialogs.h"
+#include "core/frame/field_table.h"
 #include "core/terminal/numbers.h"
 #include "core/frame/program.h"
 #include "core/frame/report.h"
-#include "levels/level_consultation.h"
 #include "levels/level_report.h"
 #include "levels/level_screens.h"
 #include "levels/regimen_screen.h"
@@ -59,64 +59,36 @@ Next MainMenu(dosing::Session& s, Record& c) {
   return c.menuChoice == 2 ? Next::kLevelsAdjustment : Next::kPatientEntry;
 }
 
-// The patient screen's answers as the formulas read them.
-Patient ConfirmedPatient(const Record& c) {
-  return {c.maleFactor != 0, c.weightPounds, c.heightInches, c.ageYears, c.recentCreatinine};
-}
-
-// Both methods' recommendations; the Peterson and Lake dose and interval only when that method
-// gives one, the fields keeping what they held otherwise.
-void StoreInitialDose(Record& c, const InitialDoseValues& v) {
-  c.creatinineFloor = v.creatinineFloor;
-  c.petersonLakeClearance = v.petersonLakeClearance;
-  if (v.hasPetersonLakeRegimen) {
-    c.maintenanceDose = v.petersonLakeDose;
-    c.intervalHours = v.petersonLakeInterval;
-  }
-  c.creatinineClearance = v.matzkeClearance;
-  c.loadingDose = v.matzkeLoadingDose;
-  c.matzkeMaintenanceDose = v.matzkeMaintenanceDose;
-  c.matzkeInterval = v.matzkeInterval;
-}
-
 Next EnterPatientParameters(dosing::Session& s, Record& c) {
+  std::vector<dosing::Field<Patient>> fields = SexWeightHeightAgeFields<Patient>();
+  fields.push_back(NumberField<Patient>(9, 10, "MOST RECENT SERUM CREATININE ",
+                                        &Patient::recentCreatinine,
+                                        MustBeAboveZero("SERUM CREATININE")));
   // A patient these values cannot dose is asked again, with the reason under the questions.
-  ConfirmedScreen screen;
+  FieldScreen<Patient> screen;
   screen.draw = [&] {
     Title(s, c);
     PrintLineAt(s, 3, 5, "ENTER THE FOLLOWING PATIENT PARAMETERS");
   };
-  screen.askQuestions = [&] {
-    AskSexWeightHeightAge(s, c);
-    c.recentCreatinine = AskNumber(s, 9, 10, "MOST RECENT SERUM CREATININE ", false,
-                                   MustBeAboveZero("SERUM CREATININE"));
-  };
+  screen.fields = fields;
   screen.confirmRow = 11;
   screen.confirmText = "IS ABOVE CORRECT (Y OR N)";
-  screen.answer = &c.yesNoAnswer;
-  screen.check = [&] {
-    const Patient patient = ConfirmedPatient(c);
-    const Outcome<InitialDoseValues> assessed = AssessPatient(patient);
-    if (!assessed.Refused()) {
-      c.patient = patient;
-      c.weightKg = assessed.values.weightKg;
-      StoreBodyMeasures(c, assessed.values.body);
-    }
-    return assessed.refusal;
-  };
-  const PlacedAnswer confirmation = AskConfirmedScreen(s, screen).confirmation;
+  const PlacedAnswer confirmation =
+      AskInputScreen(s, screen, c.patient, c.initialDose, AssessPatient).confirmation;
+  c.yesNoAnswer = confirmation.text;
   // The body measures are written over the confirmation: nothing of a long answer may stay.
   BlankAnswer(s, confirmation);
   return Next::kBodyMeasures;
 }
 
 // Drawn under the patient entries, over the confirmation line.
-Next ShowBodyMeasures(dosing::Session& s, Record& c) {
+Next ShowBodyMeasures(dosing::Session& s, const Record& c) {
+  const clinical::BodyMeasures& body = c.initialDose->body;
   Locate(s, 11, 5);
   PrintSpaces(s, kConfirmationBlank);
   // Only the display is rounded; the calculations use the weight as computed.
-  PrintValueAt(s, 11, 5, "LEAN BODY WEIGHT= ", RoundWhole(c.leanBodyWeight), " KG");
-  PrintValueAt(s, 13, 5, "BODY SURFACE AREA= ", c.bodySurfaceArea, " M2");
+  PrintValueAt(s, 11, 5, "LEAN BODY WEIGHT= ", RoundWhole(body.leanBodyWeight), " KG");
+  PrintValueAt(s, 13, 5, "BODY SURFACE AREA= ", body.bodySurfaceArea, " M2");
   PrintNewLine(s);
   PrintNewLine(s);
   PauseForKey(s, kPressAnyKey);
@@ -135,33 +107,30 @@ NumberCheck ActualIntervalCheck() {
 }
 
 Next InitialDoseScreen(dosing::Session& s, Record& c) {
+  const InitialDoseValues& v = *c.initialDose;
   Title(s, c);
-  // The ideal regimens on every visit: the doses typed below take their place in the record.
-  StoreInitialDose(c, AssessPatient(c.patient).values);
   // Below a clearance of 16 the method has no recommendation, and its rows stay empty.
-  if (HasPetersonLakeRegimen(c.petersonLakeClearance)) {
+  if (v.hasPetersonLakeRegimen) {
     PrintLineAt(s, 4, 5, "FROM THE METHOD OF PETERSON AND LAKE:");
-    PrintValueAt(s, 5, 10, "IDEAL DOSE= ", RoundWhole(c.maintenanceDose), " MG");
-    PrintValueAt(s, 6, 10, "IDEAL INTERVAL= ", c.intervalHours, " HOURS");
+    PrintValueAt(s, 5, 10, "IDEAL DOSE= ", RoundWhole(v.petersonLakeDose), " MG");
+    PrintValueAt(s, 6, 10, "IDEAL INTERVAL= ", v.petersonLakeInterval, " HOURS");
   }
   PrintLineAt(s, 8, 5, "FROM THE METHOD OF MATZKE:");
-  PrintValueAt(s, 9, 10, "IDEAL LOADING DOSE= ", c.loadingDose, " MG");
-  PrintValueAt(s, 10, 10, "IDEAL MAINTENANCE DOSE= ", c.matzkeMaintenanceDose, " MG");
-  PrintValueAt(s, 11, 10, "IDEAL INTERVAL= ", c.matzkeInterval, " HOURS");
+  PrintValueAt(s, 9, 10, "IDEAL LOADING DOSE= ", v.matzkeLoadingDose, " MG");
+  PrintValueAt(s, 10, 10, "IDEAL MAINTENANCE DOSE= ", v.matzkeMaintenanceDose, " MG");
+  PrintValueAt(s, 11, 10, "IDEAL INTERVAL= ", v.matzkeInterval, " HOURS");
   c.loadingDose = AskNumber(s, 13, 5, "ENTER ACTUAL LOADING DOSE (MG)= ", false,
                             MustNotBeNegative("LOADING DOSE"));
-  c.maintenanceDose = AskNumber(s, 14, 5, "ENTER ACTUAL MAINTENANCE DOSE (MG)= ", false,
-                                MustNotBeNegative("MAINTENANCE DOSE"));
-  c.intervalHours =
+  c.regimen.dose = AskNumber(s, 14, 5, "ENTER ACTUAL MAINTENANCE DOSE (MG)= ", false,
+                             MustNotBeNegative("MAINTENANCE DOSE"));
+  c.regimen.intervalHours =
       AskNumber(s, 15, 5, "ENTER ACTUAL INTERVAL (HOURS)= ", true, ActualIntervalCheck());
   return Next::kDailyDoseCheck;
 }
 
 // The caution does not reject the regimen: it stays, and can be printed.
-Next DailyDoseCheck(dosing::Session& s, Record& c) {
-  c.dosesPerDay = DosesPerDay(c.intervalHours);
-  c.dailyDose = DailyDose(c.dosesPerDay, c.maintenanceDose);
-  if (ExceedsDailyMaximum(c.dailyDose)) {
+Next DailyDoseCheck(dosing::Session& s, const Record& c) {
+  if (DailyDoseOf(c.regimen.intervalHours, c.regimen.dose).exceedsMaximum) {
     SoundTone(s, kToneHertz, kLongToneTicks);
     Title(s, c);
     PrintLineAt(s, 10, 5, "C A U T I O N: ");
@@ -183,26 +152,32 @@ Next OptionMenu(dosing::Session& s, Record& c) {
 
 // The questions of the settings screen: infusion time, targets and the trough drawn before the
 // sample dose, each from its standard value again when the screen is asked again.
-void AskAdjustSettings(dosing::Session& s, Record& c) {
-  AskInfusionTime(s, c,
-                  {.standardRow = 4,
-                   .standardText = "STANDARD INFUSION TIME IS ONE HOUR",
-                   .standardHours = kStandardInfusionHours,
-                   .standardBlank = kConfirmationBlank,
-                   .questionBlank = kConfirmationBlank,
-                   .askRow = 5});
-  AskTargetLevels(s, {10, 7, 9, "TARGET PEAK LEVEL IS SET AT ", 30, 5},
-                  {c.targetPeak, c.targetTrough, c.targetAnswer, c.yesNoAnswer});
-  AskTroughBefore(s, c, 11);
+std::vector<dosing::Field<Record>> SettingsFields() {
+  return {
+      OwnField<Record>([](dosing::Session& s, Record& c) {
+        c.measured.infusionHours = AskInfusionTime(s, {.standardRow = 4,
+                                                       .standardText = "STANDARD INFUSION TIME IS ONE HOUR",
+                                                       .standardHours = kStandardInfusionHours,
+                                                       .standardBlank = kConfirmationBlank,
+                                                       .questionBlank = kConfirmationBlank,
+                                                       .askRow = 5});
+      }),
+      OwnField<Record>([](dosing::Session& s, Record& c) {
+        AskTargetLevels(s, {10, 7, 9, "TARGET PEAK LEVEL IS SET AT ", 30, 5},
+                        {c.targetPeak, c.targetTrough, c.targetAnswer, c.yesNoAnswer});
+      }),
+      OwnField<Record>([](dosing::Session& s, Record& c) { AskTroughBefore(s, c.measured, 11); }),
+  };
 }
 
 // The adjustment from measured levels: the settings screen, then the sample dose and the levels
 // around it, and the patient's own kinetics from them.
 Next LevelsAdjustment(dosing::Session& s, Record& c) {
-  const LevelSettingsScreen settings = {.titleColumn = kTitleColumn,
-                                        .confirmRow = 19,
-                                        .confirmText = "IS ABOVE CORRECT (Y OR N) ",
-                                        .askQuestions = [&s, &c] { AskAdjustSettings(s, c); }};
+  const std::vector<dosing::Field<Record>> fields = SettingsFields();
+  const LevelSettingsScreen<Record> settings = {.titleColumn = kTitleColumn,
+                                                .confirmRow = 19,
+                                                .confirmText = "IS ABOVE CORRECT (Y OR N) ",
+                                                .fields = fields};
   const SampleLevelsScreen levels = {
       .titleColumn = kTitleColumn, .title = c.programTitle,
       .doseLabel = "ENTER THE DOSE (MG) OF THE SAMPLE INFUSION ",
@@ -219,12 +194,7 @@ Next LevelsAdjustment(dosing::Session& s, Record& c) {
 // pharmacist chooses and the levels it gives.
 Next RegimenTable(dosing::Session& s, Record& c) {
   Title(s, c);
-  const ChosenRegimen r = AskRegimen(s, BasisOf(c), {8, 9, 11, 12, RoundWhole});
-  c.intervalHours = r.intervalHours;
-  c.regimenDose = r.regimenDose;
-  c.maintenanceDose = r.dose;
-  c.projectedPeak = r.projectedPeak;
-  c.projectedTrough = r.projectedTrough;
+  c.regimen = AskRegimen(s, BasisOf(c), {8, 9, 11, 12, RoundWhole});
   return Next::kDailyDoseCheck;
 }
 

@@ -27,14 +27,18 @@
 // from the input to it.
 
 #include <functional>
+#include <initializer_list>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
 #include <type_traits>
 #include <utility>
+#include <vector>
 
 #include "core/frame/confirmed_screen.h"
 #include "core/frame/dialogs.h"
+#include "core/frame/outcome.h"
 #include "core/frame/session.h"
 
 namespace dosing {
@@ -45,6 +49,7 @@ enum class FieldKind {
   kSex,     // "SEX (M OR F) " until M, m, F or f; true for M or m
   kText,    // any text, kept as typed
   kMenu,    // a whole number from low to high, asked again until it is one
+  kOwn,     // a question with a dialogue of its own, asked by its function
 };
 
 // A line that stands before a field's question (a question too long for its row begins on the
@@ -67,13 +72,21 @@ struct Field {
   int high = 0;
   float divisor = 1;    // a number is kept as typed / divisor (minutes typed, hours kept)
   FieldNote note;       // none when its text is empty
-  // Whether the field is asked on this pass, from the answers above it; none asks it always.
+  // Whether the field is asked on this pass, from the answers above it; none asks it always. A
+  // number not asked keeps what it held, or takes notAsked when one is given.
   std::function<bool(const Input&)> asked;
+  std::optional<float> notAsked;
+  // What the screen writes before the question (a menu's list) and once it is answered (the
+  // choice's name in its place, the list blanked); none when empty.
+  std::function<void(Session&)> before;
+  std::function<void(Session&, const Input&)> after;
   // The member it fills, by kind: number; yes/no and sex; text; menu.
   std::function<float&(Input&)> number;
   std::function<bool&(Input&)> flag;
   std::function<std::string&(Input&)> text;
-  std::function<int&(Input&)> choice;
+  // A menu's answer into its member: the number itself, or the entry of a list it names.
+  std::function<void(Input&, int)> choose;
+  std::function<void(Session&, Input&)> ask;  // kOwn
 
   Field WithQuestionMark() const {
     Field f = *this;
@@ -83,6 +96,22 @@ struct Field {
   Field AskedWhen(std::function<bool(const Input&)> when) const {
     Field f = *this;
     f.asked = std::move(when);
+    return f;
+  }
+  // Asked only when `when` holds; otherwise the number is `otherwise`, not what an earlier pass left.
+  Field AskedWhen(std::function<bool(const Input&)> when, float otherwise) const {
+    Field f = AskedWhen(std::move(when));
+    f.notAsked = otherwise;
+    return f;
+  }
+  Field Before(std::function<void(Session&)> draw) const {
+    Field f = *this;
+    f.before = std::move(draw);
+    return f;
+  }
+  Field Then(std::function<void(Session&, const Input&)> draw) const {
+    Field f = *this;
+    f.after = std::move(draw);
     return f;
   }
   Field After(FieldNote line) const {
@@ -149,9 +178,32 @@ Field<Input> TextField(int row, int col, std::string_view label, Target target) 
 template <class Input, class Target>
 Field<Input> MenuField(int row, int col, std::string_view label, Target target, int low, int high) {
   Field<Input> f = field_detail::Placed<Input>(row, col, label, FieldKind::kMenu);
-  f.choice = field_detail::Bind<int, Input>(target);
+  f.choose = [number = field_detail::Bind<int, Input>(target)](Input& input, int choice) {
+    number(input) = choice;
+  };
   f.low = low;
   f.high = high;
+  return f;
+}
+// A menu whose entries 1, 2, ... name the values of the list, in order, kept as the value named.
+template <class Input, class Value, class Target>
+Field<Input> MenuField(int row, int col, std::string_view label, Target target,
+                       std::initializer_list<Value> entries) {
+  Field<Input> f = field_detail::Placed<Input>(row, col, label, FieldKind::kMenu);
+  f.choose = [member = field_detail::Bind<Value, Input>(target),
+              values = std::vector<Value>(entries)](Input& input, int choice) {
+    member(input) = values[static_cast<size_t>(choice) - 1];
+  };
+  f.low = 1;
+  f.high = static_cast<int>(entries.size());
+  return f;
+}
+// A question that asks itself at its place, writing into the input.
+template <class Input>
+Field<Input> OwnField(std::function<void(Session&, Input&)> ask) {
+  Field<Input> f;
+  f.kind = FieldKind::kOwn;
+  f.ask = std::move(ask);
   return f;
 }
 
@@ -159,6 +211,7 @@ Field<Input> MenuField(int row, int col, std::string_view label, Target target, 
 // again until the answer is one they take.
 template <class Input>
 void AskField(Session& s, const Field<Input>& f, Input& input) {
+  if (f.before) f.before(s);
   if (!f.note.text.empty()) PrintLineAt(s, f.note.row, f.note.col, f.note.text);
   switch (f.kind) {
     case FieldKind::kNumber: {
@@ -178,16 +231,24 @@ void AskField(Session& s, const Field<Input>& f, Input& input) {
       f.text(input) = AskTextAt(s, f.row, f.col, f.label, f.questionMark).text;
       break;
     case FieldKind::kMenu:
-      f.choice(input) = AskChoice(s, f.row, f.col, f.label, f.questionMark, f.low, f.high);
+      f.choose(input, AskChoice(s, f.row, f.col, f.label, f.questionMark, f.low, f.high));
+      break;
+    case FieldKind::kOwn:
+      f.ask(s, input);
       break;
   }
+  if (f.after) f.after(s, std::as_const(input));
 }
 
 // Asks the fields in order, each that is asked on this pass, into the input.
 template <class Input>
-void AskFields(Session& s, std::span<const Field<Input>> fields, Input& input) {
+void AskFields(Session& s, std::type_identity_t<std::span<const Field<Input>>> fields, Input& input) {
   for (const Field<Input>& f : fields) {
-    if (!f.asked || f.asked(input)) AskField(s, f, input);
+    if (!f.asked || f.asked(input)) {
+      AskField(s, f, input);
+    } else if (f.notAsked && f.number) {
+      f.number(input) = *f.notAsked;
+    }
   }
 }
 
@@ -207,6 +268,9 @@ struct FieldScreen {
   std::function<bool(const Input&)> giveUp;
   // A refusal that stands under the first pass, from an earlier screen.
   std::string_view firstRefusal;
+  // Where the confirmation and its answer stood on the last pass, written at every pass (see
+  // ConfirmedScreen::placed); none when null.
+  PlacedAnswer* placed = nullptr;
 };
 
 // The screen's loop over the input: a field not asked on a pass keeps what the input held.
@@ -221,7 +285,28 @@ Confirmed AskFieldScreen(Session& s, const FieldScreen<Input>& screen, Input& in
   if (screen.check) confirmed.check = [&] { return screen.check(std::as_const(input)); };
   if (screen.giveUp) confirmed.giveUp = [&] { return screen.giveUp(std::as_const(input)); };
   confirmed.firstRefusal = screen.firstRefusal;
+  confirmed.placed = screen.placed;
   return AskConfirmedScreen(s, confirmed);
+}
+
+// The usual screen of a typed input and the formula that takes it: the formula's refusal is the
+// screen's check, and once the screen is confirmed the input and what the formula gave for it are
+// kept whole. The screen starts from the input last kept, so a field not asked keeps what it held.
+template <class Input, class Values, class Formula>
+Confirmed AskInputScreen(Session& s, FieldScreen<Input> screen, Input& kept,
+                         std::optional<Values>& values, Formula formula) {
+  Input input = kept;
+  Outcome<Values> outcome;
+  screen.check = [&](const Input& typed) {
+    outcome = formula(typed);
+    return outcome.refusal;
+  };
+  const Confirmed confirmed = AskFieldScreen(s, screen, input);
+  if (confirmed.accepted) {
+    kept = input;
+    values = std::move(outcome.values);
+  }
+  return confirmed;
 }
 
 }  // namespace dosing

@@ -101,5 +101,47 @@ TEST(FieldTableTest, TheCheckReadsTheWholeInputAndARefusalAsksTheScreenAgain) {
   EXPECT_EQ(RowAt(r.Last(), 24), Row(""));
 }
 
+enum class Route { kMouth, kVein, kMuscle };
+
+struct Order {
+  Route route = Route::kMouth;
+  float lead = 0;
+  std::string own;
+};
+
+// A menu naming a list's values, a number that is 0 when not asked (not what it held), and a
+// question of its own with what the screen writes around the menu.
+Order g_order;
+void OrderScreen(Session& s) {
+  const std::vector<Field<Order>> fields = {
+      MenuField<Order>(3, 20, "ROUTE", &Order::route, {Route::kMouth, Route::kVein, Route::kMuscle})
+          .Before([](Session& s) { PrintLineAt(s, 3, 5, "1 2 OR 3"); })
+          .Then([](Session& s, const Order& o) {
+            PrintLineAt(s, 4, 5, o.route == Route::kVein ? "VEIN" : "OTHER");
+          }),
+      NumberField<Order>(5, 5, "LEAD ", &Order::lead)
+          .AskedWhen([](const Order& o) { return o.route == Route::kVein; }, 0),
+      OwnField<Order>([](Session& s, Order& o) { o.own = InputText(s, "OWN ", false); }),
+  };
+  g_order = {};
+  g_order.lead = 7;
+  AskFields(s, fields, g_order);
+  WaitKey(s);
+}
+
+TEST(FieldTableTest, MenusNameTheirValuesAndANumberNotAskedCanTakeItsOwnValue) {
+  auto r = RunSession(OrderScreen, "2\n30\nx\nk");
+  EXPECT_EQ(g_order.route, Route::kVein);
+  EXPECT_EQ(g_order.lead, 30);
+  EXPECT_EQ(g_order.own, "x");
+  EXPECT_EQ(RowAt(r.Last(), 3), Row("    1 2 OR 3       ROUTE2"));
+  EXPECT_EQ(RowAt(r.Last(), 4), Row("    VEIN"));
+
+  r = RunSession(OrderScreen, "4\n3\ny\nk");
+  EXPECT_EQ(g_order.route, Route::kMuscle);
+  EXPECT_EQ(g_order.lead, 0);  // not the 7 it held
+  EXPECT_EQ(RowAt(r.Last(), 4), Row("    OTHER"));
+}
+
 }  // namespace
 }  // namespace dosing

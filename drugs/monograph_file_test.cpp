@@ -1,11 +1,11 @@
-#include "renal/monograph_file.h"
+#include "drugs/monograph_file.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-namespace renal {
+namespace drugs {
 namespace {
 
 std::string Lines(int count, const std::string& line) {
@@ -50,4 +50,4 @@ TEST(MonographFile, DrugNumbersAndNames) {
 }
 
 }  // namespace
-}  // namespace renal
+}  // namespace drugs

@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-namespace renal {
+namespace drugs {
 
 inline constexpr int kMonographLines = 18;
 inline constexpr int kMonographWidth = 80;
@@ -27,4 +27,4 @@ std::string_view DrugName(int number);
 // The monograph's file of a drug in the folder.
 std::filesystem::path MonographPath(const std::filesystem::path& folder, int number);
 
-}  // namespace renal
+}  // namespace drugs

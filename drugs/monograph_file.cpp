@@ -1,9 +1,9 @@
-#include "renal/monograph_file.h"
+#include "drugs/monograph_file.h"
 
 #include "core/printing/text_lines.h"
-#include "renal/catalogue.h"
+#include "drugs/catalogue.h"
 
-namespace renal {
+namespace drugs {
 
 std::vector<std::string> MonographFaults(std::string_view text) {
   std::vector<std::string> faults;
@@ -53,4 +53,4 @@ std::filesystem::path MonographPath(const std::filesystem::path& folder, int num
   return folder / (std::to_string(number) + ".txt");
 }
 
-}  // namespace renal
+}  // namespace drugs
