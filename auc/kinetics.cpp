@@ -165,6 +165,11 @@ Outcome<MeasuredKinetics> KineticsFromLevels(const Levels& l) {
                               {Answer::kTroughLead, l.troughLead}});
   if (out.Refused()) return out;
   MeasuredKinetics& m = out.values;
+  // An infusion as long as its interval leaves no time for the samples: say which answer it is.
+  if (!(l.infusionHours < l.interval)) {
+    out.refusal = "THE INFUSION TIME MUST BE SHORTER THAN THE INTERVAL";
+    return out;
+  }
   m.sampleGap = l.interval - l.infusionHours - l.peakDelay - l.troughLead;
   if (!(m.sampleGap > 0)) {
     out.refusal = "TIME BETWEEN THE SAMPLES MUST BE GREATER THAN ZERO";
