@@ -528,10 +528,10 @@ TEST(AucdoseSessionTest, TheCurveOfTheChosenRegimen) {
   };
   const Case cases[] = {
       // The interval divides the day: the day's area is the AUC24.
-      {1000, 12, 24, 24, "AUC24 498 MG*H/L (TARGET BAND 400 TO 600)"},
-      {750, 8, 24, 24, "AUC24 560 MG*H/L (TARGET BAND 400 TO 600)"},
+      {1000, 12, 24, 24, "AUC24 498 MG*H/L"},
+      {750, 8, 24, 24, "AUC24 560 MG*H/L"},
       // It does not: one interval is shaded, with its area and the daily AUC24 it gives.
-      {3000, 36, 36, 72, "AUC OVER 36 H 747 MG*H/L, AUC24 498 (TARGET BAND 400 TO 600)"},
+      {3000, 36, 36, 72, "AUC OVER 36 H 747 MG*H/L, AUC24 498"},
   };
   for (const auto& c : cases) {
     typed.choice = auc::Choice{c.dose, c.interval};
