@@ -46,7 +46,7 @@ std::string TableRow(const std::string& interval, const std::string& dose,
   const auto right = [](const std::string& s, size_t w) { return Pad("", w - s.size() + 1) + s; };
   std::string row = Pad("", 6) + right(interval, 2) + " H";
   row = Pad(row, 16) + right(dose, 5);
-  row = Pad(row, 30) + right(infusion, 3) + " H";
+  row = Pad(row, 29) + right(infusion, 4) + " H";
   row = Pad(row, 40) + right(peak, 5);
   row = Pad(row, 49) + right(trough, 5);
   row = Pad(row, 59) + right(auc, 4);
@@ -124,7 +124,7 @@ TEST(AucdoseSessionTest, ManOnPopulationValuesOnScreenAndOnPaper) {
   EXPECT_EQ(RowAt(regimen, 12), Row("    ENTER DOSE (MG)= 1000"));
   EXPECT_EQ(RowAt(regimen, 13), Row("    ENTER DOSING INTERVAL (HOURS)= 12"));
   EXPECT_EQ(RowAt(regimen, 14),
-            Row(Pad("    INFUSION TIME= 1 HOURS", 45) + "PROJECTED AUC24= 498 MG*H/L"));
+            Row(Pad("    INFUSION TIME= 1 HOUR", 45) + "PROJECTED AUC24= 498 MG*H/L"));
   EXPECT_EQ(RowAt(regimen, 15),
             Row(Pad("    PROJECTED CMAX= 29.9 MG/L", 45) + "PROJECTED CMIN= 13.6 MG/L"));
   EXPECT_EQ(RowAt(regimen, 16), Blank());  // no caution
@@ -162,7 +162,7 @@ TEST(AucdoseSessionTest, ManOnPopulationValuesOnScreenAndOnPaper) {
       "    TARGET AUC24= 500 MG*H/L",
       "    LOADING DOSE= 2000 MG",
       "    MAINTENANCE DOSE= 1000 MG EVERY 12 HOURS",
-      "    INFUSION TIME= 1 HOURS",
+      "    INFUSION TIME= 1 HOUR",
       "    PROJECTED STEADY STATE CMAX= 29.9 MG/L",
       "    PROJECTED STEADY STATE CMIN= 13.6 MG/L",
       "    PROJECTED AUC24= 498 MG*H/L, WITHIN THE TARGET OF 400 TO 600",
@@ -210,12 +210,12 @@ TEST(AucdoseSessionTest, TwoLevelsOnScreenAndOnPaper) {
   ASSERT_FALSE(regimen.empty());
   EXPECT_EQ(RowAt(regimen, 7), TableRow("12", "1000", "1", "33.0", "11.4", "492", '*'));
   EXPECT_EQ(RowAt(regimen, 14),
-            Row(Pad("    INFUSION TIME= 1 HOURS", 45) + "PROJECTED AUC24= 492 MG*H/L"));
+            Row(Pad("    INFUSION TIME= 1 HOUR", 45) + "PROJECTED AUC24= 492 MG*H/L"));
 
   const std::string levelLines = Lines({
       "    PHARMACOKINETIC PARAMETERS DERIVED FROM TWO SERUM LEVELS:",
-      "         DOSE GIVEN= 1000 MG EVERY 12 HOURS, INFUSED OVER 1 HOURS",
-      "         PEAK LEVEL= 30 MG/L, 1 HOURS AFTER THE END OF THE INFUSION",
+      "         DOSE GIVEN= 1000 MG EVERY 12 HOURS, INFUSED OVER 1 HOUR",
+      "         PEAK LEVEL= 30 MG/L, 1 HOUR AFTER THE END OF THE INFUSION",
       "         TROUGH LEVEL= 12 MG/L, 0.5 HOURS BEFORE THE NEXT DOSE",
       Pad("         TRUE PEAK (CMAX)= 33.04 MG/L", 45) + "TRUE TROUGH (CMIN)= 11.44 MG/L",
       "         ELIMINATION RATE CONSTANT= 0.0965 1/HR",
@@ -328,6 +328,32 @@ TEST(AucdoseSessionTest, TheMeasuredRegimenChosenAgainProjectsItsMeasuredAuc) {
   EXPECT_EQ(TextAt(OptionsScreen(other), 14, 5, 22), "INFUSION TIME= 3 HOURS");
 }
 
+TEST(AucdoseSessionTest, TheTargetQuestionTakesOnlyYesOrNo) {
+  // "YES" and "X" are neither: asked again in place without a word; then N keeps 500.
+  const auto r = Auc("1\n" + kMan + "0\nYES\nX\nN\n");
+  int asked = 0;
+  for (const Snapshot& screen : r.screens) {
+    if (RowAt(screen, 3) != Row("    DO YOU WANT TO ADJUST THE TARGET (Y OR N)?")) continue;
+    ++asked;
+    EXPECT_EQ(RowAt(screen, 24), Blank());
+    EXPECT_EQ(RowAt(screen, 2), Row("    TARGET AUC24 IS SET AT 500 MG*H/L"));
+  }
+  EXPECT_EQ(asked, 3);
+  EXPECT_EQ(RowAt(r.Last(), 2), Row("    TARGET AUC24 IS SET AT 500 MG*H/L"));
+  EXPECT_EQ(RowAt(r.Last(), 12), Row("    ENTER DOSE (MG)="));
+  // y asks the target; n to "IS THE TARGET CORRECT" asks it again.
+  const auto y = Auc("1\n" + kMan + "0\ny\n450\nn\n550\nOK\nY\n");
+  EXPECT_EQ(RowAt(y.Last(), 2), Row("    TARGET AUC24 IS SET AT 550 MG*H/L"));
+}
+
+TEST(AucdoseSessionTest, OneHourSingularAndTheInfusionColumnFixed) {
+  // 460 lb at 20 years: at a target of 1000, 28250 mg every 36 h runs 28.5 hours.
+  const auto r = Auc("1\nM\n460\n70\n20\n0.5\nY\n 0\nY\n1000\nY\n");
+  EXPECT_EQ(TextAt(r.Last(), 9, 29, 7), "28.5 H ");
+  EXPECT_EQ(TextAt(r.Last(), 8, 29, 7), "  19 H ");
+  EXPECT_EQ(TextAt(r.Last(), 5, 28, 8), "INFUSION");
+}
+
 TEST(AucdoseSessionTest, NoRegimenAboveTheDailyLimitIsStarred) {
   // 150 kg at 30 years: every row reaches the target only above 4500 mg a day.
   const auto r = Auc("1\nM\n330\n70\n30\n0.8\nY\n 3000\nN\n1000\n12\n\n\n");
@@ -421,6 +447,9 @@ TEST(AucdoseSessionTest, SetsRefusedAtTheConfirmation) {
        "TIME BETWEEN THE SAMPLES MUST BE GREATER THAN ZERO"},
       {"2\n" + kMan + "Y\n" + "1000\n12\n1\n12\n1\n15\n0.5\nY\n", 5, "         DOSE (MG)",
        "THE PEAK LEVEL MUST BE ABOVE THE TROUGH LEVEL"},
+      // An infusion as long as the interval is named as the answer at fault.
+      {"2\n" + kMan + "Y\n" + "1000\n12\n13\n30\n0\n12\n0\nY\n", 5, "         DOSE (MG)",
+       "THE INFUSION TIME MUST BE SHORTER THAN THE INTERVAL"},
       // 2000 mg runs 2 hours, longer than an interval of 1.5 hours: dose and interval again.
       {"1\n" + kMan + "0\nN\n2000\n1.5\n\n", 12, "    ENTER DOSE (MG)=",
        "THE INFUSION OF 2 H WOULD OUTLAST THE INTERVAL"},
@@ -504,10 +533,10 @@ TEST(AucdoseSessionTest, TheCurveOfTheChosenRegimen) {
   };
   const Case cases[] = {
       // The interval divides the day: the day's area is the AUC24.
-      {1000, 12, 24, 24, "AUC24 498 MG*H/L (TARGET BAND 400 TO 600)"},
-      {750, 8, 24, 24, "AUC24 560 MG*H/L (TARGET BAND 400 TO 600)"},
+      {1000, 12, 24, 24, "AUC24 498 MG*H/L"},
+      {750, 8, 24, 24, "AUC24 560 MG*H/L"},
       // It does not: one interval is shaded, with its area and the daily AUC24 it gives.
-      {3000, 36, 36, 72, "AUC OVER 36 H 747 MG*H/L, AUC24 498 (TARGET BAND 400 TO 600)"},
+      {3000, 36, 36, 72, "AUC OVER 36 H 747 MG*H/L, AUC24 498"},
   };
   for (const auto& c : cases) {
     typed.choice = auc::Choice{c.dose, c.interval};
