@@ -410,6 +410,11 @@ const char* BasisName(WeightBasis basis) {
   return "";
 }
 
+std::string BandVerdict(AucBand band) {
+  const char* where = band == AucBand::kBelow ? "BELOW" : band == AucBand::kAbove ? "ABOVE" : "WITHIN";
+  return std::string(where) + " THE TARGET OF 400 TO 600";
+}
+
 const char* BandName(AucBand band) {
   switch (band) {
     case AucBand::kBelow: return "BELOW 400";

@@ -97,8 +97,14 @@ void Recommendations(Session& s, const Record& c) {
   Line(s, 5, "INFUSION TIME= " + Hours(r.infusionHours) + " HOURS");
   Line(s, 5, "PROJECTED STEADY STATE CMAX= " + ProjectedLevel(r.peak) + " MG/L");
   Line(s, 5, "PROJECTED STEADY STATE CMIN= " + ProjectedLevel(r.trough) + " MG/L");
-  Line(s, 5, "PROJECTED AUC24= " + Auc(r.auc24) + " MG*H/L");
+  Line(s, 5, "PROJECTED AUC24= " + Auc(r.auc24) + " MG*H/L, " + BandVerdict(BandOf(r.auc24)));
+  Line(s, 10, kMicAssumption);
   for (const std::string& caution : c.values.regimenCautions) Line(s, 10, "CAUTION: " + caution);
+  if (!c.typed.monitoringPlan.empty()) {
+    PrinterBlankLines(s, 1);
+    Line(s, 5, "MONITORING PLAN: ");
+    Line(s, 10, c.typed.monitoringPlan);
+  }
   PrinterBlankLines(s, 2);
 }
 

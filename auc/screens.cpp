@@ -301,6 +301,11 @@ Next RegimenScreen(Session& s, Record& c) {
   if (!c.values.regimenCautions.empty()) SoundTone(s, kToneHertz, kLongToneTicks);
   row = 16;
   for (const std::string& caution : c.values.regimenCautions) LineAt(s, row++, 5, "CAUTION: " + caution);
+  // The pharmacist's own plan for the levels to come, printed under the recommendation; the
+  // options are drawn over its row.
+  const PlacedAnswer plan = AskTextAt(s, 23, 5, "MONITORING PLAN (ENTER FOR NONE)", true);
+  c.typed.monitoringPlan = plan.text;
+  BlankAnswer(s, plan);
   return Next::kOptions;
 }
 

@@ -16,6 +16,11 @@
 //                                       (TERM as set) against what ncurses sends for the same
 //                                       screens: SCREENS OURS NCURSES WORST_SCREEN ITS_RATIO;
 //                                       -v: screen by screen first
+//   bench_tool peer PROGRAM             the C source of PROGRAM's peer (PROGRAM may be TRIAGE): an
+//                                       ncurses program that draws the same first screen, its 25
+//                                       rows and its cursor, and waits for a key, as a terminal
+//                                       programmer would write it (initscr, cbreak, noecho, refresh,
+//                                       getch); bench/run builds it with -lncurses
 // Timings are noisy on a shared machine: each pair runs back to back, the order alternates from one
 // pair to the next, and the median of the ratios is what counts.
 
@@ -40,6 +45,7 @@
 
 #include "bench/terminal_bytes.h"
 #include "dosing_programs.h"
+#include "suite/triage_menu.h"
 
 extern char** environ;
 
@@ -260,6 +266,55 @@ int Bytes(bool screens, int count, char** programs) {
   return status;
 }
 
+void TriageFlow(dosing::Session& s) { dosing::triage::Menu(s, dosing::kSuitePrograms, ""); }
+
+int Peer(std::string_view name) {
+  void (*flow)(dosing::Session&) = TriageFlow;
+  if (name != "TRIAGE") {
+    const auto* program = ProgramNamed(name);
+    if (program == nullptr) {
+      std::fprintf(stderr, "bench_tool: %.*s is not a program of the suite\n", int(name.size()), name.data());
+      return 1;
+    }
+    flow = program->run;
+  }
+  // No keys: the first screen, then the end of the input.
+  const auto result = dosing::bench::MeasureConsultation(flow, "");
+  const auto first = std::find_if(result.updates.begin(), result.updates.end(),
+                                  [](const dosing::bench::Update& update) { return update.awaitingInput; });
+  if (first == result.updates.end()) {
+    std::fprintf(stderr, "bench_tool: %.*s showed no first screen\n", int(name.size()), name.data());
+    return 1;
+  }
+  std::printf("/* %.*s's first screen drawn with ncurses: the peer it is timed against. */\n"
+              "#include <curses.h>\n\n"
+              "static const char* const kRows[25] = {\n",
+              int(name.size()), name.data());
+  for (const std::string& row : first->rows) {
+    std::string text = row.substr(0, row.find_last_not_of(' ') + 1);
+    std::printf("  \"");
+    for (const char c : text) {
+      if (c == '"' || c == '\\') std::printf("\\%c", c);
+      else std::printf("%c", c >= 0x20 && c < 0x7f ? c : '?');
+    }
+    std::printf("\",\n");
+  }
+  std::printf("};\n\n"
+              "int main(void) {\n"
+              "  initscr();\n"
+              "  cbreak();\n"
+              "  noecho();\n"
+              "  for (int row = 0; row < 25; ++row) mvaddstr(row, 0, kRows[row]);\n"
+              "  move(%d, %d);\n"
+              "  refresh();\n"
+              "  getch();\n"
+              "  endwin();\n"
+              "  return 0;\n"
+              "}\n",
+              first->cursorRow - 1, first->cursorCol - 1);
+  return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -267,12 +322,13 @@ int main(int argc, char** argv) {
   if (command == "keys" && argc == 4) return Keys(argv[2], std::atoi(argv[3]));
   if (command == "paired" && argc == 7) return Paired(std::atoi(argv[2]), argv[3], argv[4], argv[5], argv[6]);
   if (command == "first" && argc == 4) return First(std::atoi(argv[2]), argv[3]);
+  if (command == "peer" && argc == 3) return Peer(argv[2]);
   if (command == "bytes" && argc > 2) {
     const bool screens = std::strcmp(argv[2], "-v") == 0;
     return Bytes(screens, argc - 2 - screens, argv + 2 + screens);
   }
   std::fprintf(stderr,
                "usage: bench_tool keys PROGRAM COUNT | paired RUNS A_KEYS A B_KEYS B | first RUNS PROGRAM |"
-               " bytes [-v] PROGRAM...\n");
+               " bytes [-v] PROGRAM... | peer PROGRAM\n");
   return 64;
 }

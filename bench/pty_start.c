@@ -1,14 +1,20 @@
 /* How long a program takes at a real terminal, against /bin/true started in the same way on the
- * same pseudo-terminal:
- *   pty_start RUNS PROGRAM
+ * same pseudo-terminal, and against a peer that draws the same first screen:
+ *   pty_start RUNS PROGRAM [PEER]
  * prints "FIRST CYCLE TRUE_MS FIRST_MS CYCLE_MS": the medians of the paired ratios of the time to
  * the program's first screen and of the time from its start through a Ctrl-C to its end, each
- * against /bin/true's whole run, then the median times.
+ * against /bin/true's whole run, then the median times. With a PEER (bench/run builds one with
+ * ncurses for each program from the program's own first screen) the same line goes on with
+ * "PEER_FIRST P25 P75 PEER_CYCLE P25 P75 PEER_FIRST_MS PEER_CYCLE_MS": the medians of the
+ * program's times over the peer's in the same round and the quartiles of those ratios, then the
+ * peer's median times; and "RSS PSS PEER_RSS PEER_PSS", each process's peak resident memory and
+ * its proportional set size in kB, read while it waits at its first screen.
  * Each program is started as a session leader with the pseudo-terminal as its controlling
  * terminal and as its standard input, output and error, the way a shell's terminal runs it. Its
  * first screen is known by its size: a first run, left alone until its output settles, counts the
- * bytes it sends before it waits for a key. Written in C with nothing but libc, so that what it
- * costs itself hides nothing of what the program costs. */
+ * bytes it sends before it waits for a key. The three are started in every round, in an order
+ * that turns from round to round. Written in C with nothing but libc, so that what it costs itself
+ * hides nothing of what the program costs. */
 #define _GNU_SOURCE
 #include <errno.h>
 #include <fcntl.h>
@@ -130,53 +136,108 @@ static double Median(double* values, int n) {
   return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
 }
 
+/* A number from a "Name:   value kB" line of a /proc file of the process. */
+static long ProcField(pid_t pid, const char* file, const char* name) {
+  char path[64];
+  snprintf(path, sizeof path, "/proc/%d/%s", (int)pid, file);
+  FILE* in = fopen(path, "r");
+  if (in == NULL) return -1;
+  char line[256];
+  long value = -1;
+  const size_t length = strlen(name);
+  while (fgets(line, sizeof line, in) != NULL) {
+    if (strncmp(line, name, length) == 0 && line[length] == ':') {
+      value = atol(line + length + 1);
+      break;
+    }
+  }
+  fclose(in);
+  return value;
+}
+
+/* The bytes PROGRAM sends before it waits for a key, and its memory while it waits there. */
+static long FirstScreen(const char* program, long* rssKb, long* pssKb) {
+  const pid_t pid = Spawn(program);
+  const long firstScreen = Read(0, 500);
+  *rssKb = ProcField(pid, "status", "VmHWM");
+  *pssKb = ProcField(pid, "smaps_rollup", "Pss");
+  kill(pid, SIGTERM);
+  Wait(pid);
+  Settle();
+  if (firstScreen == 0) {
+    fprintf(stderr, "pty_start: %s showed nothing\n", program);
+    exit(1);
+  }
+  return firstScreen;
+}
+
+static double Quantile(double* values, int n, double q) {
+  qsort(values, (size_t)n, sizeof *values, Compare);
+  return values[(int)(q * (n - 1) + 0.5)];
+}
+
 int main(int argc, char** argv) {
-  if (argc != 3 || atoi(argv[1]) < 1) {
-    fprintf(stderr, "usage: pty_start RUNS PROGRAM\n");
+  if ((argc != 3 && argc != 4) || atoi(argv[1]) < 1) {
+    fprintf(stderr, "usage: pty_start RUNS PROGRAM [PEER]\n");
     return 64;
   }
   const int runs = atoi(argv[1]);
   const char* program = argv[2];
+  const char* peer = argc == 4 ? argv[3] : NULL;
   struct winsize size = {25, 80, 0, 0};
   if (openpty(&master, &slave, slaveName, NULL, &size) != 0) Fail("no pseudo-terminal");
   fcntl(master, F_SETFL, fcntl(master, F_GETFL) | O_NONBLOCK);
   if (tcgetattr(slave, &sane) != 0) Fail("terminal settings");
 
   /* The first screen: everything sent before the program waits, that is before its output rests. */
-  const pid_t pid = Spawn(program);
-  const long firstScreen = Read(0, 500);
-  kill(pid, SIGTERM);
-  Wait(pid);
-  Settle();
-  if (firstScreen == 0) {
-    fprintf(stderr, "pty_start: %s showed nothing\n", program);
-    return 1;
-  }
+  long rss = 0, pss = 0, peerRss = 0, peerPss = 0;
+  const long firstScreen = FirstScreen(program, &rss, &pss);
+  const long peerScreen = peer ? FirstScreen(peer, &peerRss, &peerPss) : 0;
 
   double* ratioFirst = malloc(sizeof(double) * (size_t)runs);
   double* ratioCycle = malloc(sizeof(double) * (size_t)runs);
   double* trueMs = malloc(sizeof(double) * (size_t)runs);
   double* firstMs = malloc(sizeof(double) * (size_t)runs);
   double* cycleMs = malloc(sizeof(double) * (size_t)runs);
-  double first = 0, cycle = 0;
+  double* peerRatioFirst = malloc(sizeof(double) * (size_t)runs);
+  double* peerRatioCycle = malloc(sizeof(double) * (size_t)runs);
+  double* peerFirstMs = malloc(sizeof(double) * (size_t)runs);
+  double* peerCycleMs = malloc(sizeof(double) * (size_t)runs);
+  double first = 0, cycle = 0, theirFirst = 0, theirCycle = 0;
   RunTrue(); /* the first start of each warms the caches */
   RunProgram(program, firstScreen, &first, &cycle);
+  if (peer) RunProgram(peer, peerScreen, &theirFirst, &theirCycle);
   for (int i = 0; i < runs; ++i) {
-    double t;
-    if (i % 2 == 0) {
-      t = RunTrue();
-      RunProgram(program, firstScreen, &first, &cycle);
-    } else {
-      RunProgram(program, firstScreen, &first, &cycle);
-      t = RunTrue();
+    double t = 0;
+    /* Every order of the three in turn, so none is always the one after another's exit. */
+    static const char orders[6][4] = {"tpq", "pqt", "qtp", "tqp", "qpt", "ptq"};
+    for (const char* step = orders[peer ? i % 6 : i % 2 ? 1 : 0]; *step; ++step) {
+      if (*step == 't') t = RunTrue();
+      if (*step == 'p') RunProgram(program, firstScreen, &first, &cycle);
+      if (*step == 'q' && peer) RunProgram(peer, peerScreen, &theirFirst, &theirCycle);
     }
     ratioFirst[i] = first / t;
     ratioCycle[i] = cycle / t;
     trueMs[i] = t;
     firstMs[i] = first;
     cycleMs[i] = cycle;
+    if (peer) {
+      peerRatioFirst[i] = first / theirFirst;
+      peerRatioCycle[i] = cycle / theirCycle;
+      peerFirstMs[i] = theirFirst;
+      peerCycleMs[i] = theirCycle;
+    }
   }
-  printf("%.3f %.3f %.3f %.3f %.3f\n", Median(ratioFirst, runs), Median(ratioCycle, runs), Median(trueMs, runs),
+  printf("%.3f %.3f %.3f %.3f %.3f", Median(ratioFirst, runs), Median(ratioCycle, runs), Median(trueMs, runs),
          Median(firstMs, runs), Median(cycleMs, runs));
+  if (peer) {
+    printf(" %.3f %.3f %.3f", Median(peerRatioFirst, runs), Quantile(peerRatioFirst, runs, 0.25),
+           Quantile(peerRatioFirst, runs, 0.75));
+    printf(" %.3f %.3f %.3f", Median(peerRatioCycle, runs), Quantile(peerRatioCycle, runs, 0.25),
+           Quantile(peerRatioCycle, runs, 0.75));
+    printf(" %.3f %.3f %ld %ld %ld %ld", Median(peerFirstMs, runs), Median(peerCycleMs, runs), rss, pss, peerRss,
+           peerPss);
+  }
+  printf("\n");
   return 0;
 }

@@ -43,7 +43,8 @@ class PostgresServer {
   const std::string& serviceFile() const { return serviceFile_; }
   ~PostgresServer() {
     if (!folder_.empty()) {
-      std::system((Script() + " stop " + folder_ + " >/dev/null 2>&1").c_str());
+      // A server that will not stop is left to the folder's removal.
+      [[maybe_unused]] const int stopped = std::system((Script() + " stop " + folder_ + " >/dev/null 2>&1").c_str());
       std::error_code ignored;
       fs::remove_all(folder_, ignored);
     }

@@ -44,10 +44,15 @@ dpkg-deb -f "$deb" Package Depends Recommends Maintainer
 [[ $(dpkg-deb -f "$deb" Recommends) == *ncurses-term* ]] ||
   fail "the package does not recommend ncurses-term, whose terminal types such as putty-256color it needs"
 
-# Debian's own checks: no error and no warning, and every override says why.
-if ! lintian --fail-on error,warning --tag-display-limit 0 "$deb" >"$work/lintian" 2>&1; then
+# Debian's own checks: no error and no warning, and every override says why; among its notes
+# (info), none about hardening: every program is built with the flags Debian builds with.
+if ! lintian --fail-on error,warning --display-info --tag-display-limit 0 "$deb" >"$work/lintian" 2>&1; then
   fail "lintian finds faults in the package:"
   grep -v 'root privileges' "$work/lintian" >&2
+fi
+if grep -q 'hardening-' "$work/lintian"; then
+  fail "lintian finds programs built without Debian's hardening:"
+  grep 'hardening-' "$work/lintian" >&2
 fi
 if dpkg-deb -c "$deb" | grep -q 'usr/share/lintian/overrides/dosing-suite$'; then
   dpkg-deb --fsys-tarfile "$deb" | tar -xO ./usr/share/lintian/overrides/dosing-suite |

@@ -5,7 +5,11 @@
 #   entry the shell has the terminal settings it had before TRIAGE;
 # - TRIAGE is sent TERM or HUP while a program runs: the program ends too, nothing of the suite is
 #   left running, TRIAGE ends as that signal ends a process, and the terminal is as it was, off the
-#   alternate screen.
+#   alternate screen;
+# - Ctrl-Z where no shell can continue a stopped program (TRIAGE leads the pane's session, no shell
+#   in it): TRIAGE and its program keep the terminal and run on, the screen stays, and the next
+#   answer is TRIAGE's as before (a stop from a shell with job control, with fg after it, is
+#   tmux_session's).
 #
 # Usage: tmux_triage_signals_test.sh SUITE_DIR PROGRAMS_SH   (the build's generated/dosing_programs.sh;
 #        status 77: skipped, with the reason)
@@ -88,5 +92,33 @@ for sig in TERM HUP; do
   record_settings "$sig"
   same_settings "$sig"
 done
+
+# TRIAGE as the pane's only process: Ctrl-Z has no one to give the terminal to. The screen stays,
+# the process runs on (not stopped) and the next answer starts aminodose as it would have.
+tm kill-session -t dose
+tm new-session -d -s dose -x 80 -y 25 "exec env TERM=xterm $suite/TRIAGE" \; set -g status off
+tm resize-window -t dose -x 80 -y 25
+stays_after_ctrl_z() {
+  local name=$1 pid before
+  wait_text "$2" "$name before Ctrl-Z" || return 1
+  pid=$(pid_of "$name")
+  capture >"$work/before-z"
+  tm send-keys -t dose C-z
+  sleep 0.3
+  capture >"$work/after-z"
+  cmp -s "$work/before-z" "$work/after-z" || {
+    fail "Ctrl-Z with no shell to continue $name changed the screen (- before, + after):"
+    diff -u "$work/before-z" "$work/after-z" >&2
+  }
+  [[ $(tm display-message -p -t dose '#{alternate_on}') == 1 ]] ||
+    fail "Ctrl-Z with no shell to continue $name gave the terminal back"
+  [[ $(awk '{ print $3 }' "/proc/$pid/stat" 2>/dev/null) != T ]] ||
+    fail "$name was stopped with no one to continue it"
+}
+if stays_after_ctrl_z TRIAGE "ENTER NUMBER OF OPTION?"; then
+  tm send-keys -t dose "$amino_choice" Enter
+  stays_after_ctrl_z aminodose "$amino"
+  kill -TERM "$(pid_of TRIAGE)"
+fi
 
 finish "TRIAGE gives the terminal back after a killed program; TERM and HUP end its program with it"

@@ -239,7 +239,7 @@ TEST_F(PrinterFaultTest, FullFileSystemLeavesTheFileAsItWas) {
     const std::string block(4096, 'F');
     while (write(filler, block.data(), block.size()) > 0) {
     }
-    ftruncate(filler, lseek(filler, 0, SEEK_END) - 16 * 1024);
+    EXPECT_EQ(ftruncate(filler, lseek(filler, 0, SEEK_END) - 16 * 1024), 0);
     close(filler);
   }
   const std::string said = Print(file.string());

@@ -1,19 +1,38 @@
 #include "core/printing/report_file.h"
 
-#include <fstream>
-#include <sstream>
 #include <string>
+#include <string_view>
 #include <vector>
+
+#include "core/printing/text_lines.h"
 
 namespace dosing {
 namespace {
 
-std::vector<std::string> Fields(const std::string& line, char separator) {
+// The pieces of `line` between separators; an empty line has none.
+std::vector<std::string> Fields(std::string_view line, char separator) {
   std::vector<std::string> fields;
-  std::istringstream in(line);
-  for (std::string field; std::getline(in, field, separator);) fields.push_back(field);
-  if (!line.empty() && line.back() == separator) fields.emplace_back();
+  for (std::size_t start = 0; start <= line.size() && !line.empty();) {
+    std::size_t end = line.find(separator, start);
+    if (end == std::string_view::npos) end = line.size();
+    fields.emplace_back(line.substr(start, end - start));
+    start = end + 1;
+  }
   return fields;
+}
+
+// The lines of a system file (passwd, group), each ended by a line feed; none when it cannot be read.
+std::vector<std::string> SystemFileLines(const char* path) {
+  std::string text;
+  std::vector<std::string> lines;
+  if (!ReadWholeFile(path, &text)) return lines;
+  for (std::size_t start = 0; start < text.size();) {
+    std::size_t end = text.find('\n', start);
+    if (end == std::string::npos) end = text.size();
+    lines.push_back(text.substr(start, end - start));
+    start = end + 1;
+  }
+  return lines;
 }
 
 }  // namespace
@@ -36,8 +55,7 @@ bool GroupIsUsersOwn(gid_t group, uid_t user) {
   // passwd: name:password:uid:gid:...   group: name:password:gid:member,member,...
   std::string name;
   bool someoneElsesGroup = false;
-  std::ifstream passwd("/etc/passwd");
-  for (std::string line; std::getline(passwd, line);) {
+  for (const std::string& line : SystemFileLines("/etc/passwd")) {
     const auto f = Fields(line, ':');
     if (f.size() < 4) continue;
     const bool isUser = f[2] == std::to_string(user);
@@ -45,8 +63,7 @@ bool GroupIsUsersOwn(gid_t group, uid_t user) {
     if (!isUser && f[3] == std::to_string(group)) someoneElsesGroup = true;
   }
   if (name.empty() || someoneElsesGroup) return false;
-  std::ifstream groups("/etc/group");
-  for (std::string line; std::getline(groups, line);) {
+  for (const std::string& line : SystemFileLines("/etc/group")) {
     const auto f = Fields(line, ':');
     if (f.size() < 4 || f[2] != std::to_string(group)) continue;
     if (f[0] != name) return false;

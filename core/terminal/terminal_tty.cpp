@@ -87,8 +87,71 @@ void OnFatalSignal(int sig) {
   raise(sig);
 }
 
+// The parent, group and session of process PID from /proc (open, read and close only: also used
+// from the stop handler). The name in brackets may hold anything, so the fields are read after the
+// last ')'.
+bool ReadParentGroupSession(pid_t pid, pid_t* parent, pid_t* group, pid_t* session) {
+  char path[32] = "/proc/";
+  char digits[16];
+  int n = 0;
+  auto v = static_cast<unsigned long>(pid);
+  do {
+    digits[n++] = static_cast<char>('0' + v % 10);
+    v /= 10;
+  } while (v > 0);
+  std::size_t at = 6;
+  while (n > 0) path[at++] = digits[--n];
+  std::memcpy(path + at, "/stat", 6);
+  const int fd = open(path, O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return false;
+  char text[512];
+  const ssize_t size = read(fd, text, sizeof text - 1);
+  close(fd);
+  if (size <= 0) return false;
+  text[size] = '\0';
+  const char* p = std::strrchr(text, ')');
+  if (p == nullptr) return false;
+  // ") S PPID PGRP SID"
+  pid_t* fields[] = {parent, group, session};
+  p += 2;
+  while (*p != '\0' && *p != ' ') ++p;  // the state
+  for (pid_t* field : fields) {
+    if (*p != ' ') return false;
+    ++p;
+    long value = 0;
+    if (*p < '0' || *p > '9') return false;
+    while (*p >= '0' && *p <= '9') value = value * 10 + (*p++ - '0');
+    *field = static_cast<pid_t>(value);
+  }
+  return true;
+}
+
+// Whether anyone can continue this program once it stops: a shell with job control is a parent in
+// the same session but another process group, somewhere up the chain of the group's own. Where
+// there is none (the program or TRIAGE leads its session, as in a window opened for it, or its
+// shell is gone) the group is orphaned and the kernel does not stop it at all: giving the terminal
+// back would leave the program reading a cooked terminal.
+bool SomeoneCanContinue() {
+  const pid_t group = getpgrp();
+  const pid_t session = getsid(0);
+  pid_t parent = getppid();
+  for (int depth = 0; depth < 64 && parent > 0; ++depth) {
+    pid_t next = 0, parentGroup = 0, parentSession = 0;
+    // Nothing known of the parent: as before, the stop is taken.
+    if (!ReadParentGroupSession(parent, &next, &parentGroup, &parentSession)) return true;
+    if (parentSession != session) return false;
+    if (parentGroup != group) return true;
+    parent = next;
+  }
+  return false;
+}
+
 void OnStopSignal(int) {
   const int savedErrno = errno;
+  if (!SomeoneCanContinue()) {
+    errno = savedErrno;
+    return;
+  }
   if (gActive) GiveBackFromSignal();
   signal(SIGTSTP, SIG_DFL);
   sigset_t stop;
