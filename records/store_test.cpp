@@ -433,8 +433,16 @@ TEST_P(StoreTest, ListAndExportOfALargeStoreTakeLittleMemory) {
   for (const auto& args : {std::vector<std::string>{"export", "--csv"}, {"list", "--all"}}) {
     const auto [status, peakKb] = RunMeasured(args);
     EXPECT_EQ(status, 0) << args[0];
+#if defined(__SANITIZE_ADDRESS__)
+    // AddressSanitizer holds freed memory back to catch a use after it is freed, so the tool grows
+    // by design there; the build as shipped keeps the memory bound.
+    continue;
+#endif
     EXPECT_LT(peakKb, 20'000) << args[0] << ": " << peakKb << " kB";
   }
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "built with AddressSanitizer: the memory bound is not measured";
+#endif
 }
 
 // Each filter is served by its index: the statement holds only the conditions of the filters
