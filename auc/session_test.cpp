@@ -267,9 +267,13 @@ TEST(AucdoseSessionTest, ALoadingDoseAboveTheUsualIsTakenWithACaution) {
     // The caution stands under the answer until a key is pressed.
     const Snapshot population = FindScreen(r, 11, "    LOADING DOSE TO GIVE (MG, 0 FOR NONE)= " + c.loading);
     EXPECT_EQ(population.empty(), !caution) << c.loading;
-    if (caution) EXPECT_EQ(RowAt(population, 12), Row("    CAUTION: " + c.caution));
+    if (caution) {
+      EXPECT_EQ(RowAt(population, 12), Row("    CAUTION: " + c.caution));
+    }
     EXPECT_EQ(r.printed.find("CAUTION: A LOADING DOSE") != std::string::npos, caution) << c.loading;
-    if (caution) EXPECT_NE(r.printed.find("\r\n         CAUTION: " + c.caution + "\r\n"), std::string::npos);
+    if (caution) {
+      EXPECT_NE(r.printed.find("\r\n         CAUTION: " + c.caution + "\r\n"), std::string::npos);
+    }
     EXPECT_NE(r.printed.find("\r\n    LOADING DOSE= " + c.loading + " MG\r\n"), std::string::npos);
   }
 }
