@@ -35,5 +35,10 @@ inline std::string Auc(double mgHourPerL) { return Shown(mgHourPerL, 0); }
 // Doses in whole mg and times in hours, without a trailing zero that could be misread.
 inline std::string Dose(double mg) { return ShownPlain(mg, 0); }
 inline std::string Hours(double hours) { return ShownPlain(hours, 2); }
+// A time with its unit, one hour singular: "1 HOUR", "1.5 HOURS".
+inline std::string HoursUnit(double hours) {
+  const std::string shown = Hours(hours);
+  return shown + (shown == "1" ? " HOUR" : " HOURS");
+}
 
 }  // namespace auc

@@ -165,6 +165,11 @@ Outcome<MeasuredKinetics> KineticsFromLevels(const Levels& l) {
                               {Answer::kTroughLead, l.troughLead}});
   if (out.Refused()) return out;
   MeasuredKinetics& m = out.values;
+  // An infusion as long as its interval leaves no time for the samples: say which answer it is.
+  if (!(l.infusionHours < l.interval)) {
+    out.refusal = "THE INFUSION TIME MUST BE SHORTER THAN THE INTERVAL";
+    return out;
+  }
   m.sampleGap = l.interval - l.infusionHours - l.peakDelay - l.troughLead;
   if (!(m.sampleGap > 0)) {
     out.refusal = "TIME BETWEEN THE SAMPLES MUST BE GREATER THAN ZERO";
@@ -316,11 +321,12 @@ std::optional<Curve> CurveOf(const Kinetics& k, const Regimen& r) {
   const bool dayOfIntervals = std::fmod(24.0, r.interval) == 0;
   c.areaFrom = 0;
   c.areaTo = dayOfIntervals ? 24 : r.interval;
-  const std::string band = " (TARGET BAND 400 TO 600)";
-  c.areaLabel = dayOfIntervals ? "AUC24 " + Fixed(r.auc24, 0) + " MG*H/L" + band
+  // The 400 to 600 band is one of AUC24, not of a level, so it has no strip on the level's axis: the
+  // report gives it beside the projected AUC24.
+  c.areaLabel = dayOfIntervals ? "AUC24 " + Fixed(r.auc24, 0) + " MG*H/L"
                                : "AUC OVER " + Plain(r.interval, 2) + " H " +
                                      Fixed(r.auc24 * r.interval / 24, 0) + " MG*H/L, AUC24 " +
-                                     Fixed(r.auc24, 0) + band;
+                                     Fixed(r.auc24, 0);
   const double span = std::max(2 * r.interval, 24.0);
   constexpr int kSteps = 400;
   // The peaks, troughs and the area's edge are points of their own, not samples near them.
@@ -408,6 +414,11 @@ const char* BasisName(WeightBasis basis) {
     case WeightBasis::kAdjusted: return "ADJUSTED";
   }
   return "";
+}
+
+std::string BandVerdict(AucBand band) {
+  const char* where = band == AucBand::kBelow ? "BELOW" : band == AucBand::kAbove ? "ABOVE" : "WITHIN";
+  return std::string(where) + " THE TARGET OF 400 TO 600";
 }
 
 const char* BandName(AucBand band) {

@@ -206,6 +206,7 @@ struct Typed {
   double loadingDose = 0;             // typed; 0 for none
   double target = kDefaultTarget;
   std::optional<Choice> choice;       // the regimen chosen, once it is typed
+  std::string monitoringPlan;         // typed after the regimen, as typed; empty for none
 };
 
 // The infusion time a chosen dose and interval take when none is typed: the measured one when they
@@ -240,6 +241,9 @@ Outcome<Assessment> Assess(const Typed& typed);
 // The texts the screens and report share.
 const char* BasisName(WeightBasis basis);  // "ACTUAL", "IDEAL", "ADJUSTED"
 const char* BandName(AucBand band);        // "BELOW 400", "WITHIN 400 TO 600", "ABOVE 600"
+// "WITHIN THE TARGET OF 400 TO 600", "BELOW ...", "ABOVE ...", as the paper gives a verdict.
+std::string BandVerdict(AucBand band);
+inline constexpr const char* kMicAssumption = "THE TARGET OF 400 TO 600 MG*H/L ASSUMES AN MIC OF 1 MG/L";
 inline constexpr double kClearanceCeiling = 150;  // mL/min
 inline constexpr const char* kClearanceCeilingLine = "CREATININE CLEARANCE ABOVE 150 ML/MIN: 150 USED";
 inline constexpr const char* kSteadyStateQuestion =

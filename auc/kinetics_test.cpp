@@ -294,6 +294,11 @@ TEST(AucLevelsTest, RefusedAtTheConfirmation) {
       {{1000, 12, 1, 30, 1, 0, 0.5}, "TROUGH LEVEL MUST BE GREATER THAN ZERO"},
       {{1000, 0, 1, 30, 1, 12, 0.5}, "INTERVAL MUST BE GREATER THAN ZERO"},
       {{1000, 12, 0, 30, 1, 12, 0.5}, "INFUSION TIME MUST BE GREATER THAN ZERO"},
+      // An infusion as long as its interval, or longer, is named as the answer at fault.
+      {{1000, 12, 13, 30, 0, 12, 0}, "THE INFUSION TIME MUST BE SHORTER THAN THE INTERVAL"},
+      {{1000, 12, 12, 30, 0, 12, 0}, "THE INFUSION TIME MUST BE SHORTER THAN THE INTERVAL"},
+      // Levels no patient shows: a half-life of 20 minutes.
+      {{1000, 12, 1, 200, 0, 0.1, 0.5}, "THESE VALUES ARE OUT OF RANGE FOR THE CALCULATION"},
   };
   for (const auto& c : cases) {
     const auto m = KineticsFromLevels(c.levels);

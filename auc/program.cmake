@@ -6,7 +6,7 @@ set(PROGRAM_MAN_REPRINT "DO YOU WANT TO REPRINT (Y OR N)?")
 # The worked man from population kinetics: loading 2000 mg, then 1000 mg every 12 hours, printed.
 set(PROGRAM_CONSULTATION
   [[1\nM\n176\n70\n60\n1.0\nY\n]]
-  [[ 2000\nN\n1000\n12\n\n]]
+  [[ 2000\nN\n1000\n12\n\n\n]]
   [[2\nDOE\nJOHN\n12345\n401\nSMITH\nY\n N\n]])
 set(PROGRAM_AGAIN [[4\n]])
 set(PROGRAM_LEAVE [[3\n]])

@@ -59,13 +59,13 @@ void CalculatedData(Session& s, const Record& c) {
     const Levels& l = *c.typed.levels;
     const MeasuredKinetics& m = c.values.measured;
     Line(s, 5, "PHARMACOKINETIC PARAMETERS DERIVED FROM TWO SERUM LEVELS:");
-    Line(s, 10, "DOSE GIVEN= " + Dose(l.dose) + " MG EVERY " + Hours(l.interval) +
-                 " HOURS, INFUSED OVER " + Hours(l.infusionHours) + " HOURS");
-    Line(s, 10, "PEAK LEVEL= " + AsTyped(l.peak) + " MG/L, " + Hours(l.peakDelay) +
-                 " HOURS AFTER THE END OF THE INFUSION");
+    Line(s, 10, "DOSE GIVEN= " + Dose(l.dose) + " MG EVERY " + HoursUnit(l.interval) +
+                 ", INFUSED OVER " + HoursUnit(l.infusionHours));
+    Line(s, 10, "PEAK LEVEL= " + AsTyped(l.peak) + " MG/L, " + HoursUnit(l.peakDelay) +
+                 " AFTER THE END OF THE INFUSION");
     if (!c.values.levelsCaution.empty()) Line(s, 15, "CAUTION: " + c.values.levelsCaution);
-    Line(s, 10, "TROUGH LEVEL= " + AsTyped(l.trough) + " MG/L, " + Hours(l.troughLead) +
-                 " HOURS BEFORE THE NEXT DOSE");
+    Line(s, 10, "TROUGH LEVEL= " + AsTyped(l.trough) + " MG/L, " + HoursUnit(l.troughLead) +
+                 " BEFORE THE NEXT DOSE");
     PrinterTabLine(s, {TabText(10, "TRUE PEAK (CMAX)= " + MeasuredLevel(m.truePeak) + " MG/L"),
                     TabText(45, "TRUE TROUGH (CMIN)= " + MeasuredLevel(m.trueTrough) + " MG/L")});
   } else {
@@ -93,12 +93,18 @@ void Recommendations(Session& s, const Record& c) {
     Line(s, 5, "LOADING DOSE= " + (loading > 0 ? Dose(loading) + " MG" : "NONE"));
     if (!c.values.loadingDoseCaution.empty()) Line(s, 10, "CAUTION: " + c.values.loadingDoseCaution);
   }
-  Line(s, 5, "MAINTENANCE DOSE= " + Dose(r.dose) + " MG EVERY " + Hours(r.interval) + " HOURS");
-  Line(s, 5, "INFUSION TIME= " + Hours(r.infusionHours) + " HOURS");
+  Line(s, 5, "MAINTENANCE DOSE= " + Dose(r.dose) + " MG EVERY " + HoursUnit(r.interval));
+  Line(s, 5, "INFUSION TIME= " + HoursUnit(r.infusionHours));
   Line(s, 5, "PROJECTED STEADY STATE CMAX= " + ProjectedLevel(r.peak) + " MG/L");
   Line(s, 5, "PROJECTED STEADY STATE CMIN= " + ProjectedLevel(r.trough) + " MG/L");
-  Line(s, 5, "PROJECTED AUC24= " + Auc(r.auc24) + " MG*H/L");
+  Line(s, 5, "PROJECTED AUC24= " + Auc(r.auc24) + " MG*H/L, " + BandVerdict(BandOf(r.auc24)));
+  Line(s, 10, kMicAssumption);
   for (const std::string& caution : c.values.regimenCautions) Line(s, 10, "CAUTION: " + caution);
+  if (!c.typed.monitoringPlan.empty()) {
+    PrinterBlankLines(s, 1);
+    Line(s, 5, "MONITORING PLAN: ");
+    Line(s, 10, c.typed.monitoringPlan);
+  }
   PrinterBlankLines(s, 2);
 }
 

@@ -192,7 +192,7 @@ Next LevelsScreen(Session& s, Record& c) {
   BlankAnswer(s, AskConfirmedScreen(s, screen).confirmation);
   const MeasuredKinetics& m = c.values.measured;
   const Kinetics& k = c.values.kinetics;
-  LineAt(s, 13, 5, "TIME BETWEEN THE SAMPLES= " + Hours(m.sampleGap) + " HOURS");
+  LineAt(s, 13, 5, "TIME BETWEEN THE SAMPLES= " + HoursUnit(m.sampleGap));
   LineAt(s, 14, 5, "ELIMINATION RATE CONSTANT= " + EliminationRate(k.eliminationRate) + " 1/HR");
   LineAt(s, 15, 5, "ELIMINATION HALF-LIFE= " + HalfLife(k.halfLife) + " HOURS");
   LineAt(s, 16, 5, "TRUE PEAK (CMAX)= " + MeasuredLevel(m.truePeak) + " MG/L");
@@ -212,18 +212,20 @@ Next LevelsScreen(Session& s, Record& c) {
 void AskTarget(Session& s, Record& c) {
   const std::string setAt = "TARGET AUC24 IS SET AT ";
   LineAt(s, 2, 5, setAt + AsTyped(c.typed.target) + " MG*H/L");
-  PlacedAnswer question = AskTextAt(s, 3, 5, "DO YOU WANT TO ADJUST THE TARGET (Y OR N)", true);
-  c.targetAnswer = question.text;
-  while (!IsNo(question.text)) {
+  // Only Y, y, N or n answers; anything else is asked again without a word.
+  const auto yesNo = [&s](const char* question) {
+    const std::string answer = AskTextUntil(s, 3, 5, question, true, {"Y", "y", "N", "n"});
+    Blank(s, 3, 5, 75);
+    return answer;
+  };
+  c.targetAnswer = yesNo("DO YOU WANT TO ADJUST THE TARGET (Y OR N)");
+  while (IsYes(c.targetAnswer)) {
     Blank(s, 2, 5, 75);
-    BlankAnswer(s, question);
     c.typed.target = AskValue(s, 2, 5, "ENTER TARGET AUC24 (MG*H/L)= ", Answer::kTarget);
-    question = AskTextAt(s, 3, 5, "IS THE TARGET CORRECT (Y OR N)", true);
-    c.yesNoAnswer = question.text;
-    if (!IsNo(question.text)) break;
+    c.yesNoAnswer = yesNo("IS THE TARGET CORRECT (Y OR N)");
+    if (!IsNo(c.yesNoAnswer)) break;
   }
   Blank(s, 2, 5, 75);
-  BlankAnswer(s, question);
   LineAt(s, 2, 5, setAt + AsTyped(c.typed.target) + " MG*H/L");
 }
 
@@ -242,7 +244,7 @@ void ShowTableRow(Session& s, int row, const TableRow& t) {
   // Each figure right-aligned to the column's right edge; a column is as wide as its largest
   // figure can be.
   LineAt(s, row, 15, Right(Dose(r.dose), 6));
-  LineAt(s, row, 30, Right(Hours(r.infusionHours), 3) + " H");
+  LineAt(s, row, 29, Right(Hours(r.infusionHours), 4) + " H");
   if (!t.fits) {
     LineAt(s, row, 41, "INFUSION LONGER THAN INTERVAL");
     return;
@@ -293,7 +295,7 @@ Next RegimenScreen(Session& s, Record& c) {
   const Regimen& r = *c.values.chosen;
   // The regimen's figures are written over the infusion time's question.
   Blank(s, 14, 5, 75);
-  LineAt(s, 14, 5, "INFUSION TIME= " + Hours(r.infusionHours) + " HOURS");
+  LineAt(s, 14, 5, "INFUSION TIME= " + HoursUnit(r.infusionHours));
   LineAt(s, 14, 45, "PROJECTED AUC24= " + Auc(r.auc24) + " MG*H/L");
   LineAt(s, 15, 5, "PROJECTED CMAX= " + ProjectedLevel(r.peak) + " MG/L");
   LineAt(s, 15, 45, "PROJECTED CMIN= " + ProjectedLevel(r.trough) + " MG/L");
@@ -301,6 +303,11 @@ Next RegimenScreen(Session& s, Record& c) {
   if (!c.values.regimenCautions.empty()) SoundTone(s, kToneHertz, kLongToneTicks);
   row = 16;
   for (const std::string& caution : c.values.regimenCautions) LineAt(s, row++, 5, "CAUTION: " + caution);
+  // The pharmacist's own plan for the levels to come, printed under the recommendation; the
+  // options are drawn over its row.
+  const PlacedAnswer plan = AskTextAt(s, 23, 5, "MONITORING PLAN (ENTER FOR NONE)", true);
+  c.typed.monitoringPlan = plan.text;
+  BlankAnswer(s, plan);
   return Next::kOptions;
 }
 

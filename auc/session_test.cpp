@@ -46,7 +46,7 @@ std::string TableRow(const std::string& interval, const std::string& dose,
   const auto right = [](const std::string& s, size_t w) { return Pad("", w - s.size() + 1) + s; };
   std::string row = Pad("", 6) + right(interval, 2) + " H";
   row = Pad(row, 16) + right(dose, 5);
-  row = Pad(row, 30) + right(infusion, 3) + " H";
+  row = Pad(row, 29) + right(infusion, 4) + " H";
   row = Pad(row, 40) + right(peak, 5);
   row = Pad(row, 49) + right(trough, 5);
   row = Pad(row, 59) + right(auc, 4);
@@ -83,7 +83,8 @@ TEST(AucdoseSessionTest, MainMenuAndTriage) {
 }
 
 TEST(AucdoseSessionTest, ManOnPopulationValuesOnScreenAndOnPaper) {
-  const auto r = Auc("1\n" + kMan + "2000\nN\n1000\n12\n\n2\n" + kIdentity + "N\n4\n3\n");
+  const auto r = Auc("1\n" + kMan + "2000\nN\n1000\n12\n\nTROUGH BEFORE THE 4TH DOSE\n2\n" +
+                     kIdentity + "N\n4\n3\n");
   EXPECT_EQ(r.chainTo, "TRIAGE");
 
   const Snapshot derived = FindScreen(r, 18, "Press any key");
@@ -122,7 +123,7 @@ TEST(AucdoseSessionTest, ManOnPopulationValuesOnScreenAndOnPaper) {
   EXPECT_EQ(RowAt(regimen, 12), Row("    ENTER DOSE (MG)= 1000"));
   EXPECT_EQ(RowAt(regimen, 13), Row("    ENTER DOSING INTERVAL (HOURS)= 12"));
   EXPECT_EQ(RowAt(regimen, 14),
-            Row(Pad("    INFUSION TIME= 1 HOURS", 45) + "PROJECTED AUC24= 498 MG*H/L"));
+            Row(Pad("    INFUSION TIME= 1 HOUR", 45) + "PROJECTED AUC24= 498 MG*H/L"));
   EXPECT_EQ(RowAt(regimen, 15),
             Row(Pad("    PROJECTED CMAX= 29.9 MG/L", 45) + "PROJECTED CMIN= 13.6 MG/L"));
   EXPECT_EQ(RowAt(regimen, 16), Blank());  // no caution
@@ -160,10 +161,14 @@ TEST(AucdoseSessionTest, ManOnPopulationValuesOnScreenAndOnPaper) {
       "    TARGET AUC24= 500 MG*H/L",
       "    LOADING DOSE= 2000 MG",
       "    MAINTENANCE DOSE= 1000 MG EVERY 12 HOURS",
-      "    INFUSION TIME= 1 HOURS",
+      "    INFUSION TIME= 1 HOUR",
       "    PROJECTED STEADY STATE CMAX= 29.9 MG/L",
       "    PROJECTED STEADY STATE CMIN= 13.6 MG/L",
-      "    PROJECTED AUC24= 498 MG*H/L",
+      "    PROJECTED AUC24= 498 MG*H/L, WITHIN THE TARGET OF 400 TO 600",
+      "         THE TARGET OF 400 TO 600 MG*H/L ASSUMES AN MIC OF 1 MG/L",
+      "",
+      "    MONITORING PLAN: ",
+      "         TROUGH BEFORE THE 4TH DOSE",
       "", "",
       "    REFERENCES:",
       "         1.  Rybak MJ, Le J, Lodise TP, et al. Therapeutic monitoring of",
@@ -183,7 +188,7 @@ TEST(AucdoseSessionTest, ManOnPopulationValuesOnScreenAndOnPaper) {
 }
 
 TEST(AucdoseSessionTest, TwoLevelsOnScreenAndOnPaper) {
-  const auto r = Auc("2\n" + kMan + "Y\n" + kLevels + "N\n1000\n12\n\n2\n" + kIdentity + "N\n4\n3\n");
+  const auto r = Auc("2\n" + kMan + "Y\n" + kLevels + "N\n1000\n12\n\n\n2\n" + kIdentity + "N\n4\n3\n");
   const Snapshot levels = FindScreen(r, 21, "Press any key");
   ASSERT_FALSE(levels.empty());
   EXPECT_EQ(RowAt(levels, 3), Row("    ENTER THE DOSE NOW GIVEN AND TWO LEVELS AT STEADY STATE"));
@@ -204,12 +209,12 @@ TEST(AucdoseSessionTest, TwoLevelsOnScreenAndOnPaper) {
   ASSERT_FALSE(regimen.empty());
   EXPECT_EQ(RowAt(regimen, 7), TableRow("12", "1000", "1", "33.0", "11.4", "492", '*'));
   EXPECT_EQ(RowAt(regimen, 14),
-            Row(Pad("    INFUSION TIME= 1 HOURS", 45) + "PROJECTED AUC24= 492 MG*H/L"));
+            Row(Pad("    INFUSION TIME= 1 HOUR", 45) + "PROJECTED AUC24= 492 MG*H/L"));
 
   const std::string levelLines = Lines({
       "    PHARMACOKINETIC PARAMETERS DERIVED FROM TWO SERUM LEVELS:",
-      "         DOSE GIVEN= 1000 MG EVERY 12 HOURS, INFUSED OVER 1 HOURS",
-      "         PEAK LEVEL= 30 MG/L, 1 HOURS AFTER THE END OF THE INFUSION",
+      "         DOSE GIVEN= 1000 MG EVERY 12 HOURS, INFUSED OVER 1 HOUR",
+      "         PEAK LEVEL= 30 MG/L, 1 HOUR AFTER THE END OF THE INFUSION",
       "         TROUGH LEVEL= 12 MG/L, 0.5 HOURS BEFORE THE NEXT DOSE",
       Pad("         TRUE PEAK (CMAX)= 33.04 MG/L", 45) + "TRUE TROUGH (CMIN)= 11.44 MG/L",
       "         ELIMINATION RATE CONSTANT= 0.0965 1/HR",
@@ -224,7 +229,7 @@ TEST(AucdoseSessionTest, TwoLevelsOnScreenAndOnPaper) {
 }
 
 TEST(AucdoseSessionTest, ObeseWomanAndTheDailyDoseCaution) {
-  const auto r = Auc("1\n" + kWoman + "3000\nN\n5000\n24\n\n2\n" + kIdentity + "N\n4\n3\n");
+  const auto r = Auc("1\n" + kWoman + "3000\nN\n5000\n24\n\n\n2\n" + kIdentity + "N\n4\n3\n");
   const Snapshot derived = FindScreen(r, 18, "Press any key");
   ASSERT_FALSE(derived.empty());
   EXPECT_EQ(RowAt(derived, 11), Row("    ACTUAL BODY WEIGHT= 136.4 KG"));
@@ -262,7 +267,7 @@ TEST(AucdoseSessionTest, ALoadingDoseAboveTheUsualIsTakenWithACaution) {
   };
   for (const auto& c : cases) {
     const bool caution = !c.caution.empty();
-    const auto r = Auc("1\n" + kMan + c.loading + "\n" + (caution ? " " : "") + "N\n1000\n12\n\n2\n" +
+    const auto r = Auc("1\n" + kMan + c.loading + "\n" + (caution ? " " : "") + "N\n1000\n12\n\n\n2\n" +
                        kIdentity + "N\n4\n3\n");
     // The caution stands under the answer until a key is pressed.
     const Snapshot population = FindScreen(r, 11, "    LOADING DOSE TO GIVE (MG, 0 FOR NONE)= " + c.loading);
@@ -291,7 +296,7 @@ TEST(AucdoseSessionTest, LevelsOnlyAtSteadyStateAndAnEarlyPeakIsCautioned) {
   EXPECT_EQ(TextAt(before.Last(), 20, 25, 23), " ENTER NUMBER OF OPTION");
 
   // A peak drawn half an hour after the infusion's end is taken, with the caution.
-  const auto r = Auc("2\n" + kMan + "y\n1000\n12\n1\n30\n0.5\n12\n0.5\nY\n N\n1000\n12\n\n2\n" +
+  const auto r = Auc("2\n" + kMan + "y\n1000\n12\n1\n30\n0.5\n12\n0.5\nY\n N\n1000\n12\n\n\n2\n" +
                      kIdentity + "N\n4\n3\n");
   const Snapshot levels = FindScreen(r, 21, "Press any key");
   ASSERT_FALSE(levels.empty());
@@ -299,7 +304,7 @@ TEST(AucdoseSessionTest, LevelsOnlyAtSteadyStateAndAnEarlyPeakIsCautioned) {
   EXPECT_EQ(RowAt(levels, 20), Row("    " + caution));
   EXPECT_NE(r.printed.find("\r\n              " + caution + "\r\n"), std::string::npos);
   // At 1 hour, none.
-  const auto late = Auc("2\n" + kMan + "Y\n" + kLevels + "N\n1000\n12\n\n2\n" + kIdentity + "N\n4\n3\n");
+  const auto late = Auc("2\n" + kMan + "Y\n" + kLevels + "N\n1000\n12\n\n\n2\n" + kIdentity + "N\n4\n3\n");
   EXPECT_EQ(RowAt(FindScreen(late, 21, "Press any key"), 20), Blank());
   EXPECT_EQ(late.printed.find("CAUTION: A PEAK"), std::string::npos);
 }
@@ -310,21 +315,47 @@ TEST(AucdoseSessionTest, TheMeasuredRegimenChosenAgainProjectsItsMeasuredAuc) {
   const Snapshot levels = FindScreen(r, 21, "Press any key");
   EXPECT_EQ(RowAt(levels, 19), Row("    MEASURED AUC24= 593 MG*H/L: WITHIN 400 TO 600"));
   EXPECT_EQ(RowAt(r.Last(), 14), Row("    ENTER INFUSION TIME (HOURS, ENTER FOR 2)="));
-  const auto chosen = Auc("2\nM\n176\n70\n60\n1\nY\n Y\n1500\n8\n2\n35.2\n1\n12\n0.5\nY\n N\n1500\n8\n\n");
+  const auto chosen = Auc("2\nM\n176\n70\n60\n1\nY\n Y\n1500\n8\n2\n35.2\n1\n12\n0.5\nY\n N\n1500\n8\n\n\n");
   const Snapshot regimen = OptionsScreen(chosen);
   ASSERT_FALSE(regimen.empty());
   EXPECT_EQ(RowAt(regimen, 14), Row(Pad("    INFUSION TIME= 2 HOURS", 45) + "PROJECTED AUC24= 593 MG*H/L"));
   EXPECT_EQ(RowAt(regimen, 16), Blank());  // no kidney-injury caution
   // Another regimen offers the 1 g an hour rule's time, and a typed time is taken.
-  const auto other = Auc("2\nM\n176\n70\n60\n1\nY\n Y\n1500\n8\n2\n35.2\n1\n12\n0.5\nY\n N\n1500\n12\n3\n");
+  const auto other = Auc("2\nM\n176\n70\n60\n1\nY\n Y\n1500\n8\n2\n35.2\n1\n12\n0.5\nY\n N\n1500\n12\n3\n\n");
   const auto asked = Auc("2\nM\n176\n70\n60\n1\nY\n Y\n1500\n8\n2\n35.2\n1\n12\n0.5\nY\n N\n1500\n12\n");
   EXPECT_EQ(RowAt(asked.Last(), 14), Row("    ENTER INFUSION TIME (HOURS, ENTER FOR 1.5)="));
   EXPECT_EQ(TextAt(OptionsScreen(other), 14, 5, 22), "INFUSION TIME= 3 HOURS");
 }
 
+TEST(AucdoseSessionTest, TheTargetQuestionTakesOnlyYesOrNo) {
+  // "YES" and "X" are neither: asked again in place without a word; then N keeps 500.
+  const auto r = Auc("1\n" + kMan + "0\nYES\nX\nN\n");
+  int asked = 0;
+  for (const Snapshot& screen : r.screens) {
+    if (RowAt(screen, 3) != Row("    DO YOU WANT TO ADJUST THE TARGET (Y OR N)?")) continue;
+    ++asked;
+    EXPECT_EQ(RowAt(screen, 24), Blank());
+    EXPECT_EQ(RowAt(screen, 2), Row("    TARGET AUC24 IS SET AT 500 MG*H/L"));
+  }
+  EXPECT_EQ(asked, 3);
+  EXPECT_EQ(RowAt(r.Last(), 2), Row("    TARGET AUC24 IS SET AT 500 MG*H/L"));
+  EXPECT_EQ(RowAt(r.Last(), 12), Row("    ENTER DOSE (MG)="));
+  // y asks the target; n to "IS THE TARGET CORRECT" asks it again.
+  const auto y = Auc("1\n" + kMan + "0\ny\n450\nn\n550\nOK\nY\n");
+  EXPECT_EQ(RowAt(y.Last(), 2), Row("    TARGET AUC24 IS SET AT 550 MG*H/L"));
+}
+
+TEST(AucdoseSessionTest, OneHourSingularAndTheInfusionColumnFixed) {
+  // 460 lb at 20 years: at a target of 1000, 28250 mg every 36 h runs 28.5 hours.
+  const auto r = Auc("1\nM\n460\n70\n20\n0.5\nY\n 0\nY\n1000\nY\n");
+  EXPECT_EQ(TextAt(r.Last(), 9, 29, 7), "28.5 H ");
+  EXPECT_EQ(TextAt(r.Last(), 8, 29, 7), "  19 H ");
+  EXPECT_EQ(TextAt(r.Last(), 5, 28, 8), "INFUSION");
+}
+
 TEST(AucdoseSessionTest, NoRegimenAboveTheDailyLimitIsStarred) {
   // 150 kg at 30 years: every row reaches the target only above 4500 mg a day.
-  const auto r = Auc("1\nM\n330\n70\n30\n0.8\nY\n 3000\nN\n1000\n12\n\n");
+  const auto r = Auc("1\nM\n330\n70\n30\n0.8\nY\n 3000\nN\n1000\n12\n\n\n");
   const Snapshot table = FindScreen(r, 12, "    ENTER DOSE (MG)= 1000");
   ASSERT_FALSE(table.empty());
   for (int row = 6; row <= 10; ++row) EXPECT_EQ(TextAt(table, row, 65, 1), "!") << row;
@@ -415,6 +446,9 @@ TEST(AucdoseSessionTest, SetsRefusedAtTheConfirmation) {
        "TIME BETWEEN THE SAMPLES MUST BE GREATER THAN ZERO"},
       {"2\n" + kMan + "Y\n" + "1000\n12\n1\n12\n1\n15\n0.5\nY\n", 5, "         DOSE (MG)",
        "THE PEAK LEVEL MUST BE ABOVE THE TROUGH LEVEL"},
+      // An infusion as long as the interval is named as the answer at fault.
+      {"2\n" + kMan + "Y\n" + "1000\n12\n13\n30\n0\n12\n0\nY\n", 5, "         DOSE (MG)",
+       "THE INFUSION TIME MUST BE SHORTER THAN THE INTERVAL"},
       // 2000 mg runs 2 hours, longer than an interval of 1.5 hours: dose and interval again.
       {"1\n" + kMan + "0\nN\n2000\n1.5\n\n", 12, "    ENTER DOSE (MG)=",
        "THE INFUSION OF 2 H WOULD OUTLAST THE INTERVAL"},
@@ -442,15 +476,18 @@ TEST(AucdoseSessionTest, Cautions) {
   };
   const std::string man = "1\n" + kMan + "0\n";
   const Case cases[] = {
-      {"1\nM\n120\n59\n60\n1\nY\n 0\nN\n1000\n12\n\n", true, 16,
+      {"1\nM\n120\n59\n60\n1\nY\n 0\nN\n1000\n12\n\n\n", true, 16,
        "    IDEAL BODY WEIGHT IS NOT VALIDATED BELOW 60 INCHES",
        "         CAUTION: IDEAL BODY WEIGHT IS NOT VALIDATED BELOW 60 INCHES"},
-      {man + "Y\n350\nY\n1000\n12\n\n", false, 3,
+      {man + "Y\n350\nY\n1000\n12\n\n\n", false, 3,
        "    CAUTION: THE TARGET IS OUTSIDE THE RECOMMENDED 400 TO 600 MG*H/L",
        "         CAUTION: THE TARGET IS OUTSIDE THE RECOMMENDED 400 TO 600 MG*H/L"},
-      {man + "N\n1500\n12\n\n", false, 16, "    CAUTION: RISK OF KIDNEY INJURY RISES ABOVE AN AUC24 OF 600",
+      {"1\nM\n330\n70\n30\n0.8\nY\n 0\nN\n1000\n12\n\n\n", true, 15,
+       "    CREATININE CLEARANCE ABOVE 150 ML/MIN: 150 USED",
+       "         CREATININE CLEARANCE ABOVE 150 ML/MIN: 150 USED"},
+      {man + "N\n1500\n12\n\n\n", false, 16, "    CAUTION: RISK OF KIDNEY INJURY RISES ABOVE AN AUC24 OF 600",
        "         CAUTION: RISK OF KIDNEY INJURY RISES ABOVE AN AUC24 OF 600"},
-      {man + "N\n750\n12\n\n", false, 16, "    CAUTION: AN AUC24 BELOW 400 MAY NOT TREAT A SERIOUS MRSA INFECTION",
+      {man + "N\n750\n12\n\n\n", false, 16, "    CAUTION: AN AUC24 BELOW 400 MAY NOT TREAT A SERIOUS MRSA INFECTION",
        "         CAUTION: AN AUC24 BELOW 400 MAY NOT TREAT A SERIOUS MRSA INFECTION"},
   };
   for (const auto& c : cases) {
@@ -463,9 +500,9 @@ TEST(AucdoseSessionTest, Cautions) {
 }
 
 TEST(AucdoseSessionTest, OptionsKeepThePatientOrStartAgain) {
-  const std::string first = "1\n" + kMan + "2000\nN\n1000\n12\n\n";
+  const std::string first = "1\n" + kMan + "2000\nN\n1000\n12\n\n\n";
   // 1: the same patient, the target shown as it was set, and another regimen.
-  auto r = Auc(first + "1\nY\n550\nY\n1250\n12\n\n");
+  auto r = Auc(first + "1\nY\n550\nY\n1250\n12\n\n\n");
   const Snapshot again = OptionsScreen(r);
   EXPECT_EQ(RowAt(again, 2), Row("    TARGET AUC24 IS SET AT 550 MG*H/L"));
   EXPECT_EQ(RowAt(again, 7), TableRow("12", "1000", "1", "29.9", "13.6", "498", '*'));
@@ -495,10 +532,10 @@ TEST(AucdoseSessionTest, TheCurveOfTheChosenRegimen) {
   };
   const Case cases[] = {
       // The interval divides the day: the day's area is the AUC24.
-      {1000, 12, 24, 24, "AUC24 498 MG*H/L (TARGET BAND 400 TO 600)"},
-      {750, 8, 24, 24, "AUC24 560 MG*H/L (TARGET BAND 400 TO 600)"},
+      {1000, 12, 24, 24, "AUC24 498 MG*H/L"},
+      {750, 8, 24, 24, "AUC24 560 MG*H/L"},
       // It does not: one interval is shaded, with its area and the daily AUC24 it gives.
-      {3000, 36, 36, 72, "AUC OVER 36 H 747 MG*H/L, AUC24 498 (TARGET BAND 400 TO 600)"},
+      {3000, 36, 36, 72, "AUC OVER 36 H 747 MG*H/L, AUC24 498"},
   };
   for (const auto& c : cases) {
     typed.choice = auc::Choice{c.dose, c.interval};
@@ -529,7 +566,7 @@ TEST(AucdoseSessionTest, TheCurveOfTheChosenRegimen) {
 
 TEST(AucdoseSessionTest, TypedValuesReachThePaperWithEveryDigit) {
   // More digits than a float holds: the report writes them as they were typed.
-  const auto r = Auc("1\nM\n176.0000001\n70.00000001\n60\n1.0\nY\n 2000\nN\n1000\n12\n\n2\n" +
+  const auto r = Auc("1\nM\n176.0000001\n70.00000001\n60\n1.0\nY\n 2000\nN\n1000\n12\n\n\n2\n" +
                      kIdentity + "N\n4\n3\n");
   EXPECT_NE(r.printed.find(Pad("    WEIGHT: 176.0000001 POUNDS", 45) +
                            "HEIGHT: 70.00000001 INCHES\r\n"),
@@ -560,7 +597,7 @@ TEST(AucdoseSessionTest, NoFigureIsWiderThanItsColumnAtTheExtremes) {
                                           "," + creatinine + "," + target;
               const auto r = Auc("1\n" + std::string(sex) + "\n" + pounds + "\n" + inches + "\n" +
                                  age + "\n" + creatinine + "\nY\n 0\n" + target +
-                                 "10000\n12\n\n");
+                                 "10000\n12\n\n\n");
               ++sessions;
               const Snapshot derived = FindScreen(r, 18, "Press any key");
               ASSERT_FALSE(derived.empty()) << patient;

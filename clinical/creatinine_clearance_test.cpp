@@ -11,68 +11,9 @@
 namespace clinical {
 namespace {
 
-struct Patient {
-  const char* who;
-  bool male;
-  float pounds, inches, age;
-  bool chronicFailure, rising;
-  float recent, earlier, days;
-};
-
-struct Shown {
-  std::string leanBodyWeight, bodySurfaceArea, jelliffe, cockroft;  // as renaldose shows them
-};
-
-// The chain of the renal patient screen in double, each step stored as float: lean body weight
-// and surface area, then both clearances on 1.73 m2, at most 100.
-Shown RenalClearances(const Patient& p) {
-  const float weightKg = KgFromPoundsOver2_2(p.pounds);
-  const BodyMeasures body = MeasureBodyInDouble(p.male, p.inches, weightKg, p.age);
-  const float lean = body.leanBodyWeight;
-  const float clearanceWeight = static_cast<float>(ClearanceWeight<double>(lean, weightKg));
-  float excretion = static_cast<float>(CreatinineExcretion<double>(p.male, p.age, clearanceWeight));
-  if (p.chronicFailure) {
-    excretion = static_cast<float>(ChronicFailureExcretion<double>(excretion, p.recent));
-  }
-  if (p.rising) {
-    excretion = static_cast<float>(
-        RisingCreatinineExcretion<double>(excretion, p.recent, p.earlier, lean, p.days));
-  }
-  const auto normalised = [&](double clearance) {
-    const float stored = static_cast<float>(clearance);
-    return CappedClearance(
-        static_cast<float>(NormalisedClearance<double>(stored, body.bodySurfaceArea)), 100);
-  };
-  const float jelliffe = normalised(JelliffeClearance<double>(excretion, p.recent));
-  float cockroft = static_cast<float>(CockroftGaultClearance<double>(clearanceWeight, p.age, p.recent));
-  if (!p.male) cockroft = static_cast<float>(WomansCockroftGault<double>(cockroft));
-  return {dosing::PictureNumber("###.#", lean), dosing::PictureNumber("##.##", body.bodySurfaceArea),
-          dosing::PictureNumber("###.##", jelliffe), dosing::PictureNumber("###.##", normalised(cockroft))};
-}
-
-TEST(CreatinineClearanceTest, RenalWorkedPatients) {
-  const struct {
-    Patient patient;
-    Shown shown;
-  } cases[] = {
-      {{"man", true, 154, 70, 60, false, false, 1.0f, 0, 0}, {" 70.0", " 1.87", " 77.09", " 72.04"}},
-      {{"man in chronic failure", true, 154, 70, 60, true, false, 3.0f, 0, 0},
-       {" 70.0", " 1.87", " 24.00", " 24.01"}},
-      {{"man, creatinine rising", true, 154, 70, 60, false, true, 2.0f, 1.0f, 2},
-       {" 70.0", " 1.87", " 34.04", " 36.02"}},
-      {{"woman", false, 110, 64, 45, false, false, 0.8f, 0, 0}, {" 50.0", " 1.51", " 86.51", " 83.01"}},
-      {{"heavy woman", false, 330, 62, 50, false, false, 1.2f, 0, 0},
-       {" 50.1", " 2.63", " 44.21", " 42.32"}},
-      {{"boy", true, 66, 50, 10, false, false, 0.5f, 0, 0}, {" 30.0", " 1.05", "100.00", "100.00"}},
-  };
-  for (const auto& c : cases) {
-    const Shown shown = RenalClearances(c.patient);
-    EXPECT_EQ(shown.leanBodyWeight, c.shown.leanBodyWeight) << c.patient.who;
-    EXPECT_EQ(shown.bodySurfaceArea, c.shown.bodySurfaceArea) << c.patient.who;
-    EXPECT_EQ(shown.jelliffe, c.shown.jelliffe) << c.patient.who;
-    EXPECT_EQ(shown.cockroft, c.shown.cockroft) << c.patient.who;
-  }
-}
+// The worked patients' clearances, the whole chain from pounds and inches to the two clearances
+// on 1.73 m2, are checked where that chain is, through renal::EstimateClearances
+// (renal/kinetics_test.cpp); here each step on its own.
 
 TEST(CreatinineClearanceTest, ClearanceWeightTakesAFifthOfTheExcessAboveNineTenthsOverLean) {
   EXPECT_FLOAT_EQ(static_cast<float>(ClearanceWeight<double>(50.1f, 150)), 70.08f);  // 50.1 + 0.2 x 99.9

@@ -65,6 +65,54 @@ Layout LayOut(std::string_view report, const std::vector<ReportPlot>& plots) {
 
 }  // namespace pdf_layout
 
+std::vector<LabelBox> PlotLabels(const ReportPlot& plot, const PlotPlacement& p) {
+  constexpr float kAdvance = 4.2f;  // Courier at 7 points
+  constexpr float kHeight = 9;      // 2 under the baseline, 7 above it
+  constexpr float kInset = 2;
+  const auto X = [&p](float x) { return p.left + x / p.xMax * p.width; };
+  const auto Y = [&p](float y) { return p.bottom + y / p.yMax * p.height; };
+  std::vector<LabelBox> placed;
+  const auto fits = [&](const LabelBox& b) {
+    if (b.x < p.left + kInset || b.x + b.width > p.left + p.width - kInset) return false;
+    if (b.Bottom() < p.bottom + kInset || b.Bottom() + b.height > p.bottom + p.height - kInset) {
+      return false;
+    }
+    for (const LabelBox& o : placed) {
+      const bool apart = b.x + b.width <= o.x || o.x + o.width <= b.x ||
+                         b.Bottom() + b.height <= o.Bottom() || o.Bottom() + o.height <= b.Bottom();
+      if (!apart) return false;
+    }
+    return true;
+  };
+  // The first of the wanted baselines, then each 10 points higher, then lower, that fits; when none
+  // does, the first, moved inside the area.
+  const auto place = [&](const std::string& text, float x, std::vector<float> baselines) {
+    LabelBox b{text, 0, 0, kAdvance * static_cast<float>(text.size()), kHeight};
+    b.x = std::clamp(x, p.left + kInset, std::max(p.left + kInset, p.left + p.width - kInset - b.width));
+    const float first = baselines.front();
+    for (int step = 1; step <= 30; ++step) {
+      baselines.push_back(first + 10.0f * static_cast<float>(step));
+      baselines.push_back(first - 10.0f * static_cast<float>(step));
+    }
+    for (const float y : baselines) {
+      b.y = y;
+      if (fits(b)) return placed.push_back(b);
+    }
+    b.y = std::clamp(first, p.bottom + kInset + 2, p.bottom + p.height - kInset - kHeight + 2);
+    placed.push_back(b);
+  };
+  for (const auto& mark : plot.marks) {
+    const float width = kAdvance * static_cast<float>(mark.label.size());
+    const float above = Y(mark.at.y) + 5, below = Y(mark.at.y) - 10;
+    place(mark.label, X(mark.at.x) - width / 2,
+          mark.below ? std::vector<float>{below, above} : std::vector<float>{above, below});
+  }
+  if (plot.areaTo > plot.areaFrom && !plot.areaLabel.empty() && !plot.curve.empty()) {
+    place(plot.areaLabel, X(std::max(plot.areaFrom, plot.curve.front().x)) + 4, {p.bottom + 6});
+  }
+  return placed;
+}
+
 std::string PdfLine::Text() const {
   std::string text;
   for (const auto& c : cells) text += c.character;

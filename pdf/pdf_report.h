@@ -68,6 +68,17 @@ struct PlotPlacement {
 std::vector<PlotPlacement> PlotPlacements(std::string_view report,
                                           const std::vector<ReportPlot>& plots);
 
+// Where a plot's labels stand (the marks' and the area's), in 7-point Courier: every box inside the
+// plotting area and clear of the others. A mark's label goes above or below its point, nudged up
+// while it would cover another; the area's label rises from the foot of the area the same way.
+struct LabelBox {
+  std::string text;
+  float x, y;           // the baseline's start
+  float width, height;  // the box from 2 points under the baseline to the letters' top
+  float Bottom() const { return y - 2; }
+};
+std::vector<LabelBox> PlotLabels(const ReportPlot& plot, const PlotPlacement& placement);
+
 // Page geometry, in PDF points: US letter, Courier at 10 points, 6 characters a column.
 inline constexpr float kPdfPageWidth = 612;
 inline constexpr float kPdfPageHeight = 792;

@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -234,6 +235,70 @@ TEST(PdfReportTest, ThePlotIsDrawnWhereItsPointsLie) {
   EXPECT_LT(page.At(areaX, areaY), 220);
   const auto [afterX, afterY] = pixel(4, 0.2f);
   EXPECT_EQ(page.At(afterX, afterY), 255);
+}
+
+// A regimen's curve over two long intervals, marked at each peak and trough, as aucdose draws it
+// for 36 and 48 hours: every label inside the plotting area and none on another, as rendered.
+TEST(PdfReportTest, ThePlotsLabelsStandInsideItsFrameAndApart) {
+  if (!HavePoppler()) GTEST_SKIP() << "pdftotext (poppler-utils) is not installed";
+  for (const float tau : {36.0f, 48.0f}) {
+    ReportPlot plot;
+    plot.xLabel = "HOURS";
+    plot.yLabel = "MG/L";
+    const float infusion = tau / 12, k = 0.0717f, peak = 64.1f;
+    const float trough = peak * std::exp(-k * (tau - infusion));
+    for (int i = 0; i <= 400; ++i) {
+      const float x = 2 * tau * static_cast<float>(i) / 400;
+      const float s = std::fmod(x, tau);
+      const float y = s >= infusion ? peak * std::exp(-k * (s - infusion))
+                                    : trough + (peak - trough) * s / infusion;
+      plot.curve.push_back({x, y});
+    }
+    for (const float start : {0.0f, tau}) {
+      plot.marks.push_back({{start + infusion, peak}, "CMAX 52.1"});
+      plot.marks.push_back({{start + tau, trough}, "CMIN " + std::to_string(std::lround(trough)), true});
+    }
+    plot.areaFrom = 0;
+    plot.areaTo = tau;
+    // As long a label as the area has carried, so that it reaches the first trough's.
+    plot.areaLabel = "AUC OVER 36 H 747 MG*H/L, AUC24 498 (TARGET BAND 400 TO 600)";
+    const std::string report = "    LINE OF THE REPORT\r\n";
+    std::string problem;
+    const std::string pdf = PdfOfReport(report, {plot}, &problem);
+    ASSERT_FALSE(pdf.empty()) << problem;
+    TempFolder folder;
+    std::ofstream(folder.path() + "/plot.pdf", std::ios::binary) << pdf;
+    const std::string boxes = CommandOutput("pdftotext -bbox " + folder.path() + "/plot.pdf -");
+    const PlotPlacement p = PlotPlacements(report, {plot})[0];
+    // Words whose middle lies in the plotting area are the labels': each inside it whole, and no
+    // two on one another.
+    struct Box {
+      std::string word;
+      float left, top, right, bottom;  // from the page's top, as pdftotext gives them
+    };
+    std::vector<Box> inside;
+    const std::regex word(R"re(<word xMin="([\d.]+)" yMin="([\d.]+)" xMax="([\d.]+)" yMax="([\d.]+)">([^<]*)</word>)re");
+    const float frameTop = kPdfPageHeight - (p.bottom + p.height), frameBottom = kPdfPageHeight - p.bottom;
+    for (auto it = std::sregex_iterator(boxes.begin(), boxes.end(), word); it != std::sregex_iterator(); ++it) {
+      Box b{(*it)[5], std::stof((*it)[1]), std::stof((*it)[2]), std::stof((*it)[3]), std::stof((*it)[4])};
+      const float midX = (b.left + b.right) / 2, midY = (b.top + b.bottom) / 2;
+      if (midX < p.left || midX > p.left + p.width || midY < frameTop || midY > frameBottom) continue;
+      EXPECT_GE(b.left, p.left) << tau << " " << b.word;
+      EXPECT_LE(b.right, p.left + p.width) << tau << " " << b.word;
+      EXPECT_GE(b.top, frameTop) << tau << " " << b.word;
+      EXPECT_LE(b.bottom, frameBottom) << tau << " " << b.word;
+      inside.push_back(b);
+    }
+    EXPECT_EQ(inside.size(), 4u * 2 + 13) << tau;  // four marks of two words, the area's 13
+    for (size_t i = 0; i < inside.size(); ++i) {
+      for (size_t j = i + 1; j < inside.size(); ++j) {
+        const Box& a = inside[i];
+        const Box& b = inside[j];
+        const bool apart = a.right <= b.left || b.right <= a.left || a.bottom <= b.top || b.bottom <= a.top;
+        EXPECT_TRUE(apart) << tau << ": " << a.word << " on " << b.word;
+      }
+    }
+  }
 }
 
 TEST(PdfReportTest, TextReadsBackWithThePrintersColumns) {

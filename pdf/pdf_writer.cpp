@@ -116,9 +116,6 @@ void DrawPlot(HPDF_Page page, HPDF_Font font, const ReportPlot& plot, const Plot
       HPDF_Page_ClosePath(page);
       HPDF_Page_Fill(page);
       HPDF_Page_SetGrayFill(page, 0);
-      if (!plot.areaLabel.empty()) {
-        Text(page, font, 7, X(from) + 4, p.bottom + 6, plot.areaLabel);
-      }
     }
   }
   // Axes, ticks and their numbers.
@@ -156,16 +153,12 @@ void DrawPlot(HPDF_Page page, HPDF_Font font, const ReportPlot& plot, const Plot
     for (const auto& point : plot.curve) HPDF_Page_LineTo(page, X(point.x), Y(point.y));
     HPDF_Page_Stroke(page);
   }
-  // The marked points, each with its label above it.
+  // The marked points, then every label where PlotLabels puts it: inside the area, none on another.
   for (const auto& mark : plot.marks) {
     HPDF_Page_Circle(page, X(mark.at.x), Y(mark.at.y), 2.5f);
     HPDF_Page_Fill(page);
-    const float width = 4.2f * static_cast<float>(mark.label.size());
-    const float x = std::clamp(X(mark.at.x) - width / 2, p.left + 2, p.left + p.width - width);
-    // A label below a point near the axis would stand on the tick numbers: it goes above.
-    const bool below = mark.below && Y(mark.at.y) - 10 > p.bottom + 2;
-    Text(page, font, 7, x, Y(mark.at.y) + (below ? -10.0f : 5.0f), mark.label);
   }
+  for (const LabelBox& label : PlotLabels(plot, p)) Text(page, font, 7, label.x, label.y, label.text);
 }
 
 void OnError(HPDF_STATUS error, HPDF_STATUS detail, void* data) {

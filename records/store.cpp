@@ -1,14 +1,17 @@
 #include "records/store.h"
 
+#include <dlfcn.h>
 #include <libpq-fe.h>
 #include <sqlite3.h>
 #include <sys/stat.h>
+#include <time.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <charconv>
+#include <chrono>
 #include <cstdlib>
 #include <cstring>
-#include <functional>
 #include <string_view>
 
 namespace records {
@@ -30,39 +33,66 @@ Value Integer(long long n) { return {Value::Kind::kInteger, "", 0, n}; }
 Value Real(const std::optional<double>& x) {
   return x ? Value{Value::Kind::kReal, "", *x, 0} : Value{};
 }
-Value IntegerOrNull(const std::optional<std::time_t>& t) {
-  return t ? Integer(static_cast<long long>(*t)) : Value{};
-}
 
 // One row of a result: each column's bytes, or nothing for NULL.
 using Row = std::vector<std::optional<std::string>>;
+using RowSink = std::function<void(const Row&)>;
 
 // What the two kinds of store have in common: run one statement, with $1, $2 ... as its
 // parameters, and give back its rows.
 class Connection {
  public:
   virtual ~Connection() = default;
-  virtual std::vector<Row> Run(const std::string& sql, const std::vector<Value>& values) = 0;
+  std::vector<Row> Run(const std::string& sql, const std::vector<Value>& values) {
+    std::vector<Row> rows;
+    RunEach(sql, values, [&rows](const Row& row) { rows.push_back(row); });
+    return rows;
+  }
+  // The rows handed one at a time as they come.
+  virtual void RunEach(const std::string& sql, const std::vector<Value>& values, const RowSink& each) = 0;
+  // A query's rows as RunEach hands them, in memory that does not grow with their number however
+  // many there are.
+  virtual void Stream(const std::string& sql, const std::vector<Value>& values, const RowSink& each) {
+    RunEach(sql, values, each);
+  }
+  // Whether the store holds a table of that name (one of this file's, never a typed text). A
+  // store that cannot be read says so (throws).
+  virtual bool HasTable(std::string_view name) = 0;
   // The table's column types where the two differ.
   virtual const char* SerialKey() const = 0;
   virtual const char* BytesType() const = 0;
+  // Gets the store ready to be written, waiting for its turn as any write does.
+  virtual void PrepareForWriting() {}
   // Runs `body` so that no other process migrates the schema meanwhile.
   virtual void Exclusively(const std::function<void()>& body) = 0;
 };
 
+std::string OneLine(std::string text) {
+  while (!text.empty() && (text.back() == '\n' || text.back() == ' ')) text.pop_back();
+  for (char& c : text) {
+    if (c == '\n' || c == '\t' || c == '\r') c = ' ';
+  }
+  return text;
+}
+
 // ---- SQLite ----
+
+// A store another terminal is writing is waited for, but never longer than a report may wait.
+constexpr int kBusyMilliseconds = 4000;
 
 class SqliteConnection : public Connection {
  public:
-  SqliteConnection(const std::string& path, bool create) {
+  explicit SqliteConnection(const std::string& path) : path_(path) {
     // The file is never made here: it is made once, by the package or by whoever sets the store
     // up (empty, with the owner, group and mode it is to have), and its table on first use. A file
     // that is not there has been removed or lives on a share that is not mounted; records kept in
     // a new file there would be lost to every search.
     struct stat info {};
     if (stat(path.c_str(), &info) != 0) {
-      throw StoreError(std::string(errno == ENOENT ? "STORE MISSING: " : "STORE UNREACHABLE: ") + path +
-                       (errno == ENOENT ? "" : std::string(": ") + std::strerror(errno)));
+      const int error = errno;
+      if (error == ENOENT) throw StoreError("STORE MISSING: " + path);
+      throw StoreError(std::string(error == EACCES ? "NO PERMISSION: " : "STORE UNREACHABLE: ") + path +
+                       ": " + std::strerror(error));
     }
     // The journal files SQLite makes beside it hold patient data too: readable and writable by the
     // owner and group only.
@@ -74,17 +104,25 @@ class SqliteConnection : public Connection {
       const std::string why = db_ ? sqlite3_errmsg(db_) : sqlite3_errstr(status);
       sqlite3_close(db_);
       db_ = nullptr;
-      throw StoreError("CANNOT OPEN THE STORE " + path + ": " + why);
+      throw StoreError(std::string(access(path.c_str(), R_OK | W_OK) != 0 && errno == EACCES
+                                       ? "NO PERMISSION: "
+                                       : "CANNOT OPEN THE STORE: ") +
+                       path + ": " + why);
     }
-    // A store another terminal is writing is waited for, but never longer than a report may wait.
-    sqlite3_busy_timeout(db_, 4000);
+    sqlite3_busy_timeout(db_, kBusyMilliseconds);
     sqlite3_extended_result_codes(db_, 1);
-    if (create) Run("PRAGMA journal_mode=WAL", {});
+    // Each recording is a process of its own, the store's only connection most of the time. The
+    // journal is left in place when it closes, to be copied into the store by a later commit once
+    // it has grown (SQLite's usual thousand pages), instead of being copied back, synced and
+    // deleted after every report, only to be made again for the next: one synced write a report.
+    sqlite3_db_config(db_, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+    int persist = 1;
+    sqlite3_file_control(db_, "main", SQLITE_FCNTL_PERSIST_WAL, &persist);
     Run("PRAGMA foreign_keys=ON", {});
   }
   ~SqliteConnection() override { sqlite3_close(db_); }
 
-  std::vector<Row> Run(const std::string& sql, const std::vector<Value>& values) override {
+  void RunEach(const std::string& sql, const std::vector<Value>& values, const RowSink& each) override {
     std::string text = sql;
     // SQLite numbers its parameters ?1, ?2 ...
     for (char& c : text) {
@@ -111,30 +149,57 @@ class SqliteConnection : public Connection {
       }
       if (status != SQLITE_OK) Fail();
     }
-    std::vector<Row> rows;
+    Row row;
     for (;;) {
       const int status = sqlite3_step(statement);
       if (status == SQLITE_DONE) break;
       if (status != SQLITE_ROW) Fail();
-      Row row;
+      row.resize(static_cast<size_t>(sqlite3_column_count(statement)));
       for (int c = 0; c < sqlite3_column_count(statement); ++c) {
+        auto& cell = row[static_cast<size_t>(c)];
         if (sqlite3_column_type(statement, c) == SQLITE_NULL) {
-          row.emplace_back();
+          cell.reset();
         } else if (sqlite3_column_type(statement, c) == SQLITE_BLOB) {
           const void* data = sqlite3_column_blob(statement, c);
           const int size = sqlite3_column_bytes(statement, c);
-          row.emplace_back(std::string(static_cast<const char*>(data), static_cast<size_t>(size)));
+          cell.emplace(static_cast<const char*>(data), static_cast<size_t>(size));
         } else {
           const auto* data = reinterpret_cast<const char*>(sqlite3_column_text(statement, c));
-          row.emplace_back(std::string(data, static_cast<size_t>(sqlite3_column_bytes(statement, c))));
+          cell.emplace(data, static_cast<size_t>(sqlite3_column_bytes(statement, c)));
         }
       }
-      rows.push_back(std::move(row));
+      each(row);
     }
-    return rows;
+  }
+  bool HasTable(std::string_view name) override {
+    return !Run("SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = '" + std::string(name) + "'", {})
+                .empty();
   }
   const char* SerialKey() const override { return "INTEGER PRIMARY KEY AUTOINCREMENT"; }
   const char* BytesType() const override { return "BLOB"; }
+  // Switching a new store to WAL takes the whole file for a moment. Two connections that both
+  // read it first and then both want it whole would wait for each other for ever, so SQLite gives
+  // one of them up at once instead of waiting; that one waits a little here and tries again, as
+  // long as any other write would wait.
+  void PrepareForWriting() override {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(kBusyMilliseconds);
+    for (unsigned attempt = 0;; ++attempt) {
+      try {
+        Run("PRAGMA journal_mode=WAL", {});
+        return;
+      } catch (const StoreError&) {
+        const int code = sqlite3_extended_errcode(db_) & 0xff;
+        if ((code != SQLITE_BUSY && code != SQLITE_LOCKED) || std::chrono::steady_clock::now() > deadline) {
+          throw;
+        }
+      }
+      // A few milliseconds, different for each process, so that the waiting ones do not all come
+      // back at once.
+      const long wait = 2'000'000L + static_cast<long>((getpid() * 7919u + attempt * 104729u) % 8'000'000u);
+      const timespec pause{0, wait};
+      nanosleep(&pause, nullptr);
+    }
+  }
   void Exclusively(const std::function<void()>& body) override {
     Run("BEGIN IMMEDIATE", {});
     try {
@@ -148,46 +213,168 @@ class SqliteConnection : public Connection {
 
  private:
   [[noreturn]] void Fail() {
-    // Kept short: the reason stands on row 24 after where the report went.
+    const std::string said = sqlite3_errmsg(db_);
     switch (sqlite3_extended_errcode(db_) & 0xff) {
       case SQLITE_BUSY:
-      case SQLITE_LOCKED: throw StoreError("STORE LOCKED");
-      case SQLITE_READONLY: throw StoreError("STORE READ-ONLY");
-      case SQLITE_FULL: throw StoreError("STORE FULL");
-      case SQLITE_NOTADB: throw StoreError("NOT A RECORD STORE");
-      default: throw StoreError(std::string("STORE FAULT: ") + sqlite3_errmsg(db_));
+      case SQLITE_LOCKED: throw StoreError("STORE LOCKED: " + said);
+      case SQLITE_READONLY: throw StoreError("STORE READ-ONLY: " + said);
+      case SQLITE_FULL: throw StoreError("STORE FULL: " + said);
+      case SQLITE_NOTADB: throw StoreError("NOT A RECORD STORE: " + path_ + ": " + said);
+      case SQLITE_CORRUPT: throw StoreError("STORE DAMAGED: " + path_ + ": " + said);
+      case SQLITE_PERM:
+      case SQLITE_AUTH: throw StoreError("NO PERMISSION: " + path_ + ": " + said);
+      case SQLITE_CANTOPEN:
+        // Most often the journal files beside the store, which this user may not open.
+        throw StoreError("NO PERMISSION: " + path_ + " OR ITS JOURNAL FILES: " + said);
+      case SQLITE_IOERR: throw StoreError("STORE READ OR WRITE FAILED: " + path_ + ": " + said);
+      default: throw StoreError("STORE FAULT: " + said);
     }
   }
+  std::string path_;
   sqlite3* db_ = nullptr;
 };
 
 // ---- PostgreSQL ----
 
+// PostgreSQL's client library, loaded by its soname the first time a postgresql: store is opened:
+// it brings some twenty libraries of its own (Kerberos, LDAP, TLS), which an SQLite store would
+// otherwise load on every recording.
+struct Libpq {
+  decltype(&PQconnectdbParams) connectdbParams;
+  decltype(&PQstatus) status;
+  decltype(&PQerrorMessage) errorMessage;
+  decltype(&PQfinish) finish;
+  decltype(&PQexecParams) execParams;
+  decltype(&PQexec) exec;
+  decltype(&PQresultStatus) resultStatus;
+  decltype(&PQresultErrorMessage) resultErrorMessage;
+  decltype(&PQresultErrorField) resultErrorField;
+  decltype(&PQntuples) ntuples;
+  decltype(&PQnfields) nfields;
+  decltype(&PQgetisnull) getisnull;
+  decltype(&PQftype) ftype;
+  decltype(&PQgetvalue) getvalue;
+  decltype(&PQgetlength) getlength;
+  decltype(&PQunescapeBytea) unescapeBytea;
+  decltype(&PQfreemem) freemem;
+  decltype(&PQclear) clear;
+};
+
+const Libpq& LoadedLibpq() {
+  static std::string fault;
+  static const Libpq* loaded = [] () -> const Libpq* {
+    void* library = dlopen(DOSING_LIBPQ_LIBRARY, RTLD_NOW | RTLD_LOCAL);
+    if (library == nullptr) {
+      const char* why = dlerror();
+      fault = std::string("POSTGRESQL CLIENT MISSING: ") + (why ? why : DOSING_LIBPQ_LIBRARY);
+      return nullptr;
+    }
+    static Libpq pq;
+    bool whole = true;
+    const auto find = [&](auto*& function, const char* name) {
+      function = reinterpret_cast<std::remove_reference_t<decltype(function)>>(dlsym(library, name));
+      whole = whole && function != nullptr;
+    };
+    find(pq.connectdbParams, "PQconnectdbParams");
+    find(pq.status, "PQstatus");
+    find(pq.errorMessage, "PQerrorMessage");
+    find(pq.finish, "PQfinish");
+    find(pq.execParams, "PQexecParams");
+    find(pq.exec, "PQexec");
+    find(pq.resultStatus, "PQresultStatus");
+    find(pq.resultErrorMessage, "PQresultErrorMessage");
+    find(pq.resultErrorField, "PQresultErrorField");
+    find(pq.ntuples, "PQntuples");
+    find(pq.nfields, "PQnfields");
+    find(pq.getisnull, "PQgetisnull");
+    find(pq.ftype, "PQftype");
+    find(pq.getvalue, "PQgetvalue");
+    find(pq.getlength, "PQgetlength");
+    find(pq.unescapeBytea, "PQunescapeBytea");
+    find(pq.freemem, "PQfreemem");
+    find(pq.clear, "PQclear");
+    if (!whole) {
+      fault = std::string("POSTGRESQL CLIENT MISSING: ") + DOSING_LIBPQ_LIBRARY + " lacks a function this program uses";
+      return nullptr;
+    }
+    return &pq;
+  }();
+  if (loaded == nullptr) throw StoreError(fault);
+  return *loaded;
+}
+
 constexpr unsigned kByteaType = 17;
 constexpr unsigned kInt8Type = 20;
 constexpr unsigned kFloat8Type = 701;
+// Rows fetched from a cursor at a time.
+constexpr int kFetchRows = 500;
+
+bool Contains(const std::string& text, std::string_view part) { return text.find(part) != std::string::npos; }
+
+// Why a connection failed, in a few words of the suite's own, before what libpq said of it.
+std::string ConnectionFault(const std::string& said) {
+  const char* brief = "STORE UNREACHABLE";
+  if (Contains(said, "definition of service") || Contains(said, "service file")) {
+    brief = "SERVICE NOT FOUND";
+  } else if (Contains(said, "password authentication failed") || Contains(said, "no password supplied") ||
+             Contains(said, "pg_hba.conf") || Contains(said, "permission denied") ||
+             (Contains(said, "role \"") && Contains(said, "does not exist"))) {
+    brief = "NO PERMISSION";
+  } else if (Contains(said, "database \"") && Contains(said, "does not exist")) {
+    brief = "DATABASE NOT FOUND";
+  } else if (Contains(said, "timeout expired")) {
+    brief = "SERVER NOT ANSWERING";
+  } else if (Contains(said, "could not translate host name")) {
+    brief = "SERVER NOT FOUND";
+  } else if (Contains(said, "Connection refused") || Contains(said, "No such file or directory") ||
+             Contains(said, "shutting down") || Contains(said, "starting up") ||
+             Contains(said, "could not connect")) {
+    brief = "SERVER DOWN";
+  }
+  return std::string(brief) + ": " + OneLine(said);
+}
+
+// A statement's failure by its SQLSTATE, in the same few words.
+std::string StatementFault(const char* state, bool connectionLost, const std::string& said) {
+  const std::string_view code = state ? state : "";
+  const char* brief = "STORE FAULT";
+  if (connectionLost || code.substr(0, 2) == "08" || code.substr(0, 3) == "57P") {
+    brief = "SERVER DOWN";
+  } else if (code == "42501") {
+    brief = "NO PERMISSION";
+  } else if (code == "57014") {
+    brief = "STORE TOO SLOW";
+  } else if (code == "55P03" || code == "40P01") {
+    brief = "STORE LOCKED";
+  } else if (code.substr(0, 3) == "531") {
+    brief = "STORE FULL";
+  } else if (code == "25006") {
+    brief = "STORE READ-ONLY";
+  }
+  return std::string(brief) + ": " + OneLine(said);
+}
 
 class PostgresConnection : public Connection {
  public:
-  explicit PostgresConnection(const std::string& service) {
+  explicit PostgresConnection(const std::string& service) : pq_(LoadedLibpq()) {
     // The service's own file gives host, database and user; a password comes from libpq's
     // password file. Nothing the settings hold can add to the connection string: the service name
     // is passed as the value of one keyword.
     const char* keywords[] = {"service", "connect_timeout", "options", "application_name", nullptr};
     const char* values[] = {service.c_str(), "4", "-c statement_timeout=4000", "dosing-suite",
                             nullptr};
-    conn_ = PQconnectdbParams(keywords, values, 0);
-    if (PQstatus(conn_) != CONNECTION_OK) {
-      std::string why = PQerrorMessage(conn_);
-      PQfinish(conn_);
+    conn_ = pq_.connectdbParams(keywords, values, 0);
+    if (pq_.status(conn_) != CONNECTION_OK) {
+      std::string why = pq_.errorMessage(conn_);
+      pq_.finish(conn_);
       conn_ = nullptr;
-      throw StoreError("STORE UNREACHABLE: " + OneLine(why));
+      throw StoreError(ConnectionFault(why));
     }
     Run("SET client_min_messages = warning", {});
   }
-  ~PostgresConnection() override { PQfinish(conn_); }
+  ~PostgresConnection() override { pq_.finish(conn_); }
 
-  std::vector<Row> Run(const std::string& sql, const std::vector<Value>& values) override {
+  void RunEach(const std::string& sql, const std::vector<Value>& values, const RowSink& each) override {
     std::vector<unsigned> types;
     std::vector<std::string> texts(values.size());
     std::vector<const char*> pointers;
@@ -222,37 +409,62 @@ class PostgresConnection : public Connection {
       lengths.push_back(0);
       formats.push_back(0);
     }
-    PGresult* result = PQexecParams(conn_, sql.c_str(), static_cast<int>(values.size()),
-                                    types.data(), pointers.data(), lengths.data(), formats.data(), 0);
+    PGresult* result = pq_.execParams(conn_, sql.c_str(), static_cast<int>(values.size()),
+                                      types.data(), pointers.data(), lengths.data(), formats.data(), 0);
     struct Clear {
+      const Libpq& pq;
       PGresult* r;
-      ~Clear() { PQclear(r); }
-    } clear{result};
-    const ExecStatusType status = PQresultStatus(result);
+      ~Clear() { pq.clear(r); }
+    } clear{pq_, result};
+    const ExecStatusType status = pq_.resultStatus(result);
     if (status != PGRES_COMMAND_OK && status != PGRES_TUPLES_OK) {
-      throw StoreError(OneLine(PQresultErrorMessage(result)));
+      throw StoreError(StatementFault(pq_.resultErrorField(result, PG_DIAG_SQLSTATE),
+                                      pq_.status(conn_) != CONNECTION_OK,
+                                      result ? pq_.resultErrorMessage(result) : pq_.errorMessage(conn_)));
     }
-    std::vector<Row> rows;
-    for (int r = 0; r < PQntuples(result); ++r) {
-      Row row;
-      for (int c = 0; c < PQnfields(result); ++c) {
-        if (PQgetisnull(result, r, c)) {
-          row.emplace_back();
-        } else if (PQftype(result, c) == kByteaType) {
+    Row row;
+    for (int r = 0; r < pq_.ntuples(result); ++r) {
+      row.resize(static_cast<size_t>(pq_.nfields(result)));
+      for (int c = 0; c < pq_.nfields(result); ++c) {
+        auto& cell = row[static_cast<size_t>(c)];
+        if (pq_.getisnull(result, r, c)) {
+          cell.reset();
+        } else if (pq_.ftype(result, c) == kByteaType) {
           size_t size = 0;
-          unsigned char* bytes = PQunescapeBytea(
-              reinterpret_cast<const unsigned char*>(PQgetvalue(result, r, c)), &size);
+          unsigned char* bytes = pq_.unescapeBytea(
+              reinterpret_cast<const unsigned char*>(pq_.getvalue(result, r, c)), &size);
           if (bytes == nullptr) throw StoreError("OUT OF MEMORY READING THE STORE");
-          row.emplace_back(std::string(reinterpret_cast<char*>(bytes), size));
-          PQfreemem(bytes);
+          cell.emplace(reinterpret_cast<char*>(bytes), size);
+          pq_.freemem(bytes);
         } else {
-          row.emplace_back(std::string(PQgetvalue(result, r, c),
-                                       static_cast<size_t>(PQgetlength(result, r, c))));
+          cell.emplace(pq_.getvalue(result, r, c), static_cast<size_t>(pq_.getlength(result, r, c)));
         }
       }
-      rows.push_back(std::move(row));
+      each(row);
     }
-    return rows;
+  }
+  // Through a cursor, a few hundred rows at a time: the server keeps the rest, and each fetch has
+  // the statement time limit to itself.
+  void Stream(const std::string& sql, const std::vector<Value>& values, const RowSink& each) override {
+    Run("BEGIN READ ONLY", {});
+    try {
+      Run("DECLARE dosing_rows NO SCROLL CURSOR FOR " + sql, values);
+      for (;;) {
+        int fetched = 0;
+        RunEach("FETCH " + std::to_string(kFetchRows) + " FROM dosing_rows", {}, [&](const Row& row) {
+          ++fetched;
+          each(row);
+        });
+        if (fetched < kFetchRows) break;
+      }
+    } catch (...) {
+      pq_.clear(pq_.exec(conn_, "ROLLBACK"));
+      throw;
+    }
+    Run("COMMIT", {});
+  }
+  bool HasTable(std::string_view name) override {
+    return !Run("SELECT 1 WHERE to_regclass('" + std::string(name) + "') IS NOT NULL", {}).empty();
   }
   const char* SerialKey() const override { return "BIGSERIAL PRIMARY KEY"; }
   const char* BytesType() const override { return "BYTEA"; }
@@ -263,20 +475,14 @@ class PostgresConnection : public Connection {
       Run("SELECT pg_advisory_xact_lock(7020508)", {});
       body();
     } catch (...) {
-      PQclear(PQexec(conn_, "ROLLBACK"));
+      pq_.clear(pq_.exec(conn_, "ROLLBACK"));
       throw;
     }
     Run("COMMIT", {});
   }
 
  private:
-  static std::string OneLine(std::string text) {
-    while (!text.empty() && (text.back() == '\n' || text.back() == ' ')) text.pop_back();
-    for (char& c : text) {
-      if (c == '\n' || c == '\t') c = ' ';
-    }
-    return text;
-  }
+  const Libpq& pq_;
   PGconn* conn_ = nullptr;
 };
 
@@ -321,19 +527,42 @@ StoredReport ReportOf(const Row& row) {
   return r;
 }
 
+// The condition of the filters given, and nothing for those not given, so that each filter's index
+// can serve it (a condition that holds for an empty value too keeps the index out).
+std::string WhereOf(const Filter& f, std::vector<Value>* values) {
+  std::string where;
+  const auto add = [&](const std::string& condition, Value value) {
+    values->push_back(std::move(value));
+    where += (where.empty() ? " WHERE " : " AND ") + condition + " $" + std::to_string(values->size());
+  };
+  if (!f.admittingNumber.empty()) add("admitting_number =", Bytes(f.admittingNumber));
+  if (!f.program.empty()) add("program =", Bytes(f.program));
+  if (!f.pharmacist.empty()) add("pharmacist =", Bytes(f.pharmacist));
+  if (f.since) add("recorded_at >=", Integer(static_cast<long long>(*f.since)));
+  if (f.until) add("recorded_at <", Integer(static_cast<long long>(*f.until)));
+  return where;
+}
+
+std::string ListStatement(const Filter& f, std::optional<size_t> limit, std::vector<Value>* values) {
+  std::string sql = std::string("SELECT ") + kColumns + " FROM dosing_reports" + WhereOf(f, values) +
+                    " ORDER BY recorded_at DESC, id DESC";
+  if (limit) sql += " LIMIT " + std::to_string(*limit);
+  return sql;
+}
+
 class TableStore : public Store {
  public:
   TableStore(std::unique_ptr<Connection> connection, bool create)
       : db_(std::move(connection)) {
     // An up-to-date schema is only read: a report's recording is then its one write.
-    if (create && SchemaVersion() < kSchemaVersion) {
-      db_->Exclusively([this] { Migrate(); });
-    } else if (SchemaVersion() == 0) {
-      throw StoreError("THE STORE HOLDS NO RECORDS YET");
+    if (create) {
+      db_->PrepareForWriting();
+      if (SchemaVersion() < kSchemaVersion) db_->Exclusively([this] { Migrate(); });
     }
-    if (SchemaVersion() > kSchemaVersion) {
-      throw StoreError("THE STORE IS OF A NEWER VERSION (" + std::to_string(SchemaVersion()) +
-                       ") THAN THIS PROGRAM KNOWS (" + std::to_string(kSchemaVersion) + ")");
+    version_ = SchemaVersion();
+    if (version_ > kSchemaVersion) {
+      throw StoreError("STORE OF A NEWER VERSION: " + std::to_string(version_) +
+                       ", THIS PROGRAM KNOWS " + std::to_string(kSchemaVersion));
     }
   }
 
@@ -350,32 +579,39 @@ class TableStore : public Store {
          Bytes(r.roomNumber), Bytes(r.pharmacist), Real(r.dose), Real(r.intervalHours),
          Real(r.rate), Bytes(r.recommendation), Bytes(r.printed), Bytes(r.deliveredTo),
          Bytes(r.pdfFile)});
-    if (rows.size() != 1) throw StoreError("THE STORE DID NOT SAY WHICH RECORD IT KEPT");
+    if (rows.size() != 1) throw StoreError("STORE FAULT: THE STORE DID NOT SAY WHICH RECORD IT KEPT");
     return IntegerOf(rows[0][0]);
   }
 
-  std::vector<StoredReport> List(const Filter& f) override {
-    const auto rows = db_->Run(
-        std::string("SELECT ") + kColumns +
-            " FROM dosing_reports WHERE (length($1) = 0 OR admitting_number = $1) "
-            "AND (length($2) = 0 OR program = $2) AND (length($3) = 0 OR pharmacist = $3) "
-            "AND ($4 IS NULL OR recorded_at >= $4) AND ($5 IS NULL OR recorded_at < $5) "
-            "ORDER BY recorded_at DESC, id DESC",
-        {Bytes(f.admittingNumber), Bytes(f.program), Bytes(f.pharmacist), IntegerOrNull(f.since),
-         IntegerOrNull(f.until)});
-    std::vector<StoredReport> reports;
-    reports.reserve(rows.size());
-    for (const Row& row : rows) reports.push_back(ReportOf(row));
-    return reports;
+  size_t Each(const Filter& f, std::optional<size_t> limit,
+              const std::function<void(const StoredReport&)>& each) override {
+    if (version_ == 0) return 0;
+    std::vector<Value> values;
+    const std::string sql = ListStatement(f, limit, &values);
+    size_t handed = 0;
+    db_->Stream(sql, values, [&](const Row& row) {
+      ++handed;
+      each(ReportOf(row));
+    });
+    return handed;
+  }
+
+  long long Count(const Filter& f) override {
+    if (version_ == 0) return 0;
+    std::vector<Value> values;
+    const auto rows = db_->Run("SELECT count(*) FROM dosing_reports" + WhereOf(f, &values), values);
+    return rows.empty() ? 0 : IntegerOf(rows[0][0]);
   }
 
   bool CountReprint(long long id) override {
+    if (version_ == 0) return false;
     return !db_->Run("UPDATE dosing_reports SET reprints = reprints + 1 WHERE id = $1 RETURNING id",
                      {Integer(id)})
                 .empty();
   }
 
   std::optional<StoredReport> Get(long long id) override {
+    if (version_ == 0) return std::nullopt;
     const auto rows = db_->Run(
         std::string("SELECT ") + kColumns + ", printed FROM dosing_reports WHERE id = $1",
         {Integer(id)});
@@ -383,13 +619,12 @@ class TableStore : public Store {
     return ReportOf(rows[0]);
   }
 
+  // Only a store without the schema's table holds nothing yet; a store that cannot be read says
+  // why, whatever it is.
   int SchemaVersion() override {
-    try {
-      const auto rows = db_->Run("SELECT version FROM dosing_schema", {});
-      return rows.empty() ? 0 : static_cast<int>(IntegerOf(rows[0][0]));
-    } catch (const StoreError&) {
-      return 0;  // no schema table yet
-    }
+    if (!db_->HasTable("dosing_schema")) return 0;
+    const auto rows = db_->Run("SELECT version FROM dosing_schema", {});
+    return rows.empty() ? 0 : static_cast<int>(IntegerOf(rows[0][0]));
   }
 
  private:
@@ -416,13 +651,32 @@ class TableStore : public Store {
                {});
       version = 1;
     }
+    if (version < 2) {
+      // The newest reports of the whole store, read from their end.
+      db_->Run("CREATE INDEX IF NOT EXISTS dosing_reports_time ON dosing_reports (recorded_at, id)", {});
+      version = 2;
+    }
     db_->Run("UPDATE dosing_schema SET version = $1", {Integer(version)});
   }
 
   std::unique_ptr<Connection> db_;
+  int version_ = 0;
 };
 
 }  // namespace
+
+std::string BriefReason(const std::string& message) { return message.substr(0, message.find(": ")); }
+
+std::string ListStatement(const Filter& filter, std::optional<size_t> limit) {
+  std::vector<Value> values;
+  return ListStatement(filter, limit, &values);
+}
+
+std::vector<StoredReport> Store::List(const Filter& filter, std::optional<size_t> limit) {
+  std::vector<StoredReport> reports;
+  Each(filter, limit, [&reports](const StoredReport& r) { reports.push_back(r); });
+  return reports;
+}
 
 std::unique_ptr<Store> OpenStore(const std::string& location, bool create) {
   constexpr std::string_view kSqlite = "sqlite:";
@@ -430,13 +684,14 @@ std::unique_ptr<Store> OpenStore(const std::string& location, bool create) {
   const std::string_view where(location);
   if (where.substr(0, kSqlite.size()) == kSqlite && where.size() > kSqlite.size()) {
     return std::make_unique<TableStore>(
-        std::make_unique<SqliteConnection>(location.substr(kSqlite.size()), create), create);
+        std::make_unique<SqliteConnection>(location.substr(kSqlite.size())), create);
   }
   if (where.substr(0, kPostgres.size()) == kPostgres && where.size() > kPostgres.size()) {
     return std::make_unique<TableStore>(
         std::make_unique<PostgresConnection>(location.substr(kPostgres.size())), create);
   }
-  throw StoreError("THE RECORDS SETTING MUST BE sqlite:PATH OR postgresql:SERVICE, NOT " + location);
+  throw StoreError("NO SUCH KIND OF STORE: THE RECORDS SETTING MUST BE sqlite:PATH OR postgresql:SERVICE, NOT " +
+                   location);
 }
 
 }  // namespace records

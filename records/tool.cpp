@@ -6,6 +6,7 @@
 #include <iostream>
 #include <iterator>
 #include <optional>
+#include <string_view>
 
 #include "core/printing/printer.h"
 #include "core/printing/record_request.h"
@@ -75,8 +76,16 @@ std::string NumberText(const std::optional<double>& value) {
   return std::string(text, std::to_chars(text, text + sizeof text, *value).ptr);
 }
 
-// One field of a CSV file: quoted, its quotes doubled, its bytes otherwise as stored.
-std::string Csv(const std::string& field) {
+// One field of a CSV file: quoted, its quotes doubled. Exactly as stored for an audit; otherwise
+// safe to open in a spreadsheet and to show at a terminal: a field a spreadsheet would take as a
+// formula (beginning with =, +, -, @, a tab or a carriage return) gets a leading ', and a control
+// code or a byte that is not UTF-8 shows as "?", as `list` shows it.
+std::string Csv(const std::string& stored, bool exact) {
+  std::string field = stored;
+  if (!exact) {
+    const bool formula = !stored.empty() && std::string_view("=+-@\t\r").find(stored[0]) != std::string_view::npos;
+    field = (formula ? "'" : "") + dosing::PrintableText(stored);
+  }
   std::string out = "\"";
   for (const char c : field) {
     if (c == '"') out += '"';
@@ -118,17 +127,28 @@ int Record(std::istream& in, std::ostream& out, std::ostream& err) {
   return 0;
 }
 
+// Without a filter, `list` shows this many, the newest, and says how many more there are.
+constexpr size_t kNewestListed = 100;
+
 int List(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
   Filter filter;
+  bool all = false;
+  bool filtered = false;
   for (size_t i = 1; i < args.size(); i += 2) {
+    if (args[i] == "--all") {
+      all = true;
+      --i;
+      continue;
+    }
     if (i + 1 >= args.size()) return Refuse(err, args[i] + " NEEDS A VALUE");
     const std::string& value = args[i + 1];
-    if (args[i] == "--patient") {
-      filter.admittingNumber = value;
-    } else if (args[i] == "--program") {
-      filter.program = value;
-    } else if (args[i] == "--pharmacist") {
-      filter.pharmacist = value;
+    filtered = true;
+    if (args[i] == "--patient" || args[i] == "--program" || args[i] == "--pharmacist") {
+      // An empty value would keep every report: a filter that was meant and lost its value.
+      if (value.empty()) return Refuse(err, args[i] + " NEEDS A VALUE, NOT AN EMPTY ONE");
+      (args[i] == "--patient" ? filter.admittingNumber
+       : args[i] == "--program" ? filter.program
+                                : filter.pharmacist) = value;
     } else if (args[i] == "--since" || args[i] == "--until") {
       const auto when = ParseWhen(value, args[i] == "--until");
       if (!when) return Refuse(err, args[i] + " TAKES A DATE AS YYYY-MM-DD OR YYYY-MM-DD HH:MM");
@@ -137,7 +157,11 @@ int List(const std::vector<std::string>& args, std::ostream& out, std::ostream& 
       return Refuse(err, "UNKNOWN OPTION " + args[i]);
     }
   }
-  for (const StoredReport& r : OpenConfigured(false)->List(filter)) {
+  const auto store = OpenConfigured(false);
+  const std::optional<size_t> limit =
+      all || filtered ? std::nullopt : std::optional<size_t>(kNewestListed);
+  // Each line goes out as its report is read.
+  const size_t listed = store->Each(filter, limit, [&out](const StoredReport& r) {
     // One line a report, whatever its texts hold.
     out << r.id << "  " << LocalTime(r.when, "%Y-%m-%d %H:%M") << "  "
         << dosing::PrintableText(r.program) << "  " << dosing::PrintableText(r.admittingNumber)
@@ -145,6 +169,14 @@ int List(const std::vector<std::string>& args, std::ostream& out, std::ostream& 
         << dosing::PrintableText(r.pharmacist) << "  " << dosing::PrintableText(r.calculation);
     if (r.reprints > 0) out << "  (REPRINTED " << r.reprints << ")";
     out << "\n";
+  });
+  if (limit && listed == *limit) {
+    const long long more = store->Count(filter) - static_cast<long long>(listed);
+    if (more > 0) {
+      out << "THE NEWEST " << listed << " SHOWN; " << more
+          << " MORE, OLDER: dosing-records list --all SHOWS EVERY ONE, --patient AND THE OTHER "
+             "OPTIONS FEWER\n";
+    }
   }
   return 0;
 }
@@ -186,17 +218,21 @@ int Reprint(const std::vector<std::string>& args, std::ostream& out, std::ostrea
 }
 
 int Export(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
-  if (args.size() != 2 || args[1] != "--csv") return Refuse(err, "export TAKES --csv");
+  const bool exact = args.size() == 3 && args[2] == "--exact";
+  if ((args.size() != 2 && !exact) || args[1] != "--csv") return Refuse(err, "export TAKES --csv [--exact]");
+  const auto store = OpenConfigured(false);
   out << "id,recorded_at,program,calculation,admitting_number,patient_name,room_number,"
          "pharmacist,dose,interval_hours,rate,recommendation,delivered_to,pdf_file,reprints\r\n";
-  for (const StoredReport& r : OpenConfigured(false)->List({})) {
-    out << r.id << "," << Csv(LocalTime(r.when, "%Y-%m-%d %H:%M:%S")) << "," << Csv(r.program)
-        << "," << Csv(r.calculation) << "," << Csv(r.admittingNumber) << ","
-        << Csv(r.patientName) << "," << Csv(r.roomNumber) << "," << Csv(r.pharmacist) << ","
+  // Each row goes out as its report is read.
+  store->Each({}, std::nullopt, [&out, exact](const StoredReport& r) {
+    const auto csv = [exact](const std::string& field) { return Csv(field, exact); };
+    out << r.id << "," << csv(LocalTime(r.when, "%Y-%m-%d %H:%M:%S")) << "," << csv(r.program)
+        << "," << csv(r.calculation) << "," << csv(r.admittingNumber) << ","
+        << csv(r.patientName) << "," << csv(r.roomNumber) << "," << csv(r.pharmacist) << ","
         << NumberText(r.dose) << "," << NumberText(r.intervalHours) << "," << NumberText(r.rate)
-        << "," << Csv(r.recommendation) << "," << Csv(r.deliveredTo) << "," << Csv(r.pdfFile)
+        << "," << csv(r.recommendation) << "," << csv(r.deliveredTo) << "," << csv(r.pdfFile)
         << "," << r.reprints << "\r\n";
-  }
+  });
   return 0;
 }
 

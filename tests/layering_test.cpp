@@ -15,6 +15,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iterator>
 #include <map>
 #include <set>
 #include <string>
@@ -169,15 +170,24 @@ TEST(LayeringTest, LevelsIncludeOnlyLevelsClinicalAndCore) {
   EXPECT_EQ(ForeignIncludes("levels", {"core", "clinical", "levels"}), "");
 }
 
-// The program folders, from the registry of programs the build reads ("renal,theophylline,...").
-std::vector<std::string> ProgramFolders() {
-  std::vector<std::string> folders;
-  std::string list = DOSING_PROGRAM_FOLDERS;
-  for (size_t start = 0; start <= list.size();) {
+// The programs and their folders, from the registry of programs the build reads
+// ("renaldose=renal,theodose=theophylline,...").
+std::vector<std::pair<std::string, std::string>> Programs() {
+  std::vector<std::pair<std::string, std::string>> programs;
+  const std::string list = DOSING_PROGRAM_LIST;
+  for (size_t start = 0; start < list.size();) {
     const size_t end = std::min(list.find(',', start), list.size());
-    if (end > start) folders.push_back(list.substr(start, end - start));
+    const std::string entry = list.substr(start, end - start);
+    const size_t equals = entry.find('=');
+    if (equals != std::string::npos) programs.push_back({entry.substr(0, equals), entry.substr(equals + 1)});
     start = end + 1;
   }
+  return programs;
+}
+
+std::vector<std::string> ProgramFolders() {
+  std::vector<std::string> folders;
+  for (const auto& [name, folder] : Programs()) folders.push_back(folder);
   return folders;
 }
 
@@ -196,6 +206,30 @@ TEST(LayeringTest, FormulasReachNoScreenKeyboardOrPrinter) {
     EXPECT_NE(std::find(files.begin(), files.end(), folder + "/kinetics.cpp"), files.end()) << folder;
   }
   EXPECT_EQ(ScreenIncludesOfFormulas(), "");
+}
+
+// The README names the programs that share dosinglevels: those whose folder includes levels/.
+TEST(LayeringTest, ReadmeNamesTheProgramsOnLevels) {
+  std::set<std::string> onLevels;
+  for (const auto& [name, folder] : Programs()) {
+    if (!ForeignIncludes(folder, {folder, "core", "clinical", "drugs"}).empty()) onLevels.insert(name);
+  }
+  EXPECT_FALSE(onLevels.empty());
+  std::ifstream in(kSource / "README.md");
+  std::string readme((std::istreambuf_iterator<char>(in)), {});
+  for (char& c : readme) c = c == '\n' ? ' ' : c;
+  const size_t end = readme.find(" also share `dosinglevels`");
+  const size_t start = readme.rfind("the level-based programs ", end);
+  ASSERT_NE(end, std::string::npos);
+  ASSERT_NE(start, std::string::npos);
+  std::set<std::string> named;
+  const std::string sentence = readme.substr(start, end - start);
+  for (size_t at = sentence.find('`'); at != std::string::npos; at = sentence.find('`', at)) {
+    const size_t close = sentence.find('`', at + 1);
+    named.insert(sentence.substr(at + 1, close - at - 1));
+    at = close + 1;
+  }
+  EXPECT_EQ(named, onLevels) << sentence;
 }
 
 // renaldose's catalogue and monograph files are data for renaldose and the monograph tool alike.

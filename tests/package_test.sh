@@ -126,9 +126,20 @@ if command -v ldd >/dev/null; then
   fi
   [[ $(ldd "$work/unpacked/usr/lib/dosing-suite/dosing-pdf" 2>/dev/null) == *libhpdf* ]] ||
     fail "dosing-pdf does not load libharu, or is missing"
-  if [[ -e $work/unpacked/usr/lib/dosing-suite/dosing-records ]]; then
-    [[ $needed == *" libsqlite3-0 "* && $needed == *" libpq5 "* ]] ||
-      fail "dosing-records does not load SQLite and libpq"
+  # dosing-records loads SQLite at its start and PostgreSQL's client by its soname for a
+  # postgresql: store only, so that a recording into SQLite never pays for it.
+  records=$work/unpacked/usr/lib/dosing-suite/dosing-records
+  if [[ -e $records ]]; then
+    [[ $needed == *" libsqlite3-0 "* ]] || fail "dosing-records does not load SQLite"
+    pq=$(sed -n 's/^DOSING_LIBPQ_SONAME:INTERNAL=//p' "$build/CMakeCache.txt")
+    [[ $(ldd "$records" 2>&1) != *libpq* ]] || fail "dosing-records loads libpq at its start"
+    grep -qa "$pq" "$records" || fail "dosing-records does not name PostgreSQL's client library ${pq:-(not found)}"
+    pqPath=$(ldconfig -p 2>/dev/null | awk -v s="$pq" '$1 == s { print $NF; exit }')
+    pqOwner=$(dpkg -S "$pqPath" 2>/dev/null || dpkg -S "$(readlink -f "$pqPath")" 2>/dev/null)
+    pqOwner=$(sed -n '1s/[:,].*//p' <<<"$pqOwner")
+    [[ -n $pqOwner && $depends == *" $pqOwner "* ]] ||
+      fail "the package does not depend on ${pqOwner:-the package} of PostgreSQL's client library"
+    needed="$needed $pqOwner "
   fi
   for package in $depends; do
     [[ $package == lib* && $package != libc6 && $needed != *" $package "* ]] &&

@@ -149,14 +149,14 @@ for fault in read-only removed locked; do
   took=$((($(date +%s%N) - before) / 1000000))
   case $fault in
     read-only) reason="STORE READ-ONLY" ;;
-    removed) reason="STORE MISSING: $store" ;;
+    removed) reason="STORE MISSING" ;;
     locked) reason="STORE LOCKED" ;;
   esac
-  # Both on the row: the report file's path loses its beginning, and the reason its end, as the
-  # 79 columns need.
+  # Both on the row: the report file's path loses its beginning, the file's name and the short
+  # reason are whole.
   shown_reason=${said#*; REPORT NOT RECORDED: }
-  if [[ $said != "REPORT WRITTEN TO "*"printer.prn; REPORT NOT RECORDED: "* || ${#said} -gt 79 ||
-    ${#shown_reason} -lt 12 || $reason != "$shown_reason"* ]]; then
+  if [[ $said != "REPORT WRITTEN TO "*"/printer.prn; REPORT NOT RECORDED: "* || ${#said} -gt 79 ||
+    $reason != "$shown_reason" ]]; then
     fail "$fault: row 24 says: $said (the reason: $reason)"
   fi
   ((took < 5500)) || fail "$fault: the reprint took $took ms to say so"

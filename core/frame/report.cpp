@@ -93,6 +93,11 @@ void PrintWithReprint(Session& s, const ReprintScreen& screen, std::string& repr
     ShowRefusal(s, !failure.empty()   ? failure
                    : !missing.empty() ? PrinterDeliveredAfter(s, missing)
                                       : PrinterDeliveredText(s));
+    // What did not fit beside it is read after a key, on the same row.
+    if (const std::string following = PrinterFollowingLine(s); !following.empty()) {
+      WaitKey(s);
+      ShowRefusal(s, following);
+    }
     if (screen.blankEarlierAnswer) BlankAnswer(s, earlier);
     earlier = AskTextAt(s, screen.row, screen.col, screen.question, true);
     reprintAnswer = earlier.text;

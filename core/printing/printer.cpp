@@ -330,8 +330,10 @@ std::string RecordedDestination(const std::string& destination) {
 
 // Keeps the delivered report in the record store of the settings, when one is set. The helper
 // dosing-records of the suite folder does it, so the programs need not load the database
-// libraries; it says why it could not in one line, "dosing-records: " and the reason. Returns an
-// empty text, or the reason.
+// libraries; it says why it could not in one line, "dosing-records: ", a short reason in whole
+// words ("STORE LOCKED", "SERVICE NOT FOUND", "SERVER DOWN", "NO PERMISSION"), then, after ": ",
+// what the database or the system said. Returns an empty text, or that short reason: the whole
+// line is dosing-records' own to say.
 std::string RecordReport(PrinterSession& s, const std::string& report, const std::string& pdfFile) {
   const RecordStore& store = s.settings.records;
   if (store.kind == RecordStore::Kind::kNone) return "";
@@ -357,16 +359,18 @@ std::string RecordReport(PrinterSession& s, const std::string& report, const std
   ChildProcess child({helper, "record"}, EncodeRecordRequest(request), {"DOSING_RECORDS=" + location});
   const ChildOutcome outcome = child.Wait(kRecordTimeLimit, kMessageOutputLimit);
   if (outcome.Succeeded()) return "";
-  if (outcome.kind == ChildOutcome::Kind::kTimedOut) {
-    return "NO ANSWER IN " + Seconds(kRecordTimeLimit);
+  switch (outcome.kind) {
+    case ChildOutcome::Kind::kTimedOut: return "NO ANSWER IN " + Seconds(kRecordTimeLimit);
+    case ChildOutcome::Kind::kCouldNotStart:
+      return outcome.status == ENOENT ? "dosing-records MISSING" : "dosing-records NOT STARTED";
+    case ChildOutcome::Kind::kSignalled: return "dosing-records STOPPED";
+    case ChildOutcome::Kind::kExited: break;
   }
   constexpr std::string_view kPrefix = "dosing-records: ";
   std::string said = outcome.output.substr(0, outcome.output.find('\n'));
-  if (said.rfind(kPrefix, 0) == 0) said.erase(0, kPrefix.size());
-  if (outcome.kind != ChildOutcome::Kind::kExited || said.empty()) {
-    said = DescribeFailure(outcome, "dosing-records");
-  }
-  return said;
+  if (said.rfind(kPrefix, 0) != 0 || said.size() == kPrefix.size()) return "dosing-records FAILED";
+  said.erase(0, kPrefix.size());
+  return said.substr(0, said.find(": "));
 }
 
 // The first `count` characters of the text, whole.
@@ -379,24 +383,38 @@ std::string FirstCharacters(const std::string& text, size_t count) {
   return text.substr(0, end);
 }
 
-// Row 24 after a report that went but was not recorded: what its delivery says (where it went, or
-// what became of its PDF copy), "; ", then "REPORT NOT RECORDED: " and the reason. That takes at
-// most 44 columns, the reason's end cut; what the delivery says has the rest, at least 33: a report
-// file's path shortened from its beginning as everywhere, so its name is read; a queue's line or
-// what became of the PDF copy keeps what the reason leaves, cut at its end.
-std::string WithNotRecorded(PrinterSession& s, const std::string& pdfSaid, const std::string& reason) {
-  const std::string notRecorded = OneLine(kNotRecorded + reason);
+// Where the report went, then "; REPORT NOT RECORDED: " and the short reason, whole. A report
+// file's path is shortened from its beginning as everywhere, down to the file's own name, which
+// is read whole, as a print queue's line is: where they and the reason do not fit so, it is "NOT
+// RECORDED: " and the reason. Only a name too long for even that is cut, from its beginning.
+std::string DeliveredNotRecorded(PrinterSession& s, const std::string& reason) {
   const std::string& destination = s.settings.printer;
-  if (pdfSaid.empty() && destination.rfind("lp:", 0) != 0) {
-    return AboutPath("REPORT WRITTEN TO ", destination, "; " + FirstCharacters(notRecorded, 44));
+  const bool toFile = destination.rfind("lp:", 0) != 0;
+  constexpr const char* kWritten = "REPORT WRITTEN TO ";
+  const std::string name = PrintableText(std::filesystem::path(destination).filename().string());
+  const std::string delivered = OneLine(s.printer.delivered);
+  const size_t least = toFile ? Width(kWritten) + Width(name) + (name.size() < destination.size() ? 3 : 0)
+                              : Width(delivered);
+  std::string after;
+  for (const char* lead : {kNotRecorded, "NOT RECORDED: "}) {
+    after = OneLine(std::string("; ") + lead + reason);
+    if (least + Width(after) <= kMessageWidth) break;
   }
-  // A print queue's line, or what became of the PDF copy, is cut only when the reason would keep
-  // fewer than 12 of its characters.
-  const std::string said = OneLine(pdfSaid.empty() ? s.printer.delivered : pdfSaid);
-  const size_t room = kMessageWidth - 2;
-  const size_t reasonRoom =
-      std::clamp(room - std::min(Width(said), room), Width(kNotRecorded) + 12, size_t{44});
-  return FirstCharacters(said, room - reasonRoom) + "; " + FirstCharacters(notRecorded, reasonRoom);
+  if (toFile) return AboutPath(kWritten, destination, after);
+  return FirstCharacters(delivered, kMessageWidth - std::min(Width(after), kMessageWidth)) + after;
+}
+
+// Row 24 after a report that went but was not recorded: where it went, "; ", then "REPORT NOT
+// RECORDED: " and the short reason. When its PDF copy failed too, what became of the copy comes
+// first, and the not recorded after it on the same row when both fit whole; otherwise the row says
+// the copy, and where the report went and that it was not recorded is the row's next line, shown
+// after a key (PrinterFollowingLine).
+std::string WithNotRecorded(PrinterSession& s, const std::string& pdfSaid, const std::string& reason) {
+  if (pdfSaid.empty()) return DeliveredNotRecorded(s, reason);
+  const std::string both = pdfSaid + "; " + OneLine(kNotRecorded + reason);
+  if (Width(both) <= kMessageWidth) return both;
+  s.printer.followingLine = DeliveredNotRecorded(s, reason);
+  return pdfSaid;
 }
 
 }  // namespace
@@ -458,6 +476,7 @@ std::string PrinterEndReport(PrinterSession& s) {
   s.printer.escapeLeft = 0;
   const std::string destination = s.settings.printer;
   s.printer.delivered.clear();
+  s.printer.followingLine.clear();
   std::string failure;
   if (destination == "lp") {
     // Almost certainly a print queue with the colon forgotten, not a file to be named "lp".
@@ -482,6 +501,12 @@ std::string PrinterEndReport(PrinterSession& s) {
 }
 
 std::string PrinterDeliveredText(PrinterSession& s) { return s.printer.delivered; }
+
+std::string PrinterFollowingLine(PrinterSession& s) {
+  std::string line;
+  line.swap(s.printer.followingLine);
+  return line;
+}
 
 std::string PrinterDeliveredAfter(PrinterSession& s, const std::string& first) {
   const std::string& delivered = s.printer.delivered;

@@ -55,6 +55,7 @@ struct PrinterSession : Console {
     int column = 1;
     int escapeLeft = 0;     // characters of an escape command still to come
     std::string delivered;  // where the last report went, empty when it went nowhere
+    std::string followingLine;  // row 24's next line after the last delivery's, if any
     ReportSummary summary;  // what the report being written recommends, for the record store
     // This run's reports in the record store: the run's own key, the number of the last report
     // recorded and its bytes (the same bytes again are a reprint of it, counted on its record).
@@ -107,8 +108,14 @@ void PrinterDescribeReport(PrinterSession& s, const ReportSummary& summary);
 // recorded, with what PrinterDescribeReport said of it, by the suite folder's dosing-records
 // within 5 seconds. The same bytes again in the same run are a reprint, counted on the record. A
 // report that could not be recorded is delivered all the same, and the line says so after what
-// the delivery says: "REPORT WRITTEN TO reports.prn; REPORT NOT RECORDED: STORE LOCKED".
+// the delivery says, with a short reason in whole words: "REPORT WRITTEN TO reports.prn; REPORT
+// NOT RECORDED: STORE LOCKED" (dosing-records says the whole reason of the same store). When the
+// PDF copy failed as well and the two do not fit on one line whole, the line says the copy and
+// PrinterFollowingLine the rest.
 std::string PrinterEndReport(PrinterSession& s);
+// The line for row 24 after the one PrinterEndReport returned, once the pharmacist has read that
+// one and pressed a key; empty when there is none. Asked once: it is then gone.
+std::string PrinterFollowingLine(PrinterSession& s);
 // Where the last delivered report went, one line for the screen: "REPORT SENT TO PRINTER QUEUE
 // LASER2", "REPORT SENT TO THE DEFAULT PRINTER QUEUE", "REPORT WRITTEN TO reports.prn".
 std::string PrinterDeliveredText(PrinterSession& s);

@@ -546,7 +546,7 @@ TEST_F(PrinterTest, AReportNotRecordedIsDeliveredWholeAndTheRowSaysBoth) {
   const std::string said = PrinterEndReport(s);
   EXPECT_EQ(ReadAll(file_), "REPORT\r\n");
   EXPECT_EQ(said.rfind("REPORT WRITTEN TO ", 0), 0u) << said;
-  EXPECT_NE(said.find("report.prn; REPORT NOT RECORDED: CANNOT START dosing-"), std::string::npos)
+  EXPECT_NE(said.find("/report.prn; REPORT NOT RECORDED: dosing-records MISSING"), std::string::npos)
       << said;
   ExpectOneLineMessage(said);
 
@@ -556,14 +556,74 @@ TEST_F(PrinterTest, AReportNotRecordedIsDeliveredWholeAndTheRowSaysBoth) {
   setenv("PATH", (dir_.string() + ":" + (path ? path : "/usr/bin:/bin")).c_str(), 1);
   UseDestination("lp:LASER2");
   PrinterText(s, "REPORT");
-  const std::string queued = PrinterEndReport(s);
-  EXPECT_EQ(queued.rfind("REPORT SENT TO PRINTER QUEUE LASER2; REPORT NOT RECORDED: ", 0), 0u) << queued;
+  // The queue's line whole, and the reason whole after it, said shorter to fit.
+  EXPECT_EQ(PrinterEndReport(s), "REPORT SENT TO PRINTER QUEUE LASER2; NOT RECORDED: dosing-records MISSING");
 
   UseDestination((dir_ / "no-such-folder" / "report.prn").string());
   PrinterText(s, "REPORT");
   const std::string failed = PrinterEndReport(s);
   EXPECT_EQ(failed.rfind("REPORT NOT PRINTED: ", 0), 0u) << failed;
   EXPECT_EQ(failed.find("NOT RECORDED"), std::string::npos) << failed;
+}
+
+// What dosing-records says of a store it cannot write is long; row 24 reads its short reason
+// whole beside the report file's own name, and the whole line stays dosing-records' own.
+TEST_F(PrinterTest, ANotRecordedReportSaysItsShortReasonWholeBesideTheFilesName) {
+  s.settings.suiteDir = dir_;
+  s.settings.records = {RecordStore::Kind::kPostgresql, "records"};
+  const struct {
+    std::string helperSays;
+    std::string file;
+    std::string row;  // after the file's path
+  } cases[] = {
+      {"SERVICE NOT FOUND: definition of service \"records\" not found", "reports.prn",
+       "/reports.prn; REPORT NOT RECORDED: SERVICE NOT FOUND"},
+      {"SERVER DOWN: connection to server on socket \"/var/run/postgresql/.s.PGSQL.5432\" failed: No such "
+       "file or directory",
+       "r.prn", "/r.prn; REPORT NOT RECORDED: SERVER DOWN"},
+      {"NO PERMISSION: /var/lib/dosing-suite/records.db: Permission denied", "reports.prn",
+       "/reports.prn; REPORT NOT RECORDED: NO PERMISSION"},
+      {"STORE LOCKED: database is locked", "reports.prn", "/reports.prn; REPORT NOT RECORDED: STORE LOCKED"},
+      // A long file name keeps its place: the reason is said shorter, still in whole words.
+      {"SERVICE NOT FOUND: definition of service \"records\" not found", "dosing-consultations.prn",
+       "/dosing-consultations.prn; NOT RECORDED: SERVICE NOT FOUND"},
+  };
+  for (const auto& c : cases) {
+    WriteScript(dir_ / "dosing-records", "cat >/dev/null\necho 'dosing-records: " + c.helperSays + "' >&2\nexit 1\n");
+    UseDestination((dir_ / c.file).string());
+    PrinterText(s, "REPORT");
+    const std::string said = PrinterEndReport(s);
+    ExpectOneLineMessage(said);
+    EXPECT_EQ(said.rfind("REPORT WRITTEN TO ", 0), 0u) << said;
+    EXPECT_EQ(said.substr(said.size() - std::min(said.size(), c.row.size())), c.row) << said;
+    EXPECT_EQ(PrinterFollowingLine(s), "");
+  }
+}
+
+// The PDF copy failed as well: both are said in whole words, on one row when they fit, or the
+// copy first and the record after a key.
+TEST_F(PrinterTest, APdfFaultAndANotRecordedReportAreBothSaidWhole) {
+  s.settings.suiteDir = dir_;
+  s.settings.records = {RecordStore::Kind::kPostgresql, "records"};
+  s.settings.pdfFolder = (dir_ / "pdf").string();
+  WriteScript(dir_ / "dosing-records",
+              "cat >/dev/null\necho 'dosing-records: SERVER DOWN: connection to server failed' >&2\nexit 1\n");
+  WriteScript(dir_ / "dosing-pdf", "cat >/dev/null\nprintf 'CANNOT OPEN FOLDER \\n: Permission denied\\n'\nexit 1\n");
+  PrinterText(s, "REPORT");
+  const std::string first = PrinterEndReport(s);
+  ExpectOneLineMessage(first);
+  EXPECT_EQ(first.rfind("PDF NOT WRITTEN: CANNOT OPEN FOLDER ", 0), 0u) << first;
+  EXPECT_EQ(LastOf(first, 23), "/pdf: Permission denied") << first;
+  const std::string second = PrinterFollowingLine(s);
+  ExpectOneLineMessage(second);
+  EXPECT_EQ(second.rfind("REPORT WRITTEN TO ", 0), 0u) << second;
+  EXPECT_EQ(LastOf(second, 45), "/report.prn; REPORT NOT RECORDED: SERVER DOWN") << second;
+  EXPECT_EQ(PrinterFollowingLine(s), "") << "said once";
+
+  WriteScript(dir_ / "dosing-pdf", "cat >/dev/null\necho 'REPORT TOO LONG'\nexit 2\n");
+  PrinterText(s, "REPORT");
+  EXPECT_EQ(PrinterEndReport(s), "PDF NOT WRITTEN: REPORT TOO LONG; REPORT NOT RECORDED: SERVER DOWN");
+  EXPECT_EQ(PrinterFollowingLine(s), "");
 }
 
 }  // namespace

@@ -2,7 +2,7 @@
 
 #include "core/frame/session.h"
 
-namespace fifth {
+namespace added {
 // The whole program: a main menu whose first entry shows one screen and whose second ends it.
 void Run(dosing::Session& s);
-}  // namespace fifth
+}  // namespace added

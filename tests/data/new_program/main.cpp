@@ -1,4 +1,4 @@
 #include "core/frame/program.h"
-#include "fifth/flow.h"
+#include "added/flow.h"
 
-int main() { return dosing::RunProgram(fifth::Run); }
+int main() { return dosing::RunProgram(added::Run); }
