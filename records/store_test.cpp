@@ -406,7 +406,7 @@ std::pair<int, long> RunMeasured(const std::vector<std::string>& args) {
   const std::string tool = std::string(DOSING_SUITE_BUILD_DIR) + "/dosing-records";
   const pid_t pid = fork();
   if (pid == 0) {
-    std::freopen("/dev/null", "w", stdout);
+    if (std::freopen("/dev/null", "w", stdout) == nullptr) _exit(127);
     std::vector<char*> argv{const_cast<char*>(tool.c_str())};
     for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
     argv.push_back(nullptr);
@@ -497,7 +497,7 @@ TEST_P(StoreTest, SixteenRecordingAtOnceOnANewStoreKeepEveryReport) {
       if (pid == 0) {
         const int input = open(fifo.c_str(), O_RDONLY);
         dup2(input, 0);
-        std::freopen("/dev/null", "w", stdout);
+        if (std::freopen("/dev/null", "w", stdout) == nullptr) _exit(127);
         execl(tool.c_str(), tool.c_str(), "record", static_cast<char*>(nullptr));
         _exit(127);
       }
