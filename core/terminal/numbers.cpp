@@ -256,7 +256,10 @@ ParseStatus NormalNumber(std::string_view line, std::string& normal) {
   while (!line.empty() && IsBlank(line.front())) line.remove_prefix(1);
   while (!line.empty() && IsBlank(line.back())) line.remove_suffix(1);
   if (line.empty()) {
-    normal = "0";
+    // One character appended rather than a literal assigned: GCC 12 warns falsely of an overlap
+    // on the literal's copy (-Wrestrict) once the sanitizers are on.
+    normal.clear();
+    normal.push_back('0');
     return ParseStatus::kOk;
   }
   std::size_t i = 0;
