@@ -378,7 +378,7 @@ bool CurrentRegimen(const std::vector<Infusion>& doses, double typedInterval, In
 }
 
 std::string Significant(double value, int digits) {
-  if (!(value != 0) || !std::isfinite(value)) return Fixed(value, digits - 1);
+  if (!(value != 0) || !std::isfinite(value)) return FixedNumber(value, digits - 1);
   auto decimalsFor = [&](double v) {
     const int exponent = static_cast<int>(std::floor(std::log10(std::fabs(v))));
     return std::max(0, digits - 1 - exponent);
@@ -386,7 +386,7 @@ std::string Significant(double value, int digits) {
   int decimals = decimalsFor(value);
   // 9.996 to three figures is 10.0, not 10.00: the rounding may carry into a new digit.
   decimals = decimalsFor(Rounded(value, decimals));
-  return Fixed(value, decimals);
+  return FixedNumber(value, decimals);
 }
 
 }  // namespace auc

@@ -31,7 +31,7 @@ void WideLine(Session& s, int tab, std::string_view text) {
 }
 
 std::string Litres(double value) { return Significant(value, 3); }
-std::string Level(double mgPerL) { return Shown(mgPerL, 1); }
+std::string Level(double mgPerL) { return FixedNumber(mgPerL, 1); }
 std::string DayAndTime(const Timed& t) { return "DAY " + std::to_string(t.day) + " " + ClockText(t.clock); }
 
 // A reference's text in lines of at most `width` characters, broken at spaces.
@@ -71,14 +71,14 @@ void History(Session& s, const Record& c) {
   if (b.doses.empty()) {
     Line(s, 5, "NO DOSE GIVEN YET");
   } else if (b.regular) {
-    Line(s, 5, "DOSES GIVEN: " + Dose(b.regularMg) + " MG EVERY " + HoursText(b.regularInterval) + " OVER " +
-                   HoursText(b.regularHours) + ", " + std::to_string(b.doses.size()) + " DOSES FROM DAY 1 " +
+    Line(s, 5, "DOSES GIVEN: " + Dose(b.regularMg) + " MG EVERY " + HoursUnit(b.regularInterval) + " OVER " +
+                   HoursUnit(b.regularHours) + ", " + std::to_string(b.doses.size()) + " DOSES FROM DAY 1 " +
                    ClockText(b.firstClock));
   } else {
     Line(s, 5, "DOSES GIVEN:");
     for (std::size_t i = 0; i < b.doses.size(); ++i) {
       Line(s, 10, "DOSE " + std::to_string(i + 1) + ": " + DayAndTime(b.doseTimes[i]) + ", " + Dose(b.doses[i].mg) +
-                      " MG OVER " + HoursText(b.doses[i].hours));
+                      " MG OVER " + HoursUnit(b.doses[i].hours));
     }
   }
   if (b.levels.empty()) {
@@ -117,7 +117,7 @@ void EstimateData(Session& s, const Record& c) {
   }
   if (b.hasCurrent) {
     const BayesRegimen& r = b.current;
-    Line(s, 10, "CURRENT REGIMEN " + Dose(r.mg) + " MG EVERY " + HoursText(r.interval) + " OVER " + HoursText(r.hours) +
+    Line(s, 10, "CURRENT REGIMEN " + Dose(r.mg) + " MG EVERY " + HoursUnit(r.interval) + " OVER " + HoursUnit(r.hours) +
                     ", AT STEADY STATE:");
     Line(s, 15, "AUC24= " + Auc(r.auc24) + " MG*H/L (95% RANGE " + Auc(r.auc24Low) + " TO " + Auc(r.auc24High) +
                     "), CMAX= " + Level(r.peak) + " MG/L, CMIN= " + Level(r.trough) + " MG/L");
@@ -132,8 +132,8 @@ void Recommendations(Session& s, const Record& c) {
   Line(s, 5, "TARGET AUC24= " + AsTyped(c.typed.target) + " MG*H/L (THE BAND ASSUMES AN MIC OF 1 MG/L)");
   const std::string targetCaution = TargetCaution(c.typed.target);
   if (!targetCaution.empty()) Line(s, 10, targetCaution);
-  Line(s, 5, "MAINTENANCE DOSE= " + Dose(r.mg) + " MG EVERY " + HoursText(r.interval));
-  Line(s, 5, "INFUSION TIME= " + HoursText(r.hours));
+  Line(s, 5, "MAINTENANCE DOSE= " + Dose(r.mg) + " MG EVERY " + HoursUnit(r.interval));
+  Line(s, 5, "INFUSION TIME= " + HoursUnit(r.hours));
   Line(s, 5, "PROJECTED STEADY STATE CMAX= " + Level(r.peak) + " MG/L");
   Line(s, 5, "PROJECTED STEADY STATE CMIN= " + Level(r.trough) + " MG/L");
   Line(s, 5, "PROJECTED AUC24= " + Auc(r.auc24) + " MG*H/L (95% RANGE " + Auc(r.auc24Low) + " TO " +
@@ -194,7 +194,7 @@ bool ChosenPlot(const BayesConsultation& b, ReportPlot* plot) {
   const BayesRegimen& r = b.chosen;
   if (!(r.hours <= r.interval) || !(r.peak > 0) || !std::isfinite(r.peak)) return false;
   ReportPlot out;
-  out.title = "CHOSEN REGIMEN AT STEADY STATE: " + Dose(r.mg) + " MG EVERY " + HoursText(r.interval) + "";
+  out.title = "CHOSEN REGIMEN AT STEADY STATE: " + Dose(r.mg) + " MG EVERY " + HoursUnit(r.interval) + "";
   out.xLabel = "HOURS";
   out.yLabel = "MG/L";
   out.areaFrom = 0;

@@ -28,7 +28,7 @@ void Blank(Session& s, int row, int col, int count) { PrintLineAt(s, row, col, s
 
 // Clearances and volumes of the model to three significant figures; levels in tenths.
 std::string Litres(double value) { return Significant(value, 3); }
-std::string Level(double mgPerL) { return Shown(mgPerL, 1); }
+std::string Level(double mgPerL) { return FixedNumber(mgPerL, 1); }
 
 std::string Trimmed(std::string_view text) {
   const auto first = text.find_first_not_of(' ');
@@ -86,8 +86,7 @@ void PatientScreen(Session& s, Record& c) {
     PrintLineAt(s, 3, 5, "ENTER THE FOLLOWING PATIENT PARAMETERS");
   };
   screen.askQuestions = [&] {
-    c.sexAnswer = AskSex(s, 5, 10);
-    c.typed.patient.sex = IsMale(c.sexAnswer) ? Sex::kMale : Sex::kFemale;
+    c.typed.patient.sex = IsMale(AskSex(s, 5, 10)) ? Sex::kMale : Sex::kFemale;
     c.typed.patient.pounds = AskValue(s, 6, 10, "WEIGHT IN POUNDS ", Answer::kWeight);
     c.typed.patient.inches = AskValue(s, 7, 10, "HEIGHT IN INCHES ", Answer::kHeight);
     c.typed.patient.age = AskValue(s, 8, 10, "AGE IN YEARS ", Answer::kAge);
@@ -97,7 +96,6 @@ void PatientScreen(Session& s, Record& c) {
   };
   screen.confirmRow = 12;
   screen.confirmText = "IS ABOVE CORRECT (Y OR N)";
-  screen.answer = &c.yesNoAnswer;
   screen.check = [&] {
     const Outcome<BodyValues> body = MeasurePatient(c.typed.patient);
     if (!body.Refused()) c.values.body = body.values;
@@ -141,7 +139,6 @@ void RegularDoses(Session& s, Record& c) {
   };
   screen.confirmRow = 11;
   screen.confirmText = "IS ABOVE CORRECT (Y OR N)";
-  screen.answer = &c.yesNoAnswer;
   AskConfirmedScreen(s, screen);
   b.doses = auc::RegularDoses(b.regularMg, b.regularInterval, b.regularHours, static_cast<int>(b.regularCount),
                               b.firstClock);
@@ -186,7 +183,6 @@ void ListedDoses(Session& s, Record& c) {
   };
   screen.confirmRow = 20;
   screen.confirmText = "IS ABOVE CORRECT (Y OR N)";
-  screen.answer = &c.yesNoAnswer;
   AskConfirmedScreen(s, screen);
 }
 
@@ -241,7 +237,6 @@ void LevelsScreen(Session& s, Record& c) {
   };
   screen.confirmRow = 12;
   screen.confirmText = "IS ABOVE CORRECT (Y OR N)";
-  screen.answer = &c.yesNoAnswer;
   AskConfirmedScreen(s, screen);
 }
 
@@ -295,7 +290,7 @@ bool EstimateScreen(Session& s, Record& c) {
   if (b.hasCurrent) {
     b.current = ProjectOnEstimate(e, last.mg, interval, last.hours);
     const BayesRegimen& r = b.current;
-    LineAt(s, 20, 5, "CURRENT " + Dose(r.mg) + " MG EVERY " + HoursText(r.interval) + " OVER " + HoursText(r.hours) +
+    LineAt(s, 20, 5, "CURRENT " + Dose(r.mg) + " MG EVERY " + HoursUnit(r.interval) + " OVER " + HoursUnit(r.hours) +
                          ", AT STEADY STATE:");
     LineAt(s, 21, 5, "AUC24= " + Auc(r.auc24) + " MG*H/L (95% " + Auc(r.auc24Low) + " TO " + Auc(r.auc24High) +
                          "), CMAX= " + Level(r.peak) + ", CMIN= " + Level(r.trough) + " MG/L");
@@ -393,7 +388,7 @@ void BayesRegimenScreen(Session& s, Record& c) {
   const BayesRegimen& r = b.chosen;
   // The infusion time used, whether typed or taken with Enter.
   Blank(s, 13, 5, 75);
-  LineAt(s, 13, 5, "INFUSION TIME= " + HoursText(r.hours));
+  LineAt(s, 13, 5, "INFUSION TIME= " + HoursUnit(r.hours));
   LineAt(s, 14, 5, "PROJECTED CMAX= " + Level(r.peak) + " MG/L");
   LineAt(s, 14, 45, "PROJECTED CMIN= " + Level(r.trough) + " MG/L");
   LineAt(s, 15, 5, "PROJECTED AUC24= " + Auc(r.auc24) + " MG*H/L (95% RANGE " + Auc(r.auc24Low) + " TO " +

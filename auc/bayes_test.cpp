@@ -62,8 +62,8 @@ std::string Mark(RowMark mark) {
 
 std::string Shown(const BayesRow& row) {
   const BayesRegimen& r = row.regimen;
-  return Plain(r.mg, 0) + " " + Plain(r.hours, 1) + " " + Fixed(r.peak, 1) + " " + Fixed(r.trough, 1) + " " +
-         Fixed(r.auc24, 0) + " " + Mark(row.mark);
+  return PlainNumber(r.mg, 0) + " " + PlainNumber(r.hours, 1) + " " + FixedNumber(r.peak, 1) + " " + FixedNumber(r.trough, 1) + " " +
+         FixedNumber(r.auc24, 0) + " " + Mark(row.mark);
 }
 
 const std::vector<WorkedExample>& WorkedExamples() {
@@ -108,7 +108,7 @@ TEST(BayesWorkedExampleTest, EveryFigureAsShown) {
     const Estimate& e = estimate.values;
     EXPECT_EQ(e.typical, w.levels.empty());
     EXPECT_FALSE(c.crclCapped);
-    EXPECT_EQ(Fixed(c.crcl, 2), w.crcl);
+    EXPECT_EQ(FixedNumber(c.crcl, 2), w.crcl);
     EXPECT_EQ(Significant(e.typicalValues.cl, 3), w.typicalCl);
     EXPECT_EQ(Significant(e.typicalValues.v1, 3), w.typicalV1);
     EXPECT_EQ(Significant(e.individual.cl, 3), w.cl);
@@ -119,16 +119,16 @@ TEST(BayesWorkedExampleTest, EveryFigureAsShown) {
     EXPECT_EQ(Significant(e.clLow, 3), w.clLow);
     EXPECT_EQ(Significant(e.clHigh, 3), w.clHigh);
     std::vector<std::string> predicted;
-    for (double p : e.predicted) predicted.push_back(Fixed(p, 1));
+    for (double p : e.predicted) predicted.push_back(FixedNumber(p, 1));
     EXPECT_EQ(predicted, w.predicted);
     if (!w.levels.empty()) {
       const double last = w.levels.back().time;
-      EXPECT_EQ(Fixed(Area(e.individual, w.doses, last - 24, last), 0), w.lastDayAuc);
+      EXPECT_EQ(FixedNumber(Area(e.individual, w.doses, last - 24, last), 0), w.lastDayAuc);
     }
     if (w.currentMg > 0) {
       const BayesRegimen r = ProjectOnEstimate(e, w.currentMg, w.currentInterval, w.currentHours);
-      EXPECT_EQ(Fixed(r.auc24, 0) + " (" + Fixed(r.auc24Low, 0) + " to " + Fixed(r.auc24High, 0) + ") " +
-                    Fixed(r.peak, 1) + " " + Fixed(r.trough, 1),
+      EXPECT_EQ(FixedNumber(r.auc24, 0) + " (" + FixedNumber(r.auc24Low, 0) + " to " + FixedNumber(r.auc24High, 0) + ") " +
+                    FixedNumber(r.peak, 1) + " " + FixedNumber(r.trough, 1),
                 w.current);
     }
     std::vector<std::string> table;

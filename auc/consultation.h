@@ -17,16 +17,8 @@ struct AucConsultation {
   // The Bayesian estimate: the dosing history, the levels, the estimate and its regimens
   BayesConsultation bayes;
 
-  // The answers the screens keep while they ask
-  std::string yesNoAnswer;
-  std::string sexAnswer;
-  std::string steadyStateAnswer;  // Y or N, before the levels
-  std::string targetAnswer;
-  int optionChoice = 0;
-
   // Report
   dosing::ReportIdentity identity;
-  std::string reprintAnswer;
 };
 
 }  // namespace auc

@@ -13,14 +13,4 @@ std::string AsTyped(double value) {
   return std::string(text, end);
 }
 
-std::string Shown(double value, int decimals) {
-  if (!std::isfinite(value)) return dosing::FreeFormNumber(static_cast<float>(value));
-  return Fixed(value, decimals);
-}
-
-std::string ShownPlain(double value, int decimals) {
-  if (!std::isfinite(value)) return dosing::FreeFormNumber(static_cast<float>(value));
-  return Plain(value, decimals);
-}
-
 }  // namespace auc

@@ -12,29 +12,26 @@ namespace auc {
 // A typed value written back as it was typed ("176", "0.8").
 std::string AsTyped(double value);
 
-// Fixed and Plain for the screen and the report. A value that is not finite never reaches them
-// (the formulas refuse what would make one); should one arrive, it is written as the console
-// writes one, "?", and counted where the suite counts such values.
-std::string Shown(double value, int decimals);
-std::string ShownPlain(double value, int decimals);
-
-inline std::string Kg(double kg) { return Shown(kg, 1); }
-inline std::string CreatinineClearance(double mlPerMin) { return Shown(mlPerMin, 2); }
-inline std::string EliminationRate(double perHour) { return Shown(perHour, 4); }
-inline std::string HalfLife(double hours) { return Shown(hours, 2); }
+// Figures in the suite's fixed text (core/terminal/numbers.h). A value that is not finite never
+// reaches them (the formulas refuse what would make one); should one arrive, it is written as the
+// console writes one, "?", and counted where the suite counts such values.
+inline std::string Kg(double kg) { return FixedNumber(kg, 1); }
+inline std::string CreatinineClearance(double mlPerMin) { return FixedNumber(mlPerMin, 2); }
+inline std::string EliminationRate(double perHour) { return FixedNumber(perHour, 4); }
+inline std::string HalfLife(double hours) { return FixedNumber(hours, 2); }
 // A population volume is an estimate at 0.7 L/kg and is given in tenths; one fitted to two levels
 // in hundredths.
 inline std::string Volume(const AucConsultation& c) {
-  return Shown(c.values.kinetics.volume, c.typed.method == Method::kLevels ? 2 : 1);
+  return FixedNumber(c.values.kinetics.volume, c.typed.method == Method::kLevels ? 2 : 1);
 }
-inline std::string Clearance(double litresPerHour) { return Shown(litresPerHour, 2); }
+inline std::string Clearance(double litresPerHour) { return FixedNumber(litresPerHour, 2); }
 // Levels fitted to measured ones in hundredths; projections in tenths.
-inline std::string MeasuredLevel(double mgPerL) { return Shown(mgPerL, 2); }
-inline std::string ProjectedLevel(double mgPerL) { return Shown(mgPerL, 1); }
-inline std::string Auc(double mgHourPerL) { return Shown(mgHourPerL, 0); }
+inline std::string MeasuredLevel(double mgPerL) { return FixedNumber(mgPerL, 2); }
+inline std::string ProjectedLevel(double mgPerL) { return FixedNumber(mgPerL, 1); }
+inline std::string Auc(double mgHourPerL) { return FixedNumber(mgHourPerL, 0); }
 // Doses in whole mg and times in hours, without a trailing zero that could be misread.
-inline std::string Dose(double mg) { return ShownPlain(mg, 0); }
-inline std::string Hours(double hours) { return ShownPlain(hours, 2); }
+inline std::string Dose(double mg) { return PlainNumber(mg, 0); }
+inline std::string Hours(double hours) { return PlainNumber(hours, 2); }
 // A time with its unit, one hour singular: "1 HOUR", "1.5 HOURS".
 inline std::string HoursUnit(double hours) {
   const std::string shown = Hours(hours);

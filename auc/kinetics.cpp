@@ -150,7 +150,7 @@ double SuggestedLoadingDose(double actualWeight) {
 std::string LoadingDoseCaution(double loadingDose, double actualWeight) {
   const double perKg = loadingDose / actualWeight;
   if (!(loadingDose > kLoadingDoseCap) && !(Rounded(perKg, 0) > 35)) return "";
-  return "A LOADING DOSE OF " + Plain(loadingDose, 0) + " MG (" + Plain(perKg, 0) +
+  return "A LOADING DOSE OF " + PlainNumber(loadingDose, 0) + " MG (" + PlainNumber(perKg, 0) +
          " MG/KG) IS ABOVE 3000 MG OR 35 MG/KG";
 }
 
@@ -248,7 +248,7 @@ bool InfusionFits(const Regimen& r) { return r.infusionHours <= r.interval; }
 std::string RegimenRefusal(const Regimen& r) {
   std::string refusal = FirstRefusal({{Answer::kDose, r.dose}, {Answer::kInterval, r.interval}});
   if (!refusal.empty()) return refusal;
-  if (!InfusionFits(r)) return "THE INFUSION OF " + Plain(r.infusionHours, 1) + " H WOULD OUTLAST THE INTERVAL";
+  if (!InfusionFits(r)) return "THE INFUSION OF " + PlainNumber(r.infusionHours, 1) + " H WOULD OUTLAST THE INTERVAL";
   if (!AllFinite({r.peak, r.trough, r.auc24})) return kOutOfRange;
   return "";
 }
@@ -263,7 +263,7 @@ std::vector<std::string> RegimenCautions(const Regimen& r) {
     case AucBand::kWithin: break;
   }
   if (Rounded(r.dose * 24 / r.interval, 0) > kDailyDoseLimit) {
-    cautions.push_back("THE DAILY DOSE OF " + Plain(r.dose * 24 / r.interval, 0) +
+    cautions.push_back("THE DAILY DOSE OF " + PlainNumber(r.dose * 24 / r.interval, 0) +
                        " MG IS ABOVE 4500 MG");
   }
   return cautions;
@@ -272,23 +272,6 @@ std::vector<std::string> RegimenCautions(const Regimen& r) {
 double Rounded(double value, int decimals) {
   const double scale = std::pow(10.0, decimals);
   return std::round(value * scale) / scale;
-}
-
-std::string Fixed(double value, int decimals) {
-  const double rounded = Rounded(value, decimals);
-  std::string s(std::snprintf(nullptr, 0, "%.*f", decimals, rounded), '\0');
-  std::snprintf(s.data(), s.size() + 1, "%.*f", decimals, rounded);
-  if (s[0] == '-' && s.find_first_not_of("-0.") == std::string::npos) s.erase(0, 1);  // no "-0.0"
-  return s;
-}
-
-std::string Plain(double value, int decimals) {
-  std::string s = Fixed(value, decimals);
-  if (s.find('.') != std::string::npos) {
-    s.erase(s.find_last_not_of('0') + 1);
-    if (s.back() == '.') s.pop_back();
-  }
-  return s;
 }
 
 RowMark MarkOf(double dose, double interval, double auc24) {
@@ -313,8 +296,8 @@ std::optional<Curve> CurveOf(const Kinetics& k, const Regimen& r) {
     return std::nullopt;
   }
   Curve c;
-  c.title = "PROJECTED STEADY STATE LEVEL: " + Plain(r.dose, 0) + " MG EVERY " +
-            Plain(r.interval, 2) + " HOURS";
+  c.title = "PROJECTED STEADY STATE LEVEL: " + PlainNumber(r.dose, 0) + " MG EVERY " +
+            PlainNumber(r.interval, 2) + " HOURS";
   // Over a whole day when the interval divides it, the shaded area is the AUC24 itself; over a
   // longer interval, a day's area depends on which day, so one whole interval is shaded with its
   // area and the daily AUC24 it gives.
@@ -323,10 +306,10 @@ std::optional<Curve> CurveOf(const Kinetics& k, const Regimen& r) {
   c.areaTo = dayOfIntervals ? 24 : r.interval;
   // The 400 to 600 band is one of AUC24, not of a level, so it has no strip on the level's axis: the
   // report gives it beside the projected AUC24.
-  c.areaLabel = dayOfIntervals ? "AUC24 " + Fixed(r.auc24, 0) + " MG*H/L"
-                               : "AUC OVER " + Plain(r.interval, 2) + " H " +
-                                     Fixed(r.auc24 * r.interval / 24, 0) + " MG*H/L, AUC24 " +
-                                     Fixed(r.auc24, 0);
+  c.areaLabel = dayOfIntervals ? "AUC24 " + FixedNumber(r.auc24, 0) + " MG*H/L"
+                               : "AUC OVER " + PlainNumber(r.interval, 2) + " H " +
+                                     FixedNumber(r.auc24 * r.interval / 24, 0) + " MG*H/L, AUC24 " +
+                                     FixedNumber(r.auc24, 0);
   const double span = std::max(2 * r.interval, 24.0);
   constexpr int kSteps = 400;
   // The peaks, troughs and the area's edge are points of their own, not samples near them.
@@ -341,9 +324,9 @@ std::optional<Curve> CurveOf(const Kinetics& k, const Regimen& r) {
     c.points.push_back({h, level});
   }
   for (double start = 0; start + r.interval <= span; start += r.interval) {
-    c.marks.push_back({{start + r.infusionHours, r.peak}, "CMAX " + Fixed(r.peak, 1)});
+    c.marks.push_back({{start + r.infusionHours, r.peak}, "CMAX " + FixedNumber(r.peak, 1)});
     c.marks.push_back({{start + r.interval, SteadyStateLevelAt(start + r.interval, r, k.eliminationRate)},
-                       "CMIN " + Fixed(r.trough, 1), true});
+                       "CMIN " + FixedNumber(r.trough, 1), true});
   }
   return c;
 }

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "core/frame/outcome.h"
+#include "core/terminal/numbers.h"
 
 namespace auc {
 
@@ -150,10 +151,10 @@ std::vector<std::string> RegimenCautions(const Regimen& regimen);
 
 // Halves away from zero, at this many decimals, scaled as the rest of the suite rounds.
 double Rounded(double value, int decimals);
-// The rounded value with exactly that many decimals, a leading zero before the point ("0.0717").
-std::string Fixed(double value, int decimals);
-// The rounded value without trailing zeros ("1", "2.5"), as doses and times are written.
-std::string Plain(double value, int decimals);
+// Figures are written in the suite's fixed text: FixedNumber with every decimal ("0.0717"),
+// PlainNumber without trailing zeros ("1", "2.5"), as doses and times are written.
+using dosing::FixedNumber;
+using dosing::PlainNumber;
 
 // How a table row is marked: "*" for an AUC24 within 400 to 600 at no more than 4500 mg a day,
 // "!" for any regimen above 4500 mg a day, or neither.

@@ -34,28 +34,28 @@ TEST(AucWorkedExampleTest, ManOnPopulationValues) {
   const Regimen q24 = ProjectRegimen(k, TableDose(500, k, 24), 24);
   const Regimen q8 = ProjectRegimen(k, TableDose(500, k, 8), 8);
   ExpectShown({
-      {"actual weight", Fixed(b.actualWeight, 1), "80.0"},
-      {"ideal weight", Fixed(b.idealWeight, 1), "73.0"},
+      {"actual weight", FixedNumber(b.actualWeight, 1), "80.0"},
+      {"ideal weight", FixedNumber(b.idealWeight, 1), "73.0"},
       {"clearance weight basis", BasisName(b.basis), "IDEAL"},
-      {"clearance weight", Fixed(b.clearanceWeight, 1), "73.0"},
-      {"creatinine clearance", Fixed(b.creatinineClearance, 2), "81.11"},
-      {"ke", Fixed(k.eliminationRate, 4), "0.0717"},
-      {"volume", Fixed(k.volume, 1), "56.0"},
-      {"clearance", Fixed(k.clearance, 2), "4.02"},
-      {"half-life", Fixed(k.halfLife, 2), "9.66"},
-      {"loading dose", Plain(SuggestedLoadingDose(b.actualWeight), 0), "2000"},
-      {"12 h dose", Plain(q12.dose, 0), "1000"},
-      {"12 h infusion", Plain(q12.infusionHours, 1), "1"},
-      {"12 h peak", Fixed(q12.peak, 1), "29.9"},
-      {"12 h trough", Fixed(q12.trough, 1), "13.6"},
-      {"12 h AUC24", Fixed(q12.auc24, 0), "498"},
-      {"24 h dose", Plain(q24.dose, 0), "2000"},
-      {"24 h infusion", Plain(q24.infusionHours, 1), "2"},
-      {"24 h peak", Fixed(q24.peak, 1), "40.5"},
-      {"24 h trough", Fixed(q24.trough, 1), "8.4"},
-      {"24 h AUC24", Fixed(q24.auc24, 0), "498"},
-      {"8 h dose", Plain(q8.dose, 0), "750"},
-      {"8 h AUC24", Fixed(q8.auc24, 0), "560"},
+      {"clearance weight", FixedNumber(b.clearanceWeight, 1), "73.0"},
+      {"creatinine clearance", FixedNumber(b.creatinineClearance, 2), "81.11"},
+      {"ke", FixedNumber(k.eliminationRate, 4), "0.0717"},
+      {"volume", FixedNumber(k.volume, 1), "56.0"},
+      {"clearance", FixedNumber(k.clearance, 2), "4.02"},
+      {"half-life", FixedNumber(k.halfLife, 2), "9.66"},
+      {"loading dose", PlainNumber(SuggestedLoadingDose(b.actualWeight), 0), "2000"},
+      {"12 h dose", PlainNumber(q12.dose, 0), "1000"},
+      {"12 h infusion", PlainNumber(q12.infusionHours, 1), "1"},
+      {"12 h peak", FixedNumber(q12.peak, 1), "29.9"},
+      {"12 h trough", FixedNumber(q12.trough, 1), "13.6"},
+      {"12 h AUC24", FixedNumber(q12.auc24, 0), "498"},
+      {"24 h dose", PlainNumber(q24.dose, 0), "2000"},
+      {"24 h infusion", PlainNumber(q24.infusionHours, 1), "2"},
+      {"24 h peak", FixedNumber(q24.peak, 1), "40.5"},
+      {"24 h trough", FixedNumber(q24.trough, 1), "8.4"},
+      {"24 h AUC24", FixedNumber(q24.auc24, 0), "498"},
+      {"8 h dose", PlainNumber(q8.dose, 0), "750"},
+      {"8 h AUC24", FixedNumber(q8.auc24, 0), "560"},
   });
   EXPECT_FALSE(b.belowValidatedHeight);
   for (const Regimen& r : {q8, q12, q24}) {
@@ -70,21 +70,21 @@ TEST(AucWorkedExampleTest, TwoLevels) {
   ASSERT_FALSE(m.Refused()) << m.refusal;
   const MeasuredKinetics& v = m.values;
   ExpectShown({
-      {"time between samples", Fixed(v.sampleGap, 1), "9.5"},
-      {"ke", Fixed(v.kinetics.eliminationRate, 4), "0.0965"},
-      {"half-life", Fixed(v.kinetics.halfLife, 2), "7.19"},
-      {"true peak", Fixed(v.truePeak, 2), "33.04"},
-      {"true trough", Fixed(v.trueTrough, 2), "11.44"},
-      {"volume", Fixed(v.kinetics.volume, 2), "42.08"},
-      {"clearance", Fixed(v.kinetics.clearance, 2), "4.06"},
-      {"measured AUC24", Fixed(v.auc24, 0), "492"},
+      {"time between samples", FixedNumber(v.sampleGap, 1), "9.5"},
+      {"ke", FixedNumber(v.kinetics.eliminationRate, 4), "0.0965"},
+      {"half-life", FixedNumber(v.kinetics.halfLife, 2), "7.19"},
+      {"true peak", FixedNumber(v.truePeak, 2), "33.04"},
+      {"true trough", FixedNumber(v.trueTrough, 2), "11.44"},
+      {"volume", FixedNumber(v.kinetics.volume, 2), "42.08"},
+      {"clearance", FixedNumber(v.kinetics.clearance, 2), "4.06"},
+      {"measured AUC24", FixedNumber(v.auc24, 0), "492"},
   });
   EXPECT_EQ(BandOf(v.auc24), AucBand::kWithin);
   // The clearance is the dose over the measured AUC of one interval (1000 / 246.21), so the
   // regimen the levels were drawn on projects exactly its measured AUC24, and its peak and trough,
   // from ke and V, are the levels carried to the infusion's end and the next dose.
   EXPECT_DOUBLE_EQ(v.kinetics.clearance, 1000 / v.aucInterval);
-  EXPECT_EQ(Fixed(v.aucInterval, 2), "246.21");
+  EXPECT_EQ(FixedNumber(v.aucInterval, 2), "246.21");
   const Regimen same = ProjectRegimen(v.kinetics, 1000, 12, 1);
   EXPECT_NEAR(same.peak, v.truePeak, 1e-9);
   EXPECT_NEAR(same.trough, v.trueTrough, 1e-9);
@@ -101,9 +101,9 @@ TEST(AucWorkedExampleTest, OneRegimenOneVerdict) {
   t.choice = Choice{1500, 8, 0};
   auto a = Assess(t);
   ASSERT_FALSE(a.Refused()) << a.refusal;
-  EXPECT_EQ(Fixed(a.values.measured.auc24, 0), "593");
+  EXPECT_EQ(FixedNumber(a.values.measured.auc24, 0), "593");
   EXPECT_EQ(a.values.chosen->infusionHours, 2);
-  EXPECT_EQ(Fixed(a.values.chosen->auc24, 0), "593");
+  EXPECT_EQ(FixedNumber(a.values.chosen->auc24, 0), "593");
   EXPECT_TRUE(a.values.regimenCautions.empty());
   // Another regimen takes the 1 g an hour rule unless its time is typed.
   EXPECT_EQ(DefaultInfusionHours(t, 1500, 12), 1.5);
@@ -117,16 +117,16 @@ TEST(AucWorkedExampleTest, ObeseWomanOnAdjustedWeight) {
   const Regimen q12 = ProjectRegimen(k, TableDose(500, k, 12), 12);
   const Regimen q24 = ProjectRegimen(k, TableDose(500, k, 24), 24);
   ExpectShown({
-      {"actual weight", Fixed(b.actualWeight, 1), "136.4"},
-      {"ideal weight", Fixed(b.idealWeight, 1), "54.7"},
+      {"actual weight", FixedNumber(b.actualWeight, 1), "136.4"},
+      {"ideal weight", FixedNumber(b.idealWeight, 1), "54.7"},
       {"clearance weight basis", BasisName(b.basis), "ADJUSTED"},
-      {"clearance weight", Fixed(b.clearanceWeight, 1), "87.4"},
-      {"creatinine clearance", Fixed(b.creatinineClearance, 2), "122.48"},
-      {"loading dose (capped)", Plain(SuggestedLoadingDose(b.actualWeight), 0), "3000"},
-      {"12 h dose", Plain(q12.dose, 0), "2500"},
-      {"12 h infusion", Plain(q12.infusionHours, 1), "2.5"},
-      {"12 h AUC24", Fixed(q12.auc24, 0), "494"},
-      {"24 h dose", Plain(q24.dose, 0), "5000"},
+      {"clearance weight", FixedNumber(b.clearanceWeight, 1), "87.4"},
+      {"creatinine clearance", FixedNumber(b.creatinineClearance, 2), "122.48"},
+      {"loading dose (capped)", PlainNumber(SuggestedLoadingDose(b.actualWeight), 0), "3000"},
+      {"12 h dose", PlainNumber(q12.dose, 0), "2500"},
+      {"12 h infusion", PlainNumber(q12.infusionHours, 1), "2.5"},
+      {"12 h AUC24", FixedNumber(q12.auc24, 0), "494"},
+      {"24 h dose", PlainNumber(q24.dose, 0), "5000"},
   });
   // At a target of 500 she needs 5000 mg a day whatever the interval.
   for (const Regimen& r : {q12, q24}) {
@@ -210,7 +210,7 @@ TEST(AucPatientTest, ClearanceWeightFollowsTheIdealWeight) {
   for (const auto& c : cases) {
     const BodyValues b = Measured(c.sex, c.pounds, c.inches, 50, 1);
     EXPECT_EQ(b.basis, c.basis) << c.pounds;
-    EXPECT_EQ(Fixed(b.clearanceWeight, 1), c.clearanceWeight) << c.pounds;
+    EXPECT_EQ(FixedNumber(b.clearanceWeight, 1), c.clearanceWeight) << c.pounds;
   }
   // A woman's clearance is 0.85 of a man's on the same weight.
   const double man = Measured(Sex::kMale, 120, 64, 50, 1).creatinineClearance;
@@ -232,9 +232,9 @@ TEST(AucPatientTest, TheElimimationRateTakesAtMost150MlPerMin) {
   };
   for (const auto& c : cases) {
     const BodyValues b = Measured(Sex::kMale, c.age == 60 ? 176 : 330, 70, c.age, c.creatinine);
-    EXPECT_EQ(Fixed(b.creatinineClearance, 2), c.clearance) << c.age;
+    EXPECT_EQ(FixedNumber(b.creatinineClearance, 2), c.clearance) << c.age;
     EXPECT_EQ(b.clearanceCapped, c.capped) << c.age;
-    EXPECT_EQ(Fixed(PopulationKinetics(b).eliminationRate, 4), c.eliminationRate) << c.age;
+    EXPECT_EQ(FixedNumber(PopulationKinetics(b).eliminationRate, 4), c.eliminationRate) << c.age;
   }
   // Exactly 150 is used as it is, without the line.
   BodyValues at;
@@ -379,24 +379,6 @@ TEST(AucRegimenTest, AnInfusionLongerThanItsIntervalIsRefused) {
   EXPECT_EQ(RegimenRefusal(ProjectRegimen(k, 0, 12)), "DOSE MUST BE GREATER THAN ZERO");
 }
 
-TEST(AucNumbersTest, RoundedHalvesAwayFromZero) {
-  struct Case {
-    double value;
-    int decimals;
-    const char* fixed;
-    const char* plain;
-  };
-  const Case cases[] = {
-      {72.5, 0, "73", "73"},   {-72.5, 0, "-73", "-73"}, {0.125, 2, "0.13", "0.13"},
-      {2.5, 1, "2.5", "2.5"},  {1, 1, "1.0", "1"},       {-0.0001, 2, "0.00", "0"},
-      {1500, 0, "1500", "1500"},
-  };
-  for (const auto& c : cases) {
-    EXPECT_EQ(Fixed(c.value, c.decimals), c.fixed) << c.value;
-    EXPECT_EQ(Plain(c.value, c.decimals), c.plain) << c.value;
-  }
-}
-
 }  // namespace
 }  // namespace auc
 
@@ -430,12 +412,12 @@ TEST(AucAssessTest, OnePassFromTheTypedInputToTheTableAndTheChosenRegimen) {
   Typed t = ManTyped();
   auto a = Assess(t);
   ASSERT_FALSE(a.Refused()) << a.refusal;
-  EXPECT_EQ(Fixed(a.values.body.creatinineClearance, 2), "81.11");
+  EXPECT_EQ(FixedNumber(a.values.body.creatinineClearance, 2), "81.11");
   EXPECT_EQ(a.values.suggestedLoadingDose, 2000);
   ASSERT_EQ(a.values.table.size(), 5u);
   std::string doses;
   for (const TableRow& row : a.values.table) {
-    doses += Plain(row.regimen.dose, 0) + (row.mark == RowMark::kStar ? "* " : " ");
+    doses += PlainNumber(row.regimen.dose, 0) + (row.mark == RowMark::kStar ? "* " : " ");
   }
   EXPECT_EQ(doses, "750* 1000* 2000* 3000* 4000* ");
   EXPECT_FALSE(a.values.chosen);
@@ -444,7 +426,7 @@ TEST(AucAssessTest, OnePassFromTheTypedInputToTheTableAndTheChosenRegimen) {
   t.choice = Choice{1500, 12};
   a = Assess(t);
   ASSERT_TRUE(a.values.chosen);
-  EXPECT_EQ(Fixed(a.values.chosen->auc24, 0), "747");
+  EXPECT_EQ(FixedNumber(a.values.chosen->auc24, 0), "747");
   EXPECT_EQ(a.values.regimenCautions, std::vector<std::string>{kKidneyCaution});
   EXPECT_TRUE(a.values.curve);
 
@@ -466,7 +448,7 @@ TEST(AucAssessTest, OnePassFromTheTypedInputToTheTableAndTheChosenRegimen) {
   t.levels = Levels{1000, 12, 1, 30, 1, 12, 0.5};
   a = Assess(t);
   EXPECT_TRUE(a.values.hasKinetics);
-  EXPECT_EQ(Fixed(a.values.measured.auc24, 0), "492");
+  EXPECT_EQ(FixedNumber(a.values.measured.auc24, 0), "492");
   t.levels->trough = 40;
   EXPECT_EQ(Assess(t).refusal, "THE PEAK LEVEL MUST BE ABOVE THE TROUGH LEVEL");
 }
@@ -505,15 +487,15 @@ TEST(AucLevelsTest, AcceptedLevelsGiveFiguresThatFitTheirColumns) {
     ++accepted;
     const MeasuredKinetics& m = a.values.measured;
     // "TRUE PEAK (CMAX)= " and its unit stand before column 45.
-    EXPECT_LE(Fixed(m.truePeak, 2).size(), 17u) << m.truePeak;
-    EXPECT_LE(Fixed(m.kinetics.volume, 2).size(), 12u) << m.kinetics.volume;
+    EXPECT_LE(FixedNumber(m.truePeak, 2).size(), 17u) << m.truePeak;
+    EXPECT_LE(FixedNumber(m.kinetics.volume, 2).size(), 12u) << m.kinetics.volume;
     for (const TableRow& row : a.values.table) {
-      EXPECT_LE(Plain(row.regimen.dose, 0).size(), 6u) << row.regimen.dose;
+      EXPECT_LE(PlainNumber(row.regimen.dose, 0).size(), 6u) << row.regimen.dose;
       if (!row.fits) continue;
-      EXPECT_LE(Plain(row.regimen.infusionHours, 2).size(), 4u);
-      EXPECT_LE(Fixed(row.regimen.peak, 1).size(), 6u) << row.regimen.peak;
-      EXPECT_LE(Fixed(row.regimen.trough, 1).size(), 6u) << row.regimen.trough;
-      EXPECT_LE(Fixed(row.regimen.auc24, 0).size(), 6u) << row.regimen.auc24;
+      EXPECT_LE(PlainNumber(row.regimen.infusionHours, 2).size(), 4u);
+      EXPECT_LE(FixedNumber(row.regimen.peak, 1).size(), 6u) << row.regimen.peak;
+      EXPECT_LE(FixedNumber(row.regimen.trough, 1).size(), 6u) << row.regimen.trough;
+      EXPECT_LE(FixedNumber(row.regimen.auc24, 0).size(), 6u) << row.regimen.auc24;
     }
   }
   EXPECT_GT(accepted, 1000);

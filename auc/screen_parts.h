@@ -27,12 +27,6 @@ inline std::string Right(const std::string& text, size_t width) {
   return text.size() >= width ? text : std::string(width - text.size(), ' ') + text;
 }
 
-// Hours with their unit, one of them singular ("1 HOUR", "1.5 HOURS").
-inline std::string HoursText(double hours) {
-  const std::string shown = Hours(hours);
-  return shown + (shown == "1" ? " HOUR" : " HOURS");
-}
-
 // The Bayesian estimate: the patient, the doses given, the levels and the estimate; false when no
 // estimate can be made (the reason was shown), and the program goes back to its menu.
 bool RunBayesian(dosing::Session& s, AucConsultation& c);

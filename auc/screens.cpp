@@ -94,8 +94,7 @@ Next PatientEntry(Session& s, Record& c) {
   };
   screen.askQuestions = [&] {
     Patient& p = c.typed.patient;
-    c.sexAnswer = AskSex(s, 5, 10);
-    p.sex = IsMale(c.sexAnswer) ? Sex::kMale : Sex::kFemale;
+    p.sex = IsMale(AskSex(s, 5, 10)) ? Sex::kMale : Sex::kFemale;
     p.pounds = AskValue(s, 6, 10, "WEIGHT IN POUNDS ", Answer::kWeight);
     p.inches = AskValue(s, 7, 10, "HEIGHT IN INCHES ", Answer::kHeight);
     p.age = AskValue(s, 8, 10, "AGE IN YEARS ", Answer::kAge);
@@ -103,7 +102,6 @@ Next PatientEntry(Session& s, Record& c) {
   };
   screen.confirmRow = 11;
   screen.confirmText = "IS ABOVE CORRECT (Y OR N)";
-  screen.answer = &c.yesNoAnswer;
   screen.check = [&] { return Reassess(c); };
   // The derived values are written over the confirmation: nothing of a long answer may stay.
   BlankAnswer(s, AskConfirmedScreen(s, screen).confirmation);
@@ -166,8 +164,7 @@ Next Population(Session& s, Record& c) {
 // estimate that weighs them against the population's.
 Next SteadyState(Session& s, Record& c) {
   Title(s);
-  c.steadyStateAnswer = AskTextUntil(s, 3, 5, kSteadyStateQuestion, false, {"Y", "y", "N", "n"});
-  if (IsYes(c.steadyStateAnswer)) return Next::kLevels;
+  if (IsYes(AskTextUntil(s, 3, 5, kSteadyStateQuestion, false, {"Y", "y", "N", "n"}))) return Next::kLevels;
   PrintLineAt(s, 5, 5, kBeforeSteadyState);
   Locate(s, 7, 1);
   PauseForKey(s, kPressAnyKey);
@@ -195,7 +192,6 @@ Next LevelsScreen(Session& s, Record& c) {
   };
   screen.confirmRow = 13;
   screen.confirmText = "IS ABOVE CORRECT (Y OR N)";
-  screen.answer = &c.yesNoAnswer;
   screen.check = [&] { return Reassess(c); };
   // The kinetics are written over the confirmation.
   BlankAnswer(s, AskConfirmedScreen(s, screen).confirmation);
@@ -229,12 +225,11 @@ void AskTarget(Session& s, Record& c) {
     Blank(s, 3, 5, 75);
     return answer;
   };
-  c.targetAnswer = yesNo("DO YOU WANT TO ADJUST THE TARGET (Y OR N)");
-  while (IsYes(c.targetAnswer)) {
+  const std::string adjust = yesNo("DO YOU WANT TO ADJUST THE TARGET (Y OR N)");
+  while (IsYes(adjust)) {
     Blank(s, 2, 5, 75);
     c.typed.target = AskValue(s, 2, 5, "ENTER TARGET AUC24 (MG*H/L)= ", Answer::kTarget);
-    c.yesNoAnswer = yesNo("IS THE TARGET CORRECT (Y OR N)");
-    if (!IsNo(c.yesNoAnswer)) break;
+    if (!IsNo(yesNo("IS THE TARGET CORRECT (Y OR N)"))) break;
   }
   Blank(s, 2, 5, 75);
   LineAt(s, 2, 5, setAt + AsTyped(c.typed.target) + " MG*H/L");
@@ -328,8 +323,7 @@ Next Options(Session& s, Record& c) {
       {22, 10, "4.  RETURN TO MENU"},
   };
   DrawMenu(s, kOptions);
-  c.optionChoice = AskChoice(s, 18, 20, "", true, 1, 4);
-  switch (c.optionChoice) {
+  switch (AskChoice(s, 18, 20, "", true, 1, 4)) {
     case 1: return c.typed.method == Method::kBayesian ? Next::kBayesRegimen : Next::kRegimen;
     case 2: return Next::kReport;
     case 3: {
@@ -344,10 +338,11 @@ Next Options(Session& s, Record& c) {
 }
 
 Next Report(Session& s, Record& c) {
-  AskReportIdentity(s, kTitleColumn, kTitle, c.identity, c.yesNoAnswer);
+  std::string confirmation, reprint;  // the last answers, which nothing reads
+  AskReportIdentity(s, kTitleColumn, kTitle, c.identity, confirmation);
   levels::PrintWithReprint(
       s, [&s, &c] { c.typed.method == Method::kBayesian ? PrintBayesReport(s, c) : PrintReport(s, c); },
-      c.reprintAnswer);
+      reprint);
   return Next::kOptions;
 }
 

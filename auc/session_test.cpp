@@ -545,8 +545,8 @@ TEST(AucdoseSessionTest, TheCurveOfTheChosenRegimen) {
     const auc::Regimen& r = *a.values.chosen;
     dosing::ReportPlot plot;
     ASSERT_TRUE(auc::RegimenPlot(a.values, &plot)) << c.interval;
-    EXPECT_EQ(plot.title, "PROJECTED STEADY STATE LEVEL: " + auc::Plain(c.dose, 0) + " MG EVERY " +
-                              auc::Plain(c.interval, 0) + " HOURS");
+    EXPECT_EQ(plot.title, "PROJECTED STEADY STATE LEVEL: " + dosing::PlainNumber(c.dose, 0) + " MG EVERY " +
+                              dosing::PlainNumber(c.interval, 0) + " HOURS");
     EXPECT_EQ(plot.areaFrom, 0);
     EXPECT_EQ(plot.areaTo, c.areaTo);
     EXPECT_EQ(plot.areaLabel, c.label);
@@ -556,8 +556,8 @@ TEST(AucdoseSessionTest, TheCurveOfTheChosenRegimen) {
     for (const auto& p : plot.curve) highest = std::max(highest, p.y);
     EXPECT_FLOAT_EQ(highest, static_cast<float>(r.peak));
     ASSERT_GE(plot.marks.size(), 2u);
-    EXPECT_EQ(plot.marks[0].label, "CMAX " + auc::Fixed(r.peak, 1));
-    EXPECT_EQ(plot.marks[1].label, "CMIN " + auc::Fixed(r.trough, 1));
+    EXPECT_EQ(plot.marks[0].label, "CMAX " + dosing::FixedNumber(r.peak, 1));
+    EXPECT_EQ(plot.marks[1].label, "CMIN " + dosing::FixedNumber(r.trough, 1));
     EXPECT_TRUE(plot.marks[1].below);
     EXPECT_NEAR(plot.marks[1].at.y, r.trough, 1e-4);
   }

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
+#include <cstdio>
 #include <cstring>
 #include <locale.h>
 
@@ -247,6 +248,25 @@ std::string PictureNumber(std::string_view picture, float value) {
     return "%" + whole + tail;
   }
   return std::string(wholePlaces - whole.size(), ' ') + whole + tail;
+}
+
+std::string FixedNumber(double value, int decimals) {
+  if (!std::isfinite(value)) return FreeFormNumber(static_cast<float>(value));
+  const double scale = std::pow(10.0, decimals);
+  const double rounded = std::round(value * scale) / scale;
+  std::string s(static_cast<std::size_t>(std::snprintf(nullptr, 0, "%.*f", decimals, rounded)), '\0');
+  std::snprintf(s.data(), s.size() + 1, "%.*f", decimals, rounded);
+  if (s[0] == '-' && s.find_first_not_of("-0.") == std::string::npos) s.erase(0, 1);  // no "-0.0"
+  return s;
+}
+
+std::string PlainNumber(double value, int decimals) {
+  std::string s = FixedNumber(value, decimals);
+  if (std::isfinite(value) && s.find('.') != std::string::npos) {
+    s.erase(s.find_last_not_of('0') + 1);
+    if (s.back() == '.') s.pop_back();
+  }
+  return s;
 }
 
 namespace {

@@ -1,6 +1,7 @@
 #pragma once
 // Numbers as the pharmacist reads and types them: free-form text, pictures, parsing, rounding.
-// Every quantity is a 32-bit float; these functions take and give float.
+// Every quantity is a 32-bit float, and these functions take and give float, except the fixed
+// text and the exact reading, which are for the programs that compute in double.
 
 #include <string>
 #include <string_view>
@@ -34,6 +35,15 @@ struct SignificantDigits {
   int exponent = 0;
 };
 SignificantDigits SevenSignificantDigits(float value);
+
+// Fixed text, for the programs that compute in double: the value rounded to that many decimals
+// (halves away from zero, scaled in double), every decimal written, a 0 before the point, and no
+// "-" on a value that rounds to zero: 0.07168 to 4 gives "0.0717", -0.0001 to 2 gives "0.00".
+// A value that is not finite is written and counted as FreeFormNumber writes and counts one.
+std::string FixedNumber(double value, int decimals);
+// The same without the fraction's trailing zeros, nor a point with nothing after it, as doses and
+// times are written: 1 to 1 decimal gives "1", 2.50 to 2 gives "2.5".
+std::string PlainNumber(double value, int decimals);
 
 enum class ParseStatus { kOk, kRedo, kOverflow };
 struct ParsedNumber {

@@ -234,6 +234,33 @@ TEST(ParseNumberTest, ExactKeepsEveryDigitAndRefusesAsTheFloatReadingDoes) {
   }
 }
 
+TEST(FixedNumberTest, RoundedHalvesAwayFromZeroWithOrWithoutTrailingZeros) {
+  struct Case {
+    double value;
+    int decimals;
+    const char* fixed;
+    const char* plain;
+  };
+  const Case cases[] = {
+      {72.5, 0, "73", "73"},   {-72.5, 0, "-73", "-73"}, {0.125, 2, "0.13", "0.13"},
+      {2.5, 1, "2.5", "2.5"},  {1, 1, "1.0", "1"},       {-0.0001, 2, "0.00", "0"},
+      {1500, 0, "1500", "1500"}, {0.0716805, 4, "0.0717", "0.0717"}, {2.50, 2, "2.50", "2.5"},
+      // Every digit of a double, past the seven the float forms keep.
+      {123456789.125, 2, "123456789.13", "123456789.13"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(FixedNumber(c.value, c.decimals), c.fixed) << c.value;
+    EXPECT_EQ(PlainNumber(c.value, c.decimals), c.plain) << c.value;
+  }
+}
+
+TEST(FixedNumberTest, NotFiniteIsMarkedAndCounted) {
+  const int before = NonFiniteValuesShown();
+  EXPECT_EQ(FixedNumber(std::numeric_limits<double>::quiet_NaN(), 2), " ? ");
+  EXPECT_EQ(PlainNumber(std::numeric_limits<double>::infinity(), 0), " ? ");
+  EXPECT_EQ(NonFiniteValuesShown(), before + 2);
+}
+
 TEST(RoundingTest, HalvesAwayFromZero) {
   struct Case {
     float (*round)(float);
