@@ -4,11 +4,13 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "auc/consultation.h"
 #include "auc/figures.h"
 #include "auc/kinetics.h"
 #include "core/printing/pdf_request.h"
+#include "core/frame/field_table.h"
 #include "core/frame/session.h"
 
 namespace auc {
@@ -19,6 +21,10 @@ inline constexpr const char* kTitle = "VANCOMYCIN AUC DOSING PROGRAM";
 void Title(dosing::Session& s);
 // A number typed at (row, col), refused there for the reason the formulas give.
 double AskValue(dosing::Session& s, int row, int col, std::string_view prompt, Answer answer);
+// The title over "ENTER THE FOLLOWING PATIENT PARAMETERS", and the patient's sex, weight, height,
+// age and creatinine under it at rows 5 to 9, each refused where it is typed.
+void PatientTitle(dosing::Session& s);
+std::vector<dosing::Field<AucConsultation>> PatientFields();
 // The target on rows 2 and 3, as set or changed.
 void AskTarget(dosing::Session& s, AucConsultation& c);
 // A number right-aligned in a field of the given width, so a column's digits stand one under

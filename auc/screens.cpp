@@ -3,6 +3,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "auc/consultation.h"
 #include "auc/figures.h"
@@ -10,9 +11,9 @@
 #include "auc/kinetics.h"
 #include "auc/report.h"
 #include "auc/screen_parts.h"
-#include "core/frame/confirmed_screen.h"
 #include "core/terminal/console.h"
 #include "core/frame/dialogs.h"
+#include "core/frame/field_table.h"
 #include "core/frame/menu.h"
 #include "core/frame/program.h"
 #include "core/frame/report.h"
@@ -55,6 +56,26 @@ double AskValue(Session& s, int row, int col, std::string_view prompt, Answer an
   return AskTypedNumber(s, row, col, prompt, false, Refuse(answer)).value;
 }
 
+void PatientTitle(Session& s) {
+  Title(s);
+  PrintLineAt(s, 3, 5, "ENTER THE FOLLOWING PATIENT PARAMETERS");
+}
+
+std::vector<Field<AucConsultation>> PatientFields() {
+  using R = AucConsultation;
+  const auto typed = [](int row, std::string_view label, double Patient::*member, Answer answer) {
+    return NumberField<R>(row, 10, label, [member](R& r) -> double& { return r.typed.patient.*member; },
+                          Refuse(answer));
+  };
+  return {
+      SexField<R>(5, 10, [](R& r) -> Sex& { return r.typed.patient.sex; }, Sex::kMale, Sex::kFemale),
+      typed(6, "WEIGHT IN POUNDS ", &Patient::pounds, Answer::kWeight),
+      typed(7, "HEIGHT IN INCHES ", &Patient::inches, Answer::kHeight),
+      typed(8, "AGE IN YEARS ", &Patient::age, Answer::kAge),
+      typed(9, "MOST RECENT SERUM CREATININE (MG/DL) ", &Patient::creatinine, Answer::kCreatinine),
+  };
+}
+
 namespace {
 
 void LineAt(Session& s, int row, int col, const std::string& text) { PrintLineAt(s, row, col, text); }
@@ -87,24 +108,16 @@ Next MainMenu(Session& s, Record& c) {
 
 Next PatientEntry(Session& s, Record& c) {
   // A patient these values cannot dose is asked again, with the reason under the questions.
-  ConfirmedScreen screen;
-  screen.draw = [&] {
-    Title(s);
-    PrintLineAt(s, 3, 5, "ENTER THE FOLLOWING PATIENT PARAMETERS");
-  };
-  screen.askQuestions = [&] {
-    Patient& p = c.typed.patient;
-    p.sex = IsMale(AskSex(s, 5, 10)) ? Sex::kMale : Sex::kFemale;
-    p.pounds = AskValue(s, 6, 10, "WEIGHT IN POUNDS ", Answer::kWeight);
-    p.inches = AskValue(s, 7, 10, "HEIGHT IN INCHES ", Answer::kHeight);
-    p.age = AskValue(s, 8, 10, "AGE IN YEARS ", Answer::kAge);
-    p.creatinine = AskValue(s, 9, 10, "MOST RECENT SERUM CREATININE (MG/DL) ", Answer::kCreatinine);
-  };
+  const std::vector<Field<Record>> fields = PatientFields();
+  FieldScreen<Record> screen;
+  screen.draw = [&] { PatientTitle(s); };
+  screen.fields = fields;
   screen.confirmRow = 11;
   screen.confirmText = "IS ABOVE CORRECT (Y OR N)";
-  screen.check = [&] { return Reassess(c); };
+  // The screen's input is the record itself: the check keeps what Assess worked out from it.
+  screen.check = [&c](const Record&) { return Reassess(c); };
   // The derived values are written over the confirmation: nothing of a long answer may stay.
-  BlankAnswer(s, AskConfirmedScreen(s, screen).confirmation);
+  BlankAnswer(s, AskFieldScreen(s, screen, c).confirmation);
   return Next::kDerivedValues;
 }
 
@@ -174,27 +187,32 @@ Next SteadyState(Session& s, Record& c) {
 
 Next LevelsScreen(Session& s, Record& c) {
   if (!c.typed.levels) c.typed.levels.emplace();
-  Levels& l = *c.typed.levels;
+  using L = Levels;
+  const auto typed = [](int row, std::string_view label, double L::*member, Answer answer) {
+    return NumberField<L>(row, 10, label, member, Refuse(answer));
+  };
+  const std::vector<Field<L>> fields = {
+      typed(5, "DOSE (MG) ", &L::dose, Answer::kDose),
+      typed(6, "DOSING INTERVAL (HOURS) ", &L::interval, Answer::kInterval),
+      typed(7, "INFUSION TIME (HOURS) ", &L::infusionHours, Answer::kInfusionHours),
+      typed(8, "PEAK LEVEL (MG/L) ", &L::peak, Answer::kPeak),
+      typed(9, "HOURS FROM END OF INFUSION TO PEAK ", &L::peakDelay, Answer::kPeakDelay),
+      typed(10, "TROUGH LEVEL (MG/L) ", &L::trough, Answer::kTrough),
+      typed(11, "HOURS FROM TROUGH TO NEXT DOSE ", &L::troughLead, Answer::kTroughLead),
+  };
   // Levels that give no kinetics are asked again, with the reason under the questions.
-  ConfirmedScreen screen;
+  FieldScreen<L> screen;
   screen.draw = [&] {
     Title(s);
     PrintLineAt(s, 3, 5, "ENTER THE DOSE NOW GIVEN AND TWO LEVELS AT STEADY STATE");
   };
-  screen.askQuestions = [&] {
-    l.dose = AskValue(s, 5, 10, "DOSE (MG) ", Answer::kDose);
-    l.interval = AskValue(s, 6, 10, "DOSING INTERVAL (HOURS) ", Answer::kInterval);
-    l.infusionHours = AskValue(s, 7, 10, "INFUSION TIME (HOURS) ", Answer::kInfusionHours);
-    l.peak = AskValue(s, 8, 10, "PEAK LEVEL (MG/L) ", Answer::kPeak);
-    l.peakDelay = AskValue(s, 9, 10, "HOURS FROM END OF INFUSION TO PEAK ", Answer::kPeakDelay);
-    l.trough = AskValue(s, 10, 10, "TROUGH LEVEL (MG/L) ", Answer::kTrough);
-    l.troughLead = AskValue(s, 11, 10, "HOURS FROM TROUGH TO NEXT DOSE ", Answer::kTroughLead);
-  };
+  screen.fields = fields;
   screen.confirmRow = 13;
   screen.confirmText = "IS ABOVE CORRECT (Y OR N)";
-  screen.check = [&] { return Reassess(c); };
+  // The levels typed are the record's own, so the check works out everything from them.
+  screen.check = [&c](const L&) { return Reassess(c); };
   // The kinetics are written over the confirmation.
-  BlankAnswer(s, AskConfirmedScreen(s, screen).confirmation);
+  BlankAnswer(s, AskFieldScreen(s, screen, *c.typed.levels).confirmation);
   const MeasuredKinetics& m = c.values.measured;
   const Kinetics& k = c.values.kinetics;
   LineAt(s, 13, 5, "TIME BETWEEN THE SAMPLES= " + HoursUnit(m.sampleGap));
@@ -274,17 +292,25 @@ Next RegimenScreen(Session& s, Record& c) {
   for (const TableRow& t : c.values.table) ShowTableRow(s, row++, t);
   LineAt(s, 11, 5, "LEVELS IN MG/L, AUC24 IN MG*H/L; * WITHIN 400 TO 600; ! ABOVE 4500 MG A DAY");
 
+  const std::vector<Field<Choice>> fields = {
+      NumberField<Choice>(12, 5, "ENTER DOSE (MG)= ", &Choice::dose, Refuse(Answer::kDose)),
+      NumberField<Choice>(13, 5, "ENTER DOSING INTERVAL (HOURS)= ", &Choice::interval,
+                          Refuse(Answer::kInterval)),
+      // Enter takes the infusion time the rule or the levels give, for the dose and interval
+      // just typed, so the question is worded as it is asked.
+      OwnField<Choice>([&c](Session& s, Choice& choice) {
+        const std::string usual = Hours(DefaultInfusionHours(c.typed, choice.dose, choice.interval));
+        choice.infusionHours =
+            AskTypedNumber(s, 14, 5, "ENTER INFUSION TIME (HOURS, ENTER FOR " + usual + ")= ", false,
+                           [](double v) { return v < 0 ? "INFUSION TIME MUST BE GREATER THAN ZERO" : ""; })
+                .value;
+      }),
+  };
   std::string problem;
   for (;;) {
-    const double dose = AskValue(s, 12, 5, "ENTER DOSE (MG)= ", Answer::kDose);
-    const double interval = AskValue(s, 13, 5, "ENTER DOSING INTERVAL (HOURS)= ", Answer::kInterval);
-    // Enter takes the infusion time the rule or the levels give.
-    const std::string usual = Hours(DefaultInfusionHours(c.typed, dose, interval));
-    const double hours =
-        AskTypedNumber(s, 14, 5, "ENTER INFUSION TIME (HOURS, ENTER FOR " + usual + ")= ", false,
-                       [](double v) { return v < 0 ? "INFUSION TIME MUST BE GREATER THAN ZERO" : ""; })
-            .value;
-    c.typed.choice = Choice{dose, interval, hours};
+    Choice choice;
+    AskFields(s, fields, choice);
+    c.typed.choice = choice;
     problem = Reassess(c);
     if (problem.empty()) break;
     // A regimen that cannot be given is asked again whole, the reason under it.

@@ -26,6 +26,7 @@
 // A field's target is a member pointer of the input or, for a member inside a member, a function
 // from the input to it.
 
+#include <cstddef>
 #include <functional>
 #include <initializer_list>
 #include <optional>
@@ -45,6 +46,7 @@ namespace dosing {
 
 enum class FieldKind {
   kNumber,  // a free-form number, asked again while its rule refuses it
+  kExactNumber,  // the same read in double with every digit typed, for a program computing in double
   kYesNo,   // Y, y, N or n, asked again until it is one of them; true for Y or y
   kSex,     // "SEX (M OR F) " until M, m, F or f; true for M or m
   kText,    // any text, kept as typed
@@ -68,6 +70,7 @@ struct Field {
   FieldKind kind = FieldKind::kNumber;
   bool questionMark = false;
   NumberCheck rule;     // a number's reason to be refused where it is typed; none takes any
+  TypedCheck exactRule;  // the same for an exact number
   int low = 0;          // a menu's range
   int high = 0;
   float divisor = 1;    // a number is kept as typed / divisor (minutes typed, hours kept)
@@ -80,11 +83,13 @@ struct Field {
   // choice's name in its place, the list blanked); none when empty.
   std::function<void(Session&)> before;
   std::function<void(Session&, const Input&)> after;
-  // The member it fills, by kind: number; yes/no and sex; text; menu.
+  // The member it fills, by kind: number; exact number; yes/no and sex; text; menu.
   std::function<float&(Input&)> number;
+  std::function<double&(Input&)> exact;
   std::function<bool&(Input&)> flag;
   std::function<std::string&(Input&)> text;
-  // A menu's answer into its member: the number itself, or the entry of a list it names.
+  // A menu's answer into its member: the number itself, or the entry of a list it names; a sex
+  // kept as a value of its own: 1 for male, 0 for female.
   std::function<void(Input&, int)> choose;
   std::function<void(Session&, Input&)> ask;  // kOwn
 
@@ -147,12 +152,23 @@ Field<Input> Placed(int row, int col, std::string_view label, FieldKind kind) {
 }
 }  // namespace field_detail
 
-template <class Input, class Target>
+// A number into a float member, or read exactly into a double one; the rule, when given, refuses
+// it where it is typed.
+template <class Input, class Target, class Rule = std::nullptr_t>
 Field<Input> NumberField(int row, int col, std::string_view label, Target target,
-                         NumberCheck rule = {}) {
-  Field<Input> f = field_detail::Placed<Input>(row, col, label, FieldKind::kNumber);
-  f.number = field_detail::Bind<float, Input>(target);
-  f.rule = std::move(rule);
+                         Rule rule = nullptr) {
+  using Member = std::remove_cvref_t<std::invoke_result_t<Target&, Input&>>;
+  constexpr bool exact = std::is_same_v<Member, double>;
+  constexpr bool ruled = !std::is_null_pointer_v<Rule>;
+  Field<Input> f = field_detail::Placed<Input>(row, col, label,
+                                               exact ? FieldKind::kExactNumber : FieldKind::kNumber);
+  if constexpr (exact) {
+    f.exact = field_detail::Bind<double, Input>(target);
+    if constexpr (ruled) f.exactRule = TypedCheck(std::move(rule));
+  } else {
+    f.number = field_detail::Bind<float, Input>(target);
+    if constexpr (ruled) f.rule = NumberCheck(std::move(rule));
+  }
   return f;
 }
 // Asked with its question mark, as every yes/no question of the programs is.
@@ -167,6 +183,15 @@ template <class Input, class Target>
 Field<Input> SexField(int row, int col, Target target) {
   Field<Input> f = field_detail::Placed<Input>(row, col, "SEX (M OR F) ", FieldKind::kSex);
   f.flag = field_detail::Bind<bool, Input>(target);
+  return f;
+}
+// The same into a member that names the sex by values of its own.
+template <class Input, class Value, class Target>
+Field<Input> SexField(int row, int col, Target target, Value male, Value female) {
+  Field<Input> f = field_detail::Placed<Input>(row, col, "SEX (M OR F) ", FieldKind::kSex);
+  f.choose = [member = field_detail::Bind<Value, Input>(target), male, female](Input& input, int isMale) {
+    member(input) = isMale ? male : female;
+  };
   return f;
 }
 template <class Input, class Target>
@@ -220,13 +245,22 @@ void AskField(Session& s, const Field<Input>& f, Input& input) {
       f.number(input) = f.divisor == 1 ? typed : typed / f.divisor;
       break;
     }
+    case FieldKind::kExactNumber:
+      f.exact(input) = AskTypedNumber(s, f.row, f.col, f.label, f.questionMark, f.exactRule).value;
+      break;
     case FieldKind::kYesNo:
       f.flag(input) =
           IsYes(AskTextUntil(s, f.row, f.col, f.label, f.questionMark, {"Y", "N", "y", "n"}));
       break;
-    case FieldKind::kSex:
-      f.flag(input) = IsMale(AskSex(s, f.row, f.col));
+    case FieldKind::kSex: {
+      const bool male = IsMale(AskSex(s, f.row, f.col));
+      if (f.flag) {
+        f.flag(input) = male;
+      } else {
+        f.choose(input, male ? 1 : 0);
+      }
       break;
+    }
     case FieldKind::kText:
       f.text(input) = AskTextAt(s, f.row, f.col, f.label, f.questionMark).text;
       break;

@@ -143,5 +143,42 @@ TEST(FieldTableTest, MenusNameTheirValuesAndANumberNotAskedCanTakeItsOwnValue) {
   EXPECT_EQ(RowAt(r.Last(), 4), Row("    OTHER"));
 }
 
+// A program that computes in double: the sex kept as a value of its own, a number kept with every
+// digit typed and refused where it is typed.
+enum class Sex { kMale, kFemale };
+struct Patient {
+  Sex sex = Sex::kMale;
+  double creatinine = 0;
+};
+Patient g_patient;
+
+void PatientScreen(Session& s) {
+  const std::vector<Field<Patient>> fields = {
+      SexField<Patient>(3, 5, &Patient::sex, Sex::kMale, Sex::kFemale),
+      NumberField<Patient>(4, 5, "CREATININE ", &Patient::creatinine,
+                           [](double v) { return v > 0 ? "" : "CREATININE MUST BE GREATER THAN ZERO"; })
+          .WithQuestionMark(),
+  };
+  FieldScreen<Patient> screen;
+  screen.draw = [&] { ShowTitle(s, 10, "PATIENT"); };
+  screen.fields = fields;
+  screen.confirmRow = 6;
+  screen.confirmText = "IS ABOVE CORRECT (Y OR N)";
+  g_patient = {};
+  AskFieldScreen(s, screen, g_patient);
+  WaitKey(s);
+}
+
+TEST(FieldTableTest, AnExactNumberKeepsEveryDigitAndASexItsOwnValue) {
+  auto r = RunSession(PatientScreen, "f\n0\n0.123456789012\ny\nk");
+  EXPECT_EQ(g_patient.sex, Sex::kFemale);
+  EXPECT_EQ(g_patient.creatinine, 0.123456789012);  // a float would keep 0.1234568
+  EXPECT_EQ(RowAt(r.Last(), 4), Row("    CREATININE ? 0.123456789012"));
+
+  RunSession(PatientScreen, "M\n2\ny\nk");
+  EXPECT_EQ(g_patient.sex, Sex::kMale);
+  EXPECT_EQ(g_patient.creatinine, 2);
+}
+
 }  // namespace
 }  // namespace dosing
