@@ -16,7 +16,6 @@ struct Timed {
 };
 
 struct BayesConsultation {
-  std::string dialysisAnswer;
   bool dialysis = false;
   Covariates covariates;
   TwoCompartment typical;
@@ -36,7 +35,6 @@ struct BayesConsultation {
   BayesRegimen current;
   BayesRegimen chosen;
   std::vector<std::string> cautions;  // those the chosen regimen raised
-  std::string infusionAnswer;
 };
 
 }  // namespace auc

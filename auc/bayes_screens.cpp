@@ -6,6 +6,7 @@
 #include <cmath>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "auc/bayes.h"
 #include "auc/figures.h"
@@ -14,6 +15,7 @@
 #include "core/frame/confirmed_screen.h"
 #include "core/terminal/console.h"
 #include "core/frame/dialogs.h"
+#include "core/frame/field_table.h"
 
 namespace auc {
 namespace {
@@ -80,28 +82,21 @@ double AskChecked(Session& s, int row, int col, std::string_view prompt, std::st
 
 void PatientScreen(Session& s, Record& c) {
   BayesConsultation& b = c.bayes;
-  ConfirmedScreen screen;
-  screen.draw = [&] {
-    Title(s);
-    PrintLineAt(s, 3, 5, "ENTER THE FOLLOWING PATIENT PARAMETERS");
-  };
-  screen.askQuestions = [&] {
-    c.typed.patient.sex = IsMale(AskSex(s, 5, 10)) ? Sex::kMale : Sex::kFemale;
-    c.typed.patient.pounds = AskValue(s, 6, 10, "WEIGHT IN POUNDS ", Answer::kWeight);
-    c.typed.patient.inches = AskValue(s, 7, 10, "HEIGHT IN INCHES ", Answer::kHeight);
-    c.typed.patient.age = AskValue(s, 8, 10, "AGE IN YEARS ", Answer::kAge);
-    c.typed.patient.creatinine = AskValue(s, 9, 10, "MOST RECENT SERUM CREATININE (MG/DL) ", Answer::kCreatinine);
-    b.dialysisAnswer = AskTextUntil(s, 10, 10, "ON INTERMITTENT HEMODIALYSIS (Y OR N)", true, {"Y", "y", "N", "n"});
-    b.dialysis = IsYes(b.dialysisAnswer);
-  };
+  std::vector<Field<Record>> fields = PatientFields();
+  fields.push_back(YesNoField<Record>(10, 10, "ON INTERMITTENT HEMODIALYSIS (Y OR N)",
+                                      [](Record& r) -> bool& { return r.bayes.dialysis; }));
+  FieldScreen<Record> screen;
+  screen.draw = [&] { PatientTitle(s); };
+  screen.fields = fields;
   screen.confirmRow = 12;
   screen.confirmText = "IS ABOVE CORRECT (Y OR N)";
-  screen.check = [&] {
-    const Outcome<BodyValues> body = MeasurePatient(c.typed.patient);
+  // The screen's input is the record itself: the check keeps the body values measured from it.
+  screen.check = [&c](const Record& r) {
+    const Outcome<BodyValues> body = MeasurePatient(r.typed.patient);
     if (!body.Refused()) c.values.body = body.values;
     return body.refusal;
   };
-  BlankAnswer(s, AskConfirmedScreen(s, screen).confirmation);
+  BlankAnswer(s, AskFieldScreen(s, screen, c).confirmation);
   b.covariates = ModelCovariates(kModel, c.typed.patient.sex == Sex::kMale, c.typed.patient.pounds, c.typed.patient.age,
                                  c.typed.patient.creatinine, b.dialysis);
   b.typical = Individual(kModel, b.covariates, {0, 0, 0});
@@ -117,29 +112,42 @@ void PatientScreen(Session& s, Record& c) {
 // The same doses on time: one dose, interval, infusion time, count and the first start.
 void RegularDoses(Session& s, Record& c) {
   BayesConsultation& b = c.bayes;
-  ConfirmedScreen screen;
+  using B = BayesConsultation;
+  const std::vector<Field<B>> regimen = {
+      NumberField<B>(5, 10, "DOSE (MG)", &B::regularMg, RefuseDoseMg).WithQuestionMark(),
+      NumberField<B>(6, 10, "DOSING INTERVAL (HOURS)", &B::regularInterval, RefuseIntervalHours)
+          .WithQuestionMark(),
+      NumberField<B>(7, 10, "INFUSION TIME (HOURS)", &B::regularHours, RefuseInfusionHours).WithQuestionMark(),
+      NumberField<B>(8, 10, "NUMBER OF DOSES GIVEN", &B::regularCount,
+                     [](double n) { return RefuseRegular(1, 1, 1, n); })
+          .WithQuestionMark(),
+  };
+  const std::vector<Field<B>> fields = {
+      // Each of the four may be right alone and the four still give no regimen: then they are
+      // asked again together, the reason under them.
+      OwnField<B>([&regimen](Session& s, B& b) {
+        for (;;) {
+          AskFields(s, regimen, b);
+          const std::string refusal = RefuseRegular(b.regularMg, b.regularInterval, b.regularHours, b.regularCount);
+          if (refusal.empty()) return;
+          for (int row = 5; row <= 8; ++row) Blank(s, row, 10, 70);
+          ShowRefusal(s, refusal);
+        }
+      }),
+      // No dose given has no start.
+      OwnField<B>([](Session& s, B& b) {
+        b.firstClock = b.regularCount > 0 ? AskClock(s, 9, 10, "FIRST DOSE STARTED ON DAY 1 AT (HH:MM)") : 0;
+      }),
+  };
+  FieldScreen<B> screen;
   screen.draw = [&] {
     Title(s);
     LineAt(s, 3, 5, "WERE ALL DOSES THE SAME AND GIVEN ON TIME (Y OR N)? " + b.regularAnswer);
   };
-  screen.askQuestions = [&] {
-    for (;;) {
-      b.regularMg = AskChecked(s, 5, 10, "DOSE (MG)", RefuseDoseMg);
-      b.regularInterval = AskChecked(s, 6, 10, "DOSING INTERVAL (HOURS)", RefuseIntervalHours);
-      b.regularHours = AskChecked(s, 7, 10, "INFUSION TIME (HOURS)", RefuseInfusionHours);
-      b.regularCount = AskTypedNumber(s, 8, 10, "NUMBER OF DOSES GIVEN", true, [](double n) {
-                         return RefuseRegular(1, 1, 1, n);
-                       }).value;
-      const std::string refusal = RefuseRegular(b.regularMg, b.regularInterval, b.regularHours, b.regularCount);
-      if (refusal.empty()) break;
-      for (int row = 5; row <= 8; ++row) Blank(s, row, 10, 70);
-      ShowRefusal(s, refusal);
-    }
-    b.firstClock = b.regularCount > 0 ? AskClock(s, 9, 10, "FIRST DOSE STARTED ON DAY 1 AT (HH:MM)") : 0;
-  };
+  screen.fields = fields;
   screen.confirmRow = 11;
   screen.confirmText = "IS ABOVE CORRECT (Y OR N)";
-  AskConfirmedScreen(s, screen);
+  AskFieldScreen(s, screen, b);
   b.doses = auc::RegularDoses(b.regularMg, b.regularInterval, b.regularHours, static_cast<int>(b.regularCount),
                               b.firstClock);
   b.doseTimes.clear();
@@ -332,7 +340,6 @@ double AskInfusion(Session& s, Record& c, double mg, double interval) {
   const std::string prompt = "ENTER INFUSION TIME (HOURS, ENTER FOR " + Hours(usual) + ")= ";
   for (;;) {
     const PlacedAnswer answer = AskTextAt(s, 13, 5, prompt, false);
-    c.bayes.infusionAnswer = answer.text;
     const std::string text = Trimmed(answer.text);
     if (text.empty()) return usual;
     double value = 0;
