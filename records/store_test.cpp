@@ -406,7 +406,7 @@ std::pair<int, long> RunMeasured(const std::vector<std::string>& args) {
   const std::string tool = std::string(DOSING_SUITE_BUILD_DIR) + "/dosing-records";
   const pid_t pid = fork();
   if (pid == 0) {
-    std::freopen("/dev/null", "w", stdout);
+    if (std::freopen("/dev/null", "w", stdout) == nullptr) _exit(127);
     std::vector<char*> argv{const_cast<char*>(tool.c_str())};
     for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
     argv.push_back(nullptr);
@@ -433,8 +433,16 @@ TEST_P(StoreTest, ListAndExportOfALargeStoreTakeLittleMemory) {
   for (const auto& args : {std::vector<std::string>{"export", "--csv"}, {"list", "--all"}}) {
     const auto [status, peakKb] = RunMeasured(args);
     EXPECT_EQ(status, 0) << args[0];
+#if defined(__SANITIZE_ADDRESS__)
+    // AddressSanitizer holds freed memory back to catch a use after it is freed, so the tool grows
+    // by design there; the build as shipped keeps the memory bound.
+    continue;
+#endif
     EXPECT_LT(peakKb, 20'000) << args[0] << ": " << peakKb << " kB";
   }
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "built with AddressSanitizer: the memory bound is not measured";
+#endif
 }
 
 // Each filter is served by its index: the statement holds only the conditions of the filters
@@ -489,7 +497,7 @@ TEST_P(StoreTest, SixteenRecordingAtOnceOnANewStoreKeepEveryReport) {
       if (pid == 0) {
         const int input = open(fifo.c_str(), O_RDONLY);
         dup2(input, 0);
-        std::freopen("/dev/null", "w", stdout);
+        if (std::freopen("/dev/null", "w", stdout) == nullptr) _exit(127);
         execl(tool.c_str(), tool.c_str(), "record", static_cast<char*>(nullptr));
         _exit(127);
       }
