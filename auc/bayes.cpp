@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 
 #include "auc/kinetics.h"
 #include "auc/minimiser.h"
@@ -241,15 +242,139 @@ std::vector<BayesRow> BayesTable(const Estimate& e, double target) {
     double mg = Rounded(target * e.individual.cl * interval / 24 / 250, 0) * 250;
     if (mg < 250) mg = 250;
     BayesRow row;
-    row.regimen = ProjectOnEstimate(e, mg, interval, InfusionHoursFor(mg));
-    if (Rounded(mg * 24 / interval, 0) > kDailyDoseLimit) {
-      row.mark = RowMark::kAboveDailyLimit;
-    } else if (BandOf(row.regimen.auc24) == AucBand::kWithin) {
-      row.mark = RowMark::kStar;
+    row.regimen.mg = mg;
+    row.regimen.interval = interval;
+    row.regimen.hours = InfusionHoursFor(mg);
+    row.aboveMaxDose = mg > kMaxDoseMg;
+    row.fits = !row.aboveMaxDose && row.regimen.hours <= interval;
+    if (!row.fits) {
+      rows.push_back(row);
+      continue;
     }
+    row.regimen = ProjectOnEstimate(e, mg, interval, row.regimen.hours);
+    row.mark = MarkOf(mg, interval, row.regimen.auc24);
     rows.push_back(row);
   }
   return rows;
+}
+
+bool ParseClock(std::string_view text, double* hours) {
+  std::string digits;
+  const auto colon = text.find(':');
+  if (colon != std::string_view::npos) {
+    if (colon < 1 || colon > 2 || text.size() != colon + 3) return false;
+    digits = std::string(text.substr(0, colon)) + std::string(text.substr(colon + 1));
+  } else {
+    if (text.size() < 3 || text.size() > 4) return false;
+    digits = std::string(text);
+  }
+  for (char ch : digits) {
+    if (ch < '0' || ch > '9') return false;
+  }
+  const int value = std::stoi(digits);
+  const int hh = value / 100, mm = value % 100;
+  if (hh > 23 || mm > 59) return false;
+  *hours = hh + mm / 60.0;
+  return true;
+}
+
+std::string ClockText(double hours) {
+  const long minutes = std::lround(hours * 60);
+  const long hh = minutes / 60 % 24, mm = minutes % 60;
+  char text[8];
+  std::snprintf(text, sizeof text, "%02ld:%02ld", hh, mm);
+  return text;
+}
+
+std::string RefuseDay(double day) {
+  if (!(day >= 1 && day <= kMaxDay) || day != std::floor(day)) return "DAY MUST BE A WHOLE NUMBER FROM 1 TO 60";
+  return "";
+}
+
+std::string RefuseDoseMg(double mg) {
+  if (!(mg > 0)) return "THE DOSE MUST BE GREATER THAN ZERO";
+  if (mg > kMaxDoseMg) return "A DOSE ABOVE 10000 MG IS NOT TAKEN";
+  return "";
+}
+
+std::string RefuseInfusionHours(double hours) {
+  if (!(hours > 0)) return "THE INFUSION TIME MUST BE GREATER THAN ZERO";
+  // A few minutes is a push, not an infusion; far less would make its rate overflow the figures.
+  if (hours < kMinInfusionHours) return "AN INFUSION SHORTER THAN 0.1 HOUR IS NOT TAKEN";
+  if (hours > kMaxInfusionHours) return "AN INFUSION LONGER THAN 48 HOURS IS NOT TAKEN";
+  return "";
+}
+
+std::string RefuseIntervalHours(double hours) {
+  if (!(hours > 0)) return "THE DOSING INTERVAL MUST BE GREATER THAN ZERO";
+  if (hours > kMaxIntervalHours) return "A DOSING INTERVAL ABOVE 168 HOURS IS NOT TAKEN";
+  return "";
+}
+
+std::string RefuseLevelMgPerL(double mgPerL) {
+  if (!(mgPerL > 0)) return "THE LEVEL MUST BE GREATER THAN ZERO";
+  if (mgPerL > kMaxLevel) return "A LEVEL ABOVE 500 MG/L IS NOT TAKEN";
+  return "";
+}
+
+std::string RefuseDose(const std::vector<Infusion>& before, const Infusion& dose) {
+  const std::string n = std::to_string(before.size() + 1), previous = std::to_string(before.size());
+  for (const std::string& typed : {RefuseDoseMg(dose.mg), RefuseInfusionHours(dose.hours)}) {
+    if (!typed.empty()) return typed;
+  }
+  if (before.empty()) return "";
+  const Infusion& last = before.back();
+  if (dose.start < last.start) return "DOSE " + n + " IS BEFORE DOSE " + previous;
+  if (last.start + last.hours > dose.start) return "THE INFUSION OF DOSE " + previous + " OVERLAPS DOSE " + n;
+  return "";
+}
+
+std::string RefuseRegular(double mg, double interval, double hours, double count) {
+  for (const std::string& typed : {RefuseDoseMg(mg), RefuseIntervalHours(interval), RefuseInfusionHours(hours)}) {
+    if (!typed.empty()) return typed;
+  }
+  if (!(count >= 0 && count <= kMaxRegularDoses) || count != std::floor(count)) {
+    return "THE NUMBER OF DOSES MUST BE A WHOLE NUMBER FROM 0 TO 100";
+  }
+  if (hours > interval) return "THE INFUSION OVERLAPS THE NEXT DOSE";
+  return "";
+}
+
+std::vector<Infusion> RegularDoses(double mg, double interval, double hours, int count, double firstStart) {
+  std::vector<Infusion> doses;
+  for (int i = 0; i < count; ++i) doses.push_back({firstStart + i * interval, mg, hours});
+  return doses;
+}
+
+std::string RefuseLevel(const std::vector<Infusion>& doses, const std::vector<Sample>& before,
+                        const Sample& level) {
+  const std::string n = std::to_string(before.size() + 1);
+  const std::string typed = RefuseLevelMgPerL(level.mgPerL);
+  if (!typed.empty()) return typed;
+  if (doses.empty() || level.time < doses.front().start) return "LEVEL " + n + " IS BEFORE THE FIRST DOSE";
+  for (std::size_t i = 0; i < before.size(); ++i) {
+    if (before[i].time == level.time) return "LEVEL " + n + " IS AT THE SAME TIME AS LEVEL " + std::to_string(i + 1);
+  }
+  return "";
+}
+
+bool DrawnDuringInfusion(const std::vector<Infusion>& doses, double time) {
+  for (const Infusion& d : doses) {
+    if (time > d.start && time < d.start + d.hours) return true;
+  }
+  return false;
+}
+
+bool CurrentRegimen(const std::vector<Infusion>& doses, double typedInterval, Infusion* last, double* interval) {
+  if (doses.empty()) return false;
+  *last = doses.back();
+  if (typedInterval > 0) {
+    *interval = typedInterval;
+    return true;
+  }
+  if (doses.size() < 2) return false;
+  *interval = doses.back().start - doses[doses.size() - 2].start;
+  return *interval > 0;
 }
 
 std::string Significant(double value, int digits) {

@@ -4,6 +4,7 @@
 
 #include <array>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "auc/kinetics.h"
@@ -109,11 +110,62 @@ BayesRegimen ProjectOnEstimate(const Estimate& e, double mg, double interval, do
 struct BayesRow {
   BayesRegimen regimen;
   RowMark mark = RowMark::kNone;
+  // Above the largest dose taken (a target far outside the band) nothing is projected; an infusion
+  // longer than its interval has no intermittent steady state.
+  bool aboveMaxDose = false;
+  bool fits = true;
 };
 
 // The table for 8, 12, 24, 36 and 48 h: the dose to the target to the nearest 250 mg (at least
 // 250), infused at 1 g an hour at most in whole half hours (at least 1 h).
 std::vector<BayesRow> BayesTable(const Estimate& e, double target);
+
+// ---- The doses and levels as typed: days from 1 (the first dose's day) and clock times.
+
+// A clock time "HH:MM" or "HHMM" (also "H:MM", "HMM"), 00:00 to 23:59, in hours; false for
+// anything else.
+bool ParseClock(std::string_view text, double* hours);
+// "08:00" for 8 h.
+std::string ClockText(double hours);
+// Hours from midnight before day 1.
+inline double OnClock(int day, double clockHours) { return (day - 1) * 24 + clockHours; }
+inline constexpr int kMaxDay = 60;
+inline constexpr int kMaxListedDoses = 14;
+inline constexpr int kMaxLevels = 6;
+inline constexpr int kMaxRegularDoses = 100;
+// What no vancomycin dose, infusion, interval or level reaches: a larger figure is a slip of the
+// keys, and would not fit its column.
+inline constexpr double kMaxDoseMg = 10000;
+inline constexpr double kMinInfusionHours = 0.1;
+inline constexpr double kMaxInfusionHours = 48;
+inline constexpr double kMaxIntervalHours = 168;
+inline constexpr double kMaxLevel = 500;
+
+// Why a typed dose (mg), infusion time, interval (h) or level (mg/L) cannot be used, or an empty
+// text.
+std::string RefuseDoseMg(double mg);
+std::string RefuseInfusionHours(double hours);
+std::string RefuseIntervalHours(double hours);
+std::string RefuseLevelMgPerL(double mgPerL);
+
+// Why a typed day cannot be used ("DAY MUST BE A WHOLE NUMBER FROM 1 TO 60"), or an empty text.
+std::string RefuseDay(double day);
+// Why dose n (from 1) cannot follow the doses before it, or an empty text.
+std::string RefuseDose(const std::vector<Infusion>& before, const Infusion& dose);
+// The same doses every interval from firstStart; refused when an infusion would overlap the next.
+std::string RefuseRegular(double mg, double interval, double hours, double count);
+std::vector<Infusion> RegularDoses(double mg, double interval, double hours, int count, double firstStart);
+// Why level n (from 1) cannot be taken after the levels before it, or an empty text.
+std::string RefuseLevel(const std::vector<Infusion>& doses, const std::vector<Sample>& before,
+                        const Sample& level);
+// Whether a level was drawn while a dose ran (after its start, before its end).
+bool DrawnDuringInfusion(const std::vector<Infusion>& doses, double time);
+
+// The regimen now given: the last dose over its infusion time, every `interval` hours (the one
+// typed for same doses on time, else the time since the dose before it); false with fewer than two
+// doses and no interval typed.
+bool CurrentRegimen(const std::vector<Infusion>& doses, double typedInterval, Infusion* last,
+                    double* interval);
 
 // A value to this many significant figures, as clearances and volumes are shown ("0.905", "1.30",
 // "63.7"); at 10^digits and above, whole.

@@ -160,6 +160,42 @@ TEST(BayesFormattingTest, SignificantFigures) {
   for (const auto& c : cases) EXPECT_EQ(Significant(c.value, 3), c.shown) << c.value;
 }
 
+TEST(BayesEntryTest, ClockTimes) {
+  const struct {
+    const char* typed;
+    double hours;  // below zero: refused
+  } cases[] = {{"08:00", 8}, {"0800", 8}, {"8:00", 8}, {"730", 7.5}, {"23:59", 23 + 59 / 60.0}, {"00:00", 0},
+               {"24:00", -1}, {"12:60", -1}, {"8", -1}, {"8:0", -1}, {"08:00:00", -1}, {"ab:cd", -1},
+               {"", -1}, {"-1:00", -1}, {"12345", -1}};
+  for (const auto& c : cases) {
+    double hours = -1;
+    const bool taken = ParseClock(c.typed, &hours);
+    EXPECT_EQ(taken, c.hours >= 0) << c.typed;
+    if (taken) {
+      EXPECT_DOUBLE_EQ(hours, c.hours) << c.typed;
+    }
+  }
+  EXPECT_EQ(ClockText(7.5), "07:30");
+  EXPECT_EQ(ClockText(23 + 59 / 60.0), "23:59");
+}
+
+TEST(BayesEntryTest, CurrentRegimenAndLevelsDuringAnInfusion) {
+  Infusion last;
+  double interval = 0;
+  EXPECT_FALSE(CurrentRegimen({}, 12, &last, &interval));
+  EXPECT_FALSE(CurrentRegimen({{8, 1000, 1}}, 0, &last, &interval));
+  ASSERT_TRUE(CurrentRegimen({{8, 1000, 1}}, 12, &last, &interval));
+  EXPECT_EQ(interval, 12);
+  ASSERT_TRUE(CurrentRegimen({{8, 2000, 2}, {56, 1000, 1}}, 0, &last, &interval));
+  EXPECT_EQ(interval, 48);
+  EXPECT_EQ(last.mg, 1000);
+  // Drawn at the start or the end of an infusion is not during it.
+  const std::vector<Infusion> doses = {{8, 1000, 1.5}};
+  EXPECT_FALSE(DrawnDuringInfusion(doses, 8));
+  EXPECT_TRUE(DrawnDuringInfusion(doses, 9));
+  EXPECT_FALSE(DrawnDuringInfusion(doses, 9.5));
+}
+
 // ---- A second, independent check: the model's equations stepped finely (classical Runge-Kutta),
 // with the area as a third state, for the same patient and doses.
 
@@ -411,6 +447,26 @@ TEST(BayesTableTest, StarOnlyWithinTheBandAndAtMost4500MgADay) {
     for (const BayesRow& row : BayesTable(e, c.target)) marks += Mark(row.mark);
     EXPECT_EQ(marks, c.marks) << c.cl << " " << c.target;
   }
+  // A target far outside the band: rows whose infusion outlasts the interval or whose dose is above
+  // any dose taken are not projected.
+  Estimate e;
+  e.individual = {4, 60, 40, 6.5};
+  const std::vector<BayesRow> rows = BayesTable(e, 5000);
+  ASSERT_EQ(rows.size(), 5u);
+  EXPECT_EQ(rows[0].regimen.mg, 6750);  // 8 h: 7 h of infusion, fits
+  EXPECT_TRUE(rows[0].fits);
+  EXPECT_GT(rows[0].regimen.peak, 0);
+  EXPECT_EQ(rows[1].regimen.mg, 10000);  // 12 h: 10 h of infusion, fits, the largest dose taken
+  EXPECT_TRUE(rows[1].fits);
+  EXPECT_TRUE(rows[2].aboveMaxDose);  // 24 h: 20000 mg
+  EXPECT_FALSE(rows[2].fits);
+  EXPECT_EQ(rows[2].regimen.peak, 0);
+  e.individual.cl = 20;
+  const BayesRow tooLong = BayesTable(e, 1275)[0];  // 8500 mg over 8.5 h every 8 h
+  EXPECT_EQ(tooLong.regimen.mg, 8500);
+  EXPECT_FALSE(tooLong.aboveMaxDose);
+  EXPECT_FALSE(tooLong.fits);
+  EXPECT_EQ(tooLong.regimen.peak, 0);
 }
 
 // What bench/run measures, bounded here loosely so a slip into seconds is caught by the quick tests.

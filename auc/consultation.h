@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "auc/bayes_consultation.h"
 #include "auc/kinetics.h"
 #include "core/frame/report.h"
 
@@ -13,6 +14,8 @@ namespace auc {
 struct AucConsultation {
   Typed typed;
   Assessment values;
+  // The Bayesian estimate: the dosing history, the levels, the estimate and its regimens
+  BayesConsultation bayes;
 
   // The answers the screens keep while they ask
   std::string yesNoAnswer;

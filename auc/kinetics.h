@@ -13,7 +13,7 @@ namespace auc {
 enum class Sex { kMale, kFemale };
 
 // The calculations of the main menu.
-enum class Method { kNone, kPopulation, kLevels };
+enum class Method { kNone, kPopulation, kLevels, kBayesian };
 
 // The patient as typed.
 struct Patient {
@@ -249,7 +249,7 @@ inline constexpr const char* kClearanceCeilingLine = "CREATININE CLEARANCE ABOVE
 inline constexpr const char* kSteadyStateQuestion =
     "IS THE PATIENT AT STEADY STATE (4TH DOSE OR LATER, SAME REGIMEN) (Y OR N)";
 inline constexpr const char* kBeforeSteadyState =
-    "LEVELS BEFORE STEADY STATE NEED THE BAYESIAN ESTIMATE";
+    "LEVELS BEFORE STEADY STATE NEED THE BAYESIAN ESTIMATE (OPTION 3)";
 // The guideline draws the peak 1 to 2 hours after the infusion's end, once distribution is over.
 inline constexpr const char* kEarlyPeakCaution =
     "A PEAK WITHIN 1 HOUR OF THE INFUSION'S END OVERSTATES THE AUC";

@@ -9,10 +9,14 @@ set(PROGRAM_CONSULTATION
   [[ 2000\nN\n1000\n12\n\n\n]]
   [[2\nDOE\nJOHN\n12345\n401\nSMITH\nY\n N\n]])
 set(PROGRAM_AGAIN [[4\n]])
-set(PROGRAM_LEAVE [[3\n]])
+set(PROGRAM_LEAVE [[4\n]])
 set(PROGRAM_CASES
   qualification/aucdose-population-initial-regimen.case
   qualification/aucdose-adjustment-from-two-levels.case
-  qualification/aucdose-adjusted-weight-daily-dose-caution.case)
-set(PROGRAM_FUZZ_SEEDS fuzz-seeds/paths)
+  qualification/aucdose-adjusted-weight-daily-dose-caution.case
+  qualification/aucdose-bayesian-trough-at-steady-state.case
+  qualification/aucdose-bayesian-two-levels-after-the-first-dose.case
+  qualification/aucdose-bayesian-haemodialysis.case
+  qualification/aucdose-bayesian-no-level-yet.case)
+set(PROGRAM_FUZZ_SEEDS fuzz-seeds/paths fuzz-seeds/bayesian)
 set(PROGRAM_MAN_SCREENS screens.man)

@@ -9,6 +9,7 @@
 #include "auc/flow.h"
 #include "auc/kinetics.h"
 #include "auc/report.h"
+#include "auc/screen_parts.h"
 #include "core/frame/confirmed_screen.h"
 #include "core/terminal/console.h"
 #include "core/frame/dialogs.h"
@@ -31,23 +32,30 @@ enum class Next {
   kSteadyState,
   kLevels,
   kRegimen,
+  kBayesian,
+  kBayesRegimen,
   kOptions,
   kReport,
 };
 
-constexpr int kTitleColumn = 26;
-constexpr const char* kTitle = "VANCOMYCIN AUC DOSING PROGRAM";
+}  // namespace
 
 void Title(Session& s) { ShowTitle(s, kTitleColumn, kTitle); }
+
+namespace {
 
 // A typed number refused where it is typed, for the reason the formulas give.
 TypedCheck Refuse(Answer answer) {
   return [answer](double value) { return RefuseTyped(answer, value); };
 }
 
+}  // namespace
+
 double AskValue(Session& s, int row, int col, std::string_view prompt, Answer answer) {
   return AskTypedNumber(s, row, col, prompt, false, Refuse(answer)).value;
 }
+
+namespace {
 
 void LineAt(Session& s, int row, int col, const std::string& text) { PrintLineAt(s, row, col, text); }
 
@@ -65,14 +73,15 @@ Next MainMenu(Session& s, Record& c) {
   static constexpr MenuEntry kMenu[] = {
       {8, 20, " 1.  INITIAL REGIMEN FROM POPULATION KINETICS"},
       {10, 20, " 2.  ADJUST FROM A PEAK AND A TROUGH LEVEL"},
-      {12, 20, " 3.  RETURN TO MAIN MENU"},
+      {12, 20, " 3.  BAYESIAN ESTIMATE FROM THE DOSES GIVEN AND LEVELS"},
+      {14, 20, " 4.  RETURN TO MAIN MENU"},
   };
   DrawMenu(s, kMenu);
   PrintLineAt(s, 23, 25, MakerNotice(s));
-  const int choice = AskChoice(s, 20, 25, " ENTER NUMBER OF OPTION", true, 1, 3);
+  const int choice = AskChoice(s, 20, 25, " ENTER NUMBER OF OPTION", true, 1, 4);
   // The menu stays on the screen while TRIAGE starts.
-  if (choice == 3) ChainProgram("TRIAGE");
-  c.typed.method = choice == 1 ? Method::kPopulation : Method::kLevels;
+  if (choice == 4) ChainProgram("TRIAGE");
+  c.typed.method = choice == 1 ? Method::kPopulation : choice == 2 ? Method::kLevels : Method::kBayesian;
   return Next::kPatientEntry;
 }
 
@@ -206,6 +215,8 @@ Next LevelsScreen(Session& s, Record& c) {
   return Next::kRegimen;
 }
 
+}  // namespace
+
 // The target on rows 2 and 3: shown as set, and changed only when the answer is not N or n, the
 // way the other programs offer their targets. A target outside 400 to 600 is taken with a caution
 // that stays on row 3.
@@ -229,11 +240,7 @@ void AskTarget(Session& s, Record& c) {
   LineAt(s, 2, 5, setAt + AsTyped(c.typed.target) + " MG*H/L");
 }
 
-// A number right-aligned in a field of the given width, so a column's digits stand one under
-// another.
-std::string Right(const std::string& text, size_t width) {
-  return text.size() >= width ? text : std::string(width - text.size(), ' ') + text;
-}
+namespace {
 
 // One row of the table: the interval, the dose for the target, its infusion time and levels; a
 // star where the AUC24 lies within 400 to 600 at no more than 4500 mg a day, "!" above 4500 mg a
@@ -323,7 +330,7 @@ Next Options(Session& s, Record& c) {
   DrawMenu(s, kOptions);
   c.optionChoice = AskChoice(s, 18, 20, "", true, 1, 4);
   switch (c.optionChoice) {
-    case 1: return Next::kRegimen;
+    case 1: return c.typed.method == Method::kBayesian ? Next::kBayesRegimen : Next::kRegimen;
     case 2: return Next::kReport;
     case 3: {
       // The same calculation for the next patient, from an empty record.
@@ -338,7 +345,9 @@ Next Options(Session& s, Record& c) {
 
 Next Report(Session& s, Record& c) {
   AskReportIdentity(s, kTitleColumn, kTitle, c.identity, c.yesNoAnswer);
-  levels::PrintWithReprint(s, [&s, &c] { PrintReport(s, c); }, c.reprintAnswer);
+  levels::PrintWithReprint(
+      s, [&s, &c] { c.typed.method == Method::kBayesian ? PrintBayesReport(s, c) : PrintReport(s, c); },
+      c.reprintAnswer);
   return Next::kOptions;
 }
 
@@ -350,7 +359,14 @@ void Run(Session& s) {
   for (;;) {
     switch (next) {
       case Next::kMainMenu: next = MainMenu(s, c); break;
-      case Next::kPatientEntry: next = PatientEntry(s, c); break;
+      case Next::kPatientEntry:
+        next = c.typed.method == Method::kBayesian ? Next::kBayesian : PatientEntry(s, c);
+        break;
+      case Next::kBayesian: next = RunBayesian(s, c) ? Next::kBayesRegimen : Next::kMainMenu; break;
+      case Next::kBayesRegimen:
+        BayesRegimenScreen(s, c);
+        next = Next::kOptions;
+        break;
       case Next::kDerivedValues: next = DerivedValues(s, c); break;
       case Next::kPopulation: next = Population(s, c); break;
       case Next::kSteadyState: next = SteadyState(s, c); break;

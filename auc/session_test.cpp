@@ -65,26 +65,27 @@ Snapshot OptionsScreen(const SessionResult& r) {
 }
 
 TEST(AucdoseSessionTest, MainMenuAndTriage) {
-  const auto r = Auc("0\n4\n2.5\n3\n");
+  const auto r = Auc("0\n5\n2.5\n4\n");
   ASSERT_EQ(r.screens.size(), 5u);
   const Snapshot& menu = r.screens[0];
   EXPECT_EQ(RowAt(menu, 1), kTitle);
   EXPECT_EQ(RowAt(menu, 8), Row(Pad("", 20) + " 1.  INITIAL REGIMEN FROM POPULATION KINETICS"));
   EXPECT_EQ(RowAt(menu, 10), Row(Pad("", 20) + " 2.  ADJUST FROM A PEAK AND A TROUGH LEVEL"));
-  EXPECT_EQ(RowAt(menu, 12), Row(Pad("", 20) + " 3.  RETURN TO MAIN MENU"));
+  EXPECT_EQ(RowAt(menu, 12), Row(Pad("", 20) + " 3.  BAYESIAN ESTIMATE FROM THE DOSES GIVEN AND LEVELS"));
+  EXPECT_EQ(RowAt(menu, 14), Row(Pad("", 20) + " 4.  RETURN TO MAIN MENU"));
   EXPECT_EQ(RowAt(menu, 20), Row(Pad("", 25) + " ENTER NUMBER OF OPTION? "));
   EXPECT_NE(TextAt(menu, 23, 25, 1), " ");
-  // 0, 4 and 2.5 name no entry: asked again in place, the old answer blanked.
+  // 0, 5 and 2.5 name no entry: asked again in place, the old answer blanked.
   for (size_t i = 1; i <= 3; ++i) {
     EXPECT_EQ(RowAt(r.screens[i], 20), Row(Pad("", 25) + " ENTER NUMBER OF OPTION? ")) << i;
   }
   EXPECT_EQ(r.chainTo, "TRIAGE");
-  EXPECT_EQ(TextAt(r.Last(), 20, 25, 26), " ENTER NUMBER OF OPTION? 3");
+  EXPECT_EQ(TextAt(r.Last(), 20, 25, 26), " ENTER NUMBER OF OPTION? 4");
 }
 
 TEST(AucdoseSessionTest, ManOnPopulationValuesOnScreenAndOnPaper) {
   const auto r = Auc("1\n" + kMan + "2000\nN\n1000\n12\n\nTROUGH BEFORE THE 4TH DOSE\n2\n" +
-                     kIdentity + "N\n4\n3\n");
+                     kIdentity + "N\n4\n4\n");
   EXPECT_EQ(r.chainTo, "TRIAGE");
 
   const Snapshot derived = FindScreen(r, 18, "Press any key");
@@ -188,7 +189,7 @@ TEST(AucdoseSessionTest, ManOnPopulationValuesOnScreenAndOnPaper) {
 }
 
 TEST(AucdoseSessionTest, TwoLevelsOnScreenAndOnPaper) {
-  const auto r = Auc("2\n" + kMan + "Y\n" + kLevels + "N\n1000\n12\n\n\n2\n" + kIdentity + "N\n4\n3\n");
+  const auto r = Auc("2\n" + kMan + "Y\n" + kLevels + "N\n1000\n12\n\n\n2\n" + kIdentity + "N\n4\n4\n");
   const Snapshot levels = FindScreen(r, 21, "Press any key");
   ASSERT_FALSE(levels.empty());
   EXPECT_EQ(RowAt(levels, 3), Row("    ENTER THE DOSE NOW GIVEN AND TWO LEVELS AT STEADY STATE"));
@@ -229,7 +230,7 @@ TEST(AucdoseSessionTest, TwoLevelsOnScreenAndOnPaper) {
 }
 
 TEST(AucdoseSessionTest, ObeseWomanAndTheDailyDoseCaution) {
-  const auto r = Auc("1\n" + kWoman + "3000\nN\n5000\n24\n\n\n2\n" + kIdentity + "N\n4\n3\n");
+  const auto r = Auc("1\n" + kWoman + "3000\nN\n5000\n24\n\n\n2\n" + kIdentity + "N\n4\n4\n");
   const Snapshot derived = FindScreen(r, 18, "Press any key");
   ASSERT_FALSE(derived.empty());
   EXPECT_EQ(RowAt(derived, 11), Row("    ACTUAL BODY WEIGHT= 136.4 KG"));
@@ -268,7 +269,7 @@ TEST(AucdoseSessionTest, ALoadingDoseAboveTheUsualIsTakenWithACaution) {
   for (const auto& c : cases) {
     const bool caution = !c.caution.empty();
     const auto r = Auc("1\n" + kMan + c.loading + "\n" + (caution ? " " : "") + "N\n1000\n12\n\n\n2\n" +
-                       kIdentity + "N\n4\n3\n");
+                       kIdentity + "N\n4\n4\n");
     // The caution stands under the answer until a key is pressed.
     const Snapshot population = FindScreen(r, 11, "    LOADING DOSE TO GIVE (MG, 0 FOR NONE)= " + c.loading);
     EXPECT_EQ(population.empty(), !caution) << c.loading;
@@ -292,19 +293,19 @@ TEST(AucdoseSessionTest, LevelsOnlyAtSteadyStateAndAnEarlyPeakIsCautioned) {
             Row("    IS THE PATIENT AT STEADY STATE (4TH DOSE OR LATER, SAME REGIMEN) (Y OR N)"));
   const Snapshot notYet = FindScreen(before, 5, "    LEVELS BEFORE");
   ASSERT_FALSE(notYet.empty());
-  EXPECT_EQ(RowAt(notYet, 5), Row("    LEVELS BEFORE STEADY STATE NEED THE BAYESIAN ESTIMATE"));
+  EXPECT_EQ(RowAt(notYet, 5), Row("    LEVELS BEFORE STEADY STATE NEED THE BAYESIAN ESTIMATE (OPTION 3)"));
   EXPECT_EQ(TextAt(before.Last(), 20, 25, 23), " ENTER NUMBER OF OPTION");
 
   // A peak drawn half an hour after the infusion's end is taken, with the caution.
   const auto r = Auc("2\n" + kMan + "y\n1000\n12\n1\n30\n0.5\n12\n0.5\nY\n N\n1000\n12\n\n\n2\n" +
-                     kIdentity + "N\n4\n3\n");
+                     kIdentity + "N\n4\n4\n");
   const Snapshot levels = FindScreen(r, 21, "Press any key");
   ASSERT_FALSE(levels.empty());
   const std::string caution = "CAUTION: A PEAK WITHIN 1 HOUR OF THE INFUSION'S END OVERSTATES THE AUC";
   EXPECT_EQ(RowAt(levels, 20), Row("    " + caution));
   EXPECT_NE(r.printed.find("\r\n              " + caution + "\r\n"), std::string::npos);
   // At 1 hour, none.
-  const auto late = Auc("2\n" + kMan + "Y\n" + kLevels + "N\n1000\n12\n\n\n2\n" + kIdentity + "N\n4\n3\n");
+  const auto late = Auc("2\n" + kMan + "Y\n" + kLevels + "N\n1000\n12\n\n\n2\n" + kIdentity + "N\n4\n4\n");
   EXPECT_EQ(RowAt(FindScreen(late, 21, "Press any key"), 20), Blank());
   EXPECT_EQ(late.printed.find("CAUTION: A PEAK"), std::string::npos);
 }
@@ -491,7 +492,7 @@ TEST(AucdoseSessionTest, Cautions) {
        "         CAUTION: AN AUC24 BELOW 400 MAY NOT TREAT A SERIOUS MRSA INFECTION"},
   };
   for (const auto& c : cases) {
-    const auto r = Auc(c.keys + "2\n" + kIdentity + "N\n4\n3\n");
+    const auto r = Auc(c.keys + "2\n" + kIdentity + "N\n4\n4\n");
     const Snapshot shown = c.onDerivedValues ? FindScreen(r, 18, "Press any key") : OptionsScreen(r);
     ASSERT_FALSE(shown.empty()) << c.onScreen;
     EXPECT_EQ(RowAt(shown, c.row), Row(c.onScreen));
@@ -567,7 +568,7 @@ TEST(AucdoseSessionTest, TheCurveOfTheChosenRegimen) {
 TEST(AucdoseSessionTest, TypedValuesReachThePaperWithEveryDigit) {
   // More digits than a float holds: the report writes them as they were typed.
   const auto r = Auc("1\nM\n176.0000001\n70.00000001\n60\n1.0\nY\n 2000\nN\n1000\n12\n\n\n2\n" +
-                     kIdentity + "N\n4\n3\n");
+                     kIdentity + "N\n4\n4\n");
   EXPECT_NE(r.printed.find(Pad("    WEIGHT: 176.0000001 POUNDS", 45) +
                            "HEIGHT: 70.00000001 INCHES\r\n"),
             std::string::npos);

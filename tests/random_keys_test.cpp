@@ -14,6 +14,7 @@
 
 #include "core/terminal/numbers.h"
 #include "dosing_programs.h"
+#include "auc/flow.h"
 #include "renal/flow.h"
 #include "tests/session.h"
 #include "tests/support.h"
@@ -112,13 +113,15 @@ TEST(RandomKeysCheckTest, FindsNegativeQuantities) {
 }
 
 using Check = std::function<void(const dosing::testing::SessionResult&, const std::string& keys)>;
+using KeyStream = std::function<std::string(std::mt19937&)>;
 
-void Exercise(void (*flow)(dosing::Session&), unsigned seed, const Check& check = {}) {
+void Exercise(void (*flow)(dosing::Session&), unsigned seed, const Check& check = {},
+              const KeyStream& stream = {}) {
   dosing::testing::SavedSetting suite("DOSING_SUITE_DIR");
   setenv("DOSING_SUITE_DIR", DOSING_SUITE_BUILD_DIR, 1);
   std::mt19937 random(seed);
   for (int run = 0; run < 150; ++run) {
-    const std::string keys = RandomStream(random, 120);
+    const std::string keys = stream ? stream(random) : RandomStream(random, 120);
     const int before = dosing::NonFiniteValuesShown();
     const auto r = dosing::testing::RunSession(flow, keys);
     ASSERT_EQ(dosing::NonFiniteValuesShown(), before) << "keys:\n" << keys;
@@ -180,6 +183,42 @@ TEST(RenaldoseRandomKeysTest, NoValueShownOrPrintedIsBelowZero) {
   // The streams reach the clearances often enough for the check to mean something.
   EXPECT_GT(calculated, 10);
   EXPECT_GT(printedValues, 10);
+}
+
+// aucdose's Bayesian estimate (option 3): a patient, then answers of the kind its screens ask (days,
+// clock times, doses, levels, yes and no, empty rows), good and bad. The streams reach the estimate
+// and its table often enough to mean something, and nothing shown or printed is below zero or not
+// finite there either.
+TEST(AucdoseBayesianRandomKeysTest, TheEstimateShowsNothingBelowZeroOrNotFinite) {
+  static const char* const kPatients[] = {"M\n176\n70\n62\n1.1\nN\nY\n ", "F\n143\n64\n45\n0.7\nN\nY\n ",
+                                          "M\n198\n71\n58\n6.5\nY\nY\n ", "F\n90\n60\n95\n0.3\nN\nY\n "};
+  static const char* const kBayesAnswers[] = {
+      "1",     "2",     "3",    "",     "",      "Y",     "N",    "y",   "n",     "08:00", "20:00", "0800",
+      "7:30",  "23:59", "24:00", "12:60", "1000", "1500", "250",  "1.5", "1",     "2",     "12",    "8",
+      "28",    "7",     "19",   "0.5",  "400",  "0",     "-1",   "abc", "1e30",  "3e38",  "1e-30", "0.001",
+      "10000", "10001", "48",   "168",  "60",   "61",    "6",    "14",  "100",   "2.5",   " ",     "."};
+  const KeyStream stream = [](std::mt19937& random) {
+    std::uniform_int_distribution<size_t> patient(0, std::size(kPatients) - 1);
+    std::uniform_int_distribution<size_t> pick(0, std::size(kBayesAnswers) - 1);
+    std::string keys = std::string("3\n") + kPatients[patient(random)];
+    for (int i = 0; i < 90; ++i) keys += std::string(kBayesAnswers[pick(random)]) + "\n";
+    return keys;
+  };
+  int estimates = 0, tables = 0;
+  Exercise(
+      auc::Run, 3029,
+      [&estimates, &tables](const auto& r, const std::string&) {
+        for (const auto& screen : r.screens) {
+          const std::string row3 = dosing::testing::RowAt(screen, 3);
+          if (row3.find("BAYESIAN ESTIMATE WITH") != std::string::npos || row3.find("NO LEVEL:") != std::string::npos) {
+            ++estimates;
+          }
+          if (dosing::testing::RowAt(screen, 4).find("AT STEADY STATE ON THE ESTIMATE") != std::string::npos) ++tables;
+        }
+      },
+      stream);
+  EXPECT_GT(estimates, 10);
+  EXPECT_GT(tables, 10);
 }
 
 }  // namespace
