@@ -29,13 +29,14 @@ printf '#!/bin/sh\n' >"$work/with-resize/resize"
 chmod +x "$work/with-resize/resize"
 
 # tmux: a pane does not change its size for the program inside it.
-tm new-session -d -s win -x 80 -y 24 \
+target=plain
+tm new-session -d -s plain -x 80 -y 24 \
   "env TERM=xterm PATH='$work/without-resize' DOSING_SUITE_DIR='$suite' '$suite/TRIAGE'"
 # Polls the pane, at most 10 seconds, until it shows the text; the pane is left in $pane.
 pane_shows() {
   local i
   for ((i = 0; i < 200; i++)); do
-    pane=$(tm capture-pane -p -t win 2>/dev/null)
+    pane=$(tm capture-pane -p -t "$target" 2>/dev/null)
     [[ $pane == *"$1"* ]] && return 0
     sleep 0.05
   done
@@ -45,9 +46,10 @@ pane_shows "by dragging its edge or from the terminal's menu" ||
   fail "tmux at 80x24 without resize: the program did not say how to enlarge the window; the pane shows: $pane"
 [[ $pane == *"enlarge the window to 25 rows,"* && $pane != *resize* ]] ||
   fail "tmux at 80x24 without resize: the advice is not the window's own; the pane shows: $pane"
-tm kill-server >/dev/null 2>&1
+target=win
 tm new-session -d -s win -x 80 -y 24 \
   "env TERM=xterm PATH='$work/with-resize' DOSING_SUITE_DIR='$suite' '$suite/TRIAGE'"
+tm kill-session -t plain >/dev/null 2>&1
 pane_shows "$advice" || fail "tmux at 80x24: the program did not say '$advice'; the pane shows: $pane"
 [[ $pane == *"(It has 80 columns and 24 rows.)"* ]] || fail "tmux at 80x24: the size is not said"
 tm resize-window -t win -y 25
