@@ -118,9 +118,26 @@ class SqliteConnection : public Connection {
     sqlite3_db_config(db_, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
     int persist = 1;
     sqlite3_file_control(db_, "main", SQLITE_FCNTL_PERSIST_WAL, &persist);
+    // A journal left in place is read whole by the next connection to open the store, and that
+    // reading starts its copying afresh, so left alone it would grow by every report for ever and
+    // each recording would cost more than the one before. The journal's length is followed here
+    // after each commit, and the connection that leaves it at kJournalPages or more copies it
+    // into the store and empties it as it closes.
+    sqlite3_wal_hook(
+        db_,
+        [](void* self, sqlite3*, const char*, int pages) {
+          static_cast<SqliteConnection*>(self)->journalPages_ = pages;
+          return SQLITE_OK;
+        },
+        this);
     Run("PRAGMA foreign_keys=ON", {});
   }
-  ~SqliteConnection() override { sqlite3_close(db_); }
+  ~SqliteConnection() override {
+    if (journalPages_ >= kJournalPages) {
+      sqlite3_wal_checkpoint_v2(db_, nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
+    }
+    sqlite3_close(db_);
+  }
 
   void RunEach(const std::string& sql, const std::vector<Value>& values, const RowSink& each) override {
     std::string text = sql;
@@ -232,6 +249,10 @@ class SqliteConnection : public Connection {
   }
   std::string path_;
   sqlite3* db_ = nullptr;
+  // The journal's pages after this connection's last commit (SQLite's own threshold for copying
+  // it into the store is a thousand; a hundred keeps the reading at each start small).
+  static constexpr int kJournalPages = 100;
+  int journalPages_ = 0;
 };
 
 // ---- PostgreSQL ----

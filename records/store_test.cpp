@@ -297,6 +297,23 @@ TEST_P(StoreTest, TheSchemaCarriesItsVersionAndAnOlderStoreIsBroughtUpToDate) {
   }
 }
 
+// Each recording is a connection of its own that leaves the journal in place: the journal must
+// still be emptied now and then, or it grows by every report and each recording, which reads it
+// whole first, costs more than the one before.
+TEST_P(StoreTest, TheJournalStaysSmallOverManyRecordings) {
+  if (GetParam() != "sqlite") GTEST_SKIP() << "the journal is SQLite's";
+  const std::string journal = temp_.path() + "/records.db-wal";
+  std::uintmax_t largest = 0;
+  for (int n = 0; n < 400; ++n) {
+    OpenStore(location_, true)->Record(Report("j" + std::to_string(n), 1000 + n, "1"));
+    std::error_code error;
+    const std::uintmax_t size = fs::file_size(journal, error);
+    if (!error) largest = std::max(largest, size);
+  }
+  EXPECT_EQ(OpenStore(location_, false)->Count({}), 400);
+  EXPECT_LT(largest, 1'000'000u) << "the journal grew to " << largest << " bytes";
+}
+
 TEST_P(StoreTest, EightProgramsRecordingAThousandReportsAtOnceLoseNone) {
   OpenStore(location_, true);
   const std::string tool = std::string(DOSING_SUITE_BUILD_DIR) + "/dosing-records";
