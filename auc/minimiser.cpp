@@ -1,9 +1,9 @@
 #include "auc/minimiser.h"
 
-#include <dlfcn.h>
 #include <nlopt.h>
 
-#include <type_traits>
+#include "core/terminal/shared_library.h"
+
 
 namespace auc {
 namespace {
@@ -27,28 +27,18 @@ const Nlopt* LoadNlopt(std::string* why) {
   static Nlopt library;
   static std::string fault;
   static const bool loaded = [] {
-    void* handle = dlopen(DOSING_NLOPT_LIBRARY, RTLD_NOW | RTLD_LOCAL);
-    const char* error = nullptr;
-    if (handle != nullptr) {
-      auto find = [&](auto* function, const char* name) {
-        void* address = dlsym(handle, name);
-        if (address == nullptr && error == nullptr) error = dlerror();
-        *function = reinterpret_cast<std::remove_pointer_t<decltype(function)>>(address);
-      };
-      find(&library.create, "nlopt_create");
-      find(&library.destroy, "nlopt_destroy");
-      find(&library.setMinObjective, "nlopt_set_min_objective");
-      find(&library.setLowerBounds, "nlopt_set_lower_bounds");
-      find(&library.setUpperBounds, "nlopt_set_upper_bounds");
-      find(&library.setXtolAbs, "nlopt_set_xtol_abs1");
-      find(&library.setFtolAbs, "nlopt_set_ftol_abs");
-      find(&library.setMaxeval, "nlopt_set_maxeval");
-      find(&library.setInitialStep, "nlopt_set_initial_step1");
-      find(&library.optimize, "nlopt_optimize");
-    } else {
-      error = dlerror();
-    }
-    if (error == nullptr) return true;
+    dosing::SharedLibrary nlopt(DOSING_NLOPT_LIBRARY);
+    nlopt.Find(library.create, "nlopt_create");
+    nlopt.Find(library.destroy, "nlopt_destroy");
+    nlopt.Find(library.setMinObjective, "nlopt_set_min_objective");
+    nlopt.Find(library.setLowerBounds, "nlopt_set_lower_bounds");
+    nlopt.Find(library.setUpperBounds, "nlopt_set_upper_bounds");
+    nlopt.Find(library.setXtolAbs, "nlopt_set_xtol_abs1");
+    nlopt.Find(library.setFtolAbs, "nlopt_set_ftol_abs");
+    nlopt.Find(library.setMaxeval, "nlopt_set_maxeval");
+    nlopt.Find(library.setInitialStep, "nlopt_set_initial_step1");
+    nlopt.Find(library.optimize, "nlopt_optimize");
+    if (nlopt.ok()) return true;
     fault = std::string("THE OPTIMISATION LIBRARY " DOSING_NLOPT_LIBRARY " CANNOT BE LOADED: REINSTALL NLOPT");
     return false;
   }();

@@ -1,6 +1,5 @@
 #include "records/store.h"
 
-#include <dlfcn.h>
 #include <libpq-fe.h>
 #include <sqlite3.h>
 #include <sys/stat.h>
@@ -13,6 +12,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <string_view>
+
+#include "core/terminal/shared_library.h"
 
 namespace records {
 namespace {
@@ -284,38 +285,28 @@ struct Libpq {
 const Libpq& LoadedLibpq() {
   static std::string fault;
   static const Libpq* loaded = [] () -> const Libpq* {
-    void* library = dlopen(DOSING_LIBPQ_LIBRARY, RTLD_NOW | RTLD_LOCAL);
-    if (library == nullptr) {
-      const char* why = dlerror();
-      fault = std::string("POSTGRESQL CLIENT MISSING: ") + (why ? why : DOSING_LIBPQ_LIBRARY);
-      return nullptr;
-    }
     static Libpq pq;
-    bool whole = true;
-    const auto find = [&](auto*& function, const char* name) {
-      function = reinterpret_cast<std::remove_reference_t<decltype(function)>>(dlsym(library, name));
-      whole = whole && function != nullptr;
-    };
-    find(pq.connectdbParams, "PQconnectdbParams");
-    find(pq.status, "PQstatus");
-    find(pq.errorMessage, "PQerrorMessage");
-    find(pq.finish, "PQfinish");
-    find(pq.execParams, "PQexecParams");
-    find(pq.exec, "PQexec");
-    find(pq.resultStatus, "PQresultStatus");
-    find(pq.resultErrorMessage, "PQresultErrorMessage");
-    find(pq.resultErrorField, "PQresultErrorField");
-    find(pq.ntuples, "PQntuples");
-    find(pq.nfields, "PQnfields");
-    find(pq.getisnull, "PQgetisnull");
-    find(pq.ftype, "PQftype");
-    find(pq.getvalue, "PQgetvalue");
-    find(pq.getlength, "PQgetlength");
-    find(pq.unescapeBytea, "PQunescapeBytea");
-    find(pq.freemem, "PQfreemem");
-    find(pq.clear, "PQclear");
-    if (!whole) {
-      fault = std::string("POSTGRESQL CLIENT MISSING: ") + DOSING_LIBPQ_LIBRARY + " lacks a function this program uses";
+    dosing::SharedLibrary library(DOSING_LIBPQ_LIBRARY);
+    library.Find(pq.connectdbParams, "PQconnectdbParams");
+    library.Find(pq.status, "PQstatus");
+    library.Find(pq.errorMessage, "PQerrorMessage");
+    library.Find(pq.finish, "PQfinish");
+    library.Find(pq.execParams, "PQexecParams");
+    library.Find(pq.exec, "PQexec");
+    library.Find(pq.resultStatus, "PQresultStatus");
+    library.Find(pq.resultErrorMessage, "PQresultErrorMessage");
+    library.Find(pq.resultErrorField, "PQresultErrorField");
+    library.Find(pq.ntuples, "PQntuples");
+    library.Find(pq.nfields, "PQnfields");
+    library.Find(pq.getisnull, "PQgetisnull");
+    library.Find(pq.ftype, "PQftype");
+    library.Find(pq.getvalue, "PQgetvalue");
+    library.Find(pq.getlength, "PQgetlength");
+    library.Find(pq.unescapeBytea, "PQunescapeBytea");
+    library.Find(pq.freemem, "PQfreemem");
+    library.Find(pq.clear, "PQclear");
+    if (!library.ok()) {
+      fault = "POSTGRESQL CLIENT MISSING: " + library.fault();
       return nullptr;
     }
     return &pq;

@@ -76,6 +76,7 @@ bool AucEstimateFile(const std::string& path) {
 // What of ours the formulas may include.
 bool FormulaMayInclude(const std::string& path) {
   return path.starts_with("clinical/") || path == "core/terminal/numbers.h" || path == "core/frame/outcome.h" ||
+         path == "core/terminal/shared_library.h" ||
          path == "levels/steady_state.h" || path.ends_with("/kinetics.h") || AucEstimateFile(path);
 }
 

@@ -4,6 +4,7 @@
 #include <string_view>
 #include <vector>
 
+#include "core/printing/settings.h"
 #include "core/printing/text_lines.h"
 
 namespace dosing {
@@ -21,11 +22,15 @@ std::vector<std::string> Fields(std::string_view line, char separator) {
   return fields;
 }
 
-// The lines of a system file (passwd, group), each ended by a line feed; none when it cannot be read.
+// The most a passwd or group file is read of: far more than any hospital's.
+constexpr std::size_t kMaxSystemFileBytes = 16 * 1024 * 1024;
+
+// The lines of a system file (passwd, group), each ended by a line feed; none when it cannot be
+// read, is no regular file or is larger than any such file.
 std::vector<std::string> SystemFileLines(const char* path) {
   std::string text;
   std::vector<std::string> lines;
-  if (!ReadWholeFile(path, &text)) return lines;
+  if (!ReadRegularFile(path, kMaxSystemFileBytes, &text).empty()) return lines;
   for (std::size_t start = 0; start < text.size();) {
     std::size_t end = text.find('\n', start);
     if (end == std::string::npos) end = text.size();

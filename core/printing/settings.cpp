@@ -164,21 +164,17 @@ std::string ReadRegularFile(const std::filesystem::path& file, size_t limit, std
   } else if (static_cast<unsigned long long>(about.st_size) > limit) {
     fault = larger();
   } else {
-    // One byte more than may be held tells a file that grew since it was measured.
-    text->resize(limit + 1);
-    size_t got = 0;
-    while (got < text->size()) {
-      const ssize_t n = read(fd, text->data() + got, text->size() - got);
+    // Read to its end, or to one byte more than may be held, which tells a file that grew since
+    // it was measured.
+    char chunk[8192];
+    while (fault.empty()) {
+      const ssize_t n = read(fd, chunk, sizeof chunk);
       if (n < 0 && errno == EINTR) continue;
-      if (n < 0) {
-        fault = std::strerror(errno);
-        break;
-      }
-      if (n == 0) break;
-      got += static_cast<size_t>(n);
+      if (n < 0) fault = std::strerror(errno);
+      if (n <= 0) break;
+      text->append(chunk, static_cast<size_t>(n));
+      if (text->size() > limit) fault = larger();
     }
-    text->resize(got);
-    if (fault.empty() && got > limit) fault = larger();
   }
   close(fd);
   if (!fault.empty()) text->clear();

@@ -1,13 +1,12 @@
 #include "core/terminal/terminfo.h"
 
-#include <dlfcn.h>
 #include <term.h>  // last of the system headers: it defines many short macros
 
 #include <cstring>
 #include <string>
-#include <type_traits>
 
 #include "core/terminal/screen.h"
+#include "core/terminal/shared_library.h"
 
 // term.h names each capability by its place in the entry the library calls current; here they
 // are read from the entry at hand, `entry`, which need not be current.
@@ -34,25 +33,15 @@ const Terminfo* LoadTerminfo(std::string* why) {
   static Terminfo library;
   static std::string fault;
   static const bool loaded = [] {
-    void* handle = dlopen(DOSING_TERMINFO_LIBRARY, RTLD_NOW | RTLD_LOCAL);
-    const char* error = nullptr;
-    if (handle != nullptr) {
-      auto find = [&](auto* function, const char* name) {
-        void* address = dlsym(handle, name);
-        if (address == nullptr && error == nullptr) error = dlerror();
-        *function = reinterpret_cast<std::remove_pointer_t<decltype(function)>>(address);
-      };
-      find(&library.setupterm, "setupterm");
-      find(&library.set_curterm, "set_curterm");
-      find(&library.del_curterm, "del_curterm");
-      find(&library.tiparm, "tiparm");
-      find(&library.tputs, "tputs");
-      find(&library.strnames, "strnames");
-    } else {
-      error = dlerror();
-    }
-    if (error == nullptr) return true;
-    fault = std::string("the terminal library " DOSING_TERMINFO_LIBRARY " cannot be loaded (") + error +
+    SharedLibrary tinfo(DOSING_TERMINFO_LIBRARY);
+    tinfo.Find(library.setupterm, "setupterm");
+    tinfo.Find(library.set_curterm, "set_curterm");
+    tinfo.Find(library.del_curterm, "del_curterm");
+    tinfo.Find(library.tiparm, "tiparm");
+    tinfo.Find(library.tputs, "tputs");
+    tinfo.Find(library.strnames, "strnames");
+    if (tinfo.ok()) return true;
+    fault = "the terminal library " DOSING_TERMINFO_LIBRARY " cannot be loaded (" + tinfo.fault() +
             "); reinstall it (ncurses)";
     return false;
   }();
