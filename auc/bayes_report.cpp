@@ -30,8 +30,6 @@ void WideLine(Session& s, int tab, std::string_view text) {
   Line(s, tab, text);
 }
 
-std::string Litres(double value) { return Significant(value, 3); }
-std::string Level(double mgPerL) { return FixedNumber(mgPerL, 1); }
 std::string DayAndTime(const Timed& t) { return "DAY " + std::to_string(t.day) + " " + ClockText(t.clock); }
 
 // A reference's text in lines of at most `width` characters, broken at spaces.

@@ -29,8 +29,6 @@ void LineAt(Session& s, int row, int col, const std::string& text) { PrintLineAt
 void Blank(Session& s, int row, int col, int count) { PrintLineAt(s, row, col, std::string(count, ' ')); }
 
 // Clearances and volumes of the model to three significant figures; levels in tenths.
-std::string Litres(double value) { return Significant(value, 3); }
-std::string Level(double mgPerL) { return FixedNumber(mgPerL, 1); }
 
 std::string Trimmed(std::string_view text) {
   const auto first = text.find_first_not_of(' ');
@@ -311,24 +309,16 @@ bool EstimateScreen(Session& s, Record& c) {
   return true;
 }
 
+// A row of the estimate's table, as the population table shows its rows; above the largest dose
+// taken nothing is projected.
 void ShowRow(Session& s, int row, const BayesRow& r) {
   const BayesRegimen& g = r.regimen;
-  LineAt(s, row, 6, Right(Hours(g.interval), 2) + " H");
   if (r.aboveMaxDose) {
+    LineAt(s, row, 6, Right(Hours(g.interval), 2) + " H");
     LineAt(s, row, 16, "ABOVE 10000 MG");
     return;
   }
-  LineAt(s, row, 16, Right(Dose(g.mg), 5));
-  LineAt(s, row, 30, Right(Hours(g.hours), 3) + " H");
-  if (!r.fits) {
-    LineAt(s, row, 41, "INFUSION LONGER THAN INTERVAL");
-    return;
-  }
-  LineAt(s, row, 40, Right(Level(g.peak), 5));
-  LineAt(s, row, 49, Right(Level(g.trough), 5));
-  LineAt(s, row, 59, Right(Auc(g.auc24), 4));
-  if (r.mark == RowMark::kStar) LineAt(s, row, 65, "*");
-  if (r.mark == RowMark::kAboveDailyLimit) LineAt(s, row, 65, "!");
+  ShowRegimenRow(s, row, Regimen{g.mg, g.interval, g.hours, g.peak, g.trough, g.auc24}, r.fits, r.mark);
 }
 
 // The infusion time for the chosen regimen: Enter takes the 1 g an hour rule's, or the current

@@ -29,6 +29,10 @@ inline std::string Clearance(double litresPerHour) { return FixedNumber(litresPe
 inline std::string MeasuredLevel(double mgPerL) { return FixedNumber(mgPerL, 2); }
 inline std::string ProjectedLevel(double mgPerL) { return FixedNumber(mgPerL, 1); }
 inline std::string Auc(double mgHourPerL) { return FixedNumber(mgHourPerL, 0); }
+// The Bayesian estimate's volumes and clearances to three significant figures, its levels,
+// measured and predicted alike, in tenths.
+inline std::string Litres(double value) { return Significant(value, 3); }
+inline std::string Level(double mgPerL) { return FixedNumber(mgPerL, 1); }
 // Doses in whole mg and times in hours, without a trailing zero that could be misread.
 inline std::string Dose(double mg) { return PlainNumber(mg, 0); }
 inline std::string Hours(double hours) { return PlainNumber(hours, 2); }

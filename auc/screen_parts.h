@@ -27,6 +27,11 @@ void PatientTitle(dosing::Session& s);
 std::vector<dosing::Field<AucConsultation>> PatientFields();
 // The target on rows 2 and 3, as set or changed.
 void AskTarget(dosing::Session& s, AucConsultation& c);
+// One row of a regimen table, the population one's or the estimate's: the interval, the dose for
+// the target, its infusion time, levels and AUC24, each right-aligned to its column's edge, and
+// its mark: a star where the AUC24 lies within 400 to 600 at no more than 4500 mg a day, "!" above
+// 4500 mg a day.
+void ShowRegimenRow(dosing::Session& s, int row, const Regimen& r, bool fits, RowMark mark);
 // A number right-aligned in a field of the given width, so a column's digits stand one under
 // another.
 inline std::string Right(const std::string& text, size_t width) {

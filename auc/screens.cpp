@@ -253,28 +253,25 @@ void AskTarget(Session& s, Record& c) {
   LineAt(s, 2, 5, setAt + AsTyped(c.typed.target) + " MG*H/L");
 }
 
-namespace {
-
-// One row of the table: the interval, the dose for the target, its infusion time and levels; a
-// star where the AUC24 lies within 400 to 600 at no more than 4500 mg a day, "!" above 4500 mg a
-// day.
-void ShowTableRow(Session& s, int row, const TableRow& t) {
-  const Regimen& r = t.regimen;
+void ShowRegimenRow(Session& s, int row, const Regimen& r, bool fits, RowMark mark) {
   LineAt(s, row, 6, Right(Hours(r.interval), 2) + " H");
   // Each figure right-aligned to the column's right edge; a column is as wide as its largest
   // figure can be.
   LineAt(s, row, 15, Right(Dose(r.dose), 6));
   LineAt(s, row, 29, Right(Hours(r.infusionHours), 4) + " H");
-  if (!t.fits) {
+  if (!fits) {
     LineAt(s, row, 41, "INFUSION LONGER THAN INTERVAL");
     return;
   }
   LineAt(s, row, 39, Right(ProjectedLevel(r.peak), 6));
   LineAt(s, row, 48, Right(ProjectedLevel(r.trough), 6));
   LineAt(s, row, 57, Right(Auc(r.auc24), 6));
-  if (t.mark == RowMark::kStar) LineAt(s, row, 65, "*");
-  if (t.mark == RowMark::kAboveDailyLimit) LineAt(s, row, 65, "!");
+  if (mark == RowMark::kStar) LineAt(s, row, 65, "*");
+  if (mark == RowMark::kAboveDailyLimit) LineAt(s, row, 65, "!");
 }
+
+namespace {
+
 
 Next RegimenScreen(Session& s, Record& c) {
   Title(s);
@@ -289,7 +286,7 @@ Next RegimenScreen(Session& s, Record& c) {
   LineAt(s, 5, 50, "CMIN");
   LineAt(s, 5, 58, "AUC24");
   int row = 6;
-  for (const TableRow& t : c.values.table) ShowTableRow(s, row++, t);
+  for (const TableRow& t : c.values.table) ShowRegimenRow(s, row++, t.regimen, t.fits, t.mark);
   LineAt(s, 11, 5, "LEVELS IN MG/L, AUC24 IN MG*H/L; * WITHIN 400 TO 600; ! ABOVE 4500 MG A DAY");
 
   const std::vector<Field<Choice>> fields = {
