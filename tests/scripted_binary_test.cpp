@@ -7,6 +7,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
@@ -233,6 +234,43 @@ TEST_F(ScriptedBinaryTest, AScriptedRunNeverLoadsTheTerminalLibrary) {
   EXPECT_TRUE(fs::exists(work_ / "printer")) << run.err;  // the consultation went through to its report
   EXPECT_NE(run.err.find("file=libc.so.6"), std::string::npos) << run.err;
   EXPECT_EQ(run.err.find("libtinfo"), std::string::npos) << run.err;
+}
+
+// The C library's mathematics is loaded when a program first calculates, not at its start: no
+// program of the suite, nor TRIAGE, maps libm to draw its first screen, and a whole consultation
+// loads it once its figures are wanted, while the figures stay libm's own (the qualification
+// cases hold them to the byte).
+TEST_F(ScriptedBinaryTest, TheMathematicsLibraryIsLoadedOnlyOnceAProgramCalculates) {
+#ifndef DOSING_PROGRAMS_LOAD_LIBM_ON_DEMAND
+  GTEST_SKIP() << "the programs are linked with the shared C++ runtime and libm (sanitizer builds)";
+#else
+  SavedSetting debug("LD_DEBUG");
+  setenv("LD_DEBUG", "files", 1);
+  std::vector<std::string> programs = {"TRIAGE"};
+  const std::string list = DOSING_PROGRAM_LIST;
+  for (size_t at = 0; at < list.size();) {
+    const size_t comma = std::min(list.find(',', at), list.size());
+    const std::string entry = list.substr(at, comma - at);
+    programs.push_back(entry.substr(0, entry.find('=')));
+    at = comma + 1;
+  }
+  for (const std::string& name : programs) {
+    const std::string binary = DOSING_SUITE_BUILD_DIR "/" + name;
+    const Outcome run = Run("", binary.c_str());
+    EXPECT_NE(run.out.find("\f\n"), std::string::npos) << name << " drew no first screen: " << run.err;
+    EXPECT_NE(run.err.find("file=libc.so.6"), std::string::npos) << run.err;
+    EXPECT_EQ(run.err.find("libm.so"), std::string::npos) << name << " loads libm at its start:\n" << run.err;
+  }
+
+  const Outcome run = Run(kAminodoseConsultation);
+  EXPECT_TRUE(fs::exists(work_ / "printer")) << run.err;
+  const size_t loaded = run.err.find("file=libm.so.6");
+  ASSERT_NE(loaded, std::string::npos) << run.err;
+  const std::string line = run.err.substr(loaded, run.err.find('\n', loaded) - loaded);
+  EXPECT_NE(line.find("dynamically loaded"), std::string::npos) << line;
+  const std::string printed = ReadAll(work_ / "printer");
+  EXPECT_NE(printed.find("GENTAMICIN"), std::string::npos) << printed;
+#endif
 }
 
 TEST_F(ScriptedBinaryTest, TriageThatCannotBeStartedIsNamedOnStandardError) {
