@@ -136,13 +136,13 @@ set(CPACK_STRIP_FILES ON)
 # terminal descriptions of ncurses-base (essential) cover the usual terminals, ncurses-term the
 # rest, such as putty-256color.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-# The postinst adds the group dosing for the record store it makes (adduser). terminfo's library is
-# loaded when a real terminal is first looked up, not at the start, so dpkg-shlibdeps does not see
-# it: its dependency is the one its package's shlibs file gives for its soname. NLopt's, which
+# The postinst adds the group dosing for the record store it makes (adduser). NLopt's library, which
 # aucdose loads when it first makes an estimate, and PostgreSQL's client library, which
-# dosing-records loads for a postgresql: store only, are found the same way.
+# dosing-records loads for a postgresql: store only, are not loaded at the start, so
+# dpkg-shlibdeps does not see them: their dependencies are the ones their packages' shlibs files
+# give for their sonames.
 set(DOSING_LOADED_DEPENDS "")
-foreach(soname ${DOSING_TINFO_SONAME} ${DOSING_NLOPT_SONAME} ${DOSING_LIBPQ_SONAME})
+foreach(soname ${DOSING_NLOPT_SONAME} ${DOSING_LIBPQ_SONAME})
   string(REGEX MATCH "^(.+)\\.so\\.([0-9]+)$" DOSING_SONAME_SPLIT "${soname}")
   set(DOSING_SHLIBS_KEY "${CMAKE_MATCH_1} ${CMAKE_MATCH_2} ")
   set(DOSING_SONAME_DEPENDS "${CMAKE_MATCH_1}${CMAKE_MATCH_2}")

@@ -93,15 +93,6 @@ if command -v ldd >/dev/null; then
     [[ -n $owner && $depends == *" $owner "* ]] ||
       fail "the programs load $library (package ${owner:-unknown}), which the package does not depend on"
   done <"$work/needed"
-  # terminfo's library is loaded by its soname when a real terminal is first looked up: it comes
-  # from a package the package depends on, as the libraries loaded at the start do.
-  tinfo=$(sed -n 's/^DOSING_TINFO_SONAME:INTERNAL=//p' "$build/CMakeCache.txt")
-  tinfoPath=$(ldconfig -p 2>/dev/null | awk -v s="$tinfo" '$1 == s { print $NF; exit }')
-  tinfoOwner=$(dpkg -S "$tinfoPath" 2>/dev/null || dpkg -S "$(readlink -f "$tinfoPath")" 2>/dev/null)
-  tinfoOwner=$(sed -n '1s/[:,].*//p' <<<"$tinfoOwner")
-  [[ -n $tinfo && -n $tinfoOwner && $depends == *" $tinfoOwner "* ]] ||
-    fail "the package does not depend on ${tinfoOwner:-the package} of terminfo's library ${tinfo:-(not found)}"
-  needed="$needed $tinfoOwner "
   # NLopt's, loaded by its soname when aucdose first makes an estimate, likewise.
   nlopt=$(sed -n 's/^DOSING_NLOPT_SONAME:INTERNAL=//p' "$build/CMakeCache.txt")
   nloptPath=$(ldconfig -p 2>/dev/null | awk -v s="$nlopt" '$1 == s { print $NF; exit }')
@@ -110,17 +101,16 @@ if command -v ldd >/dev/null; then
   [[ -n $nlopt && -n $nloptOwner && $depends == *" $nloptOwner "* ]] ||
     fail "the package does not depend on ${nloptOwner:-the package} of NLopt's library ${nlopt:-(not found)}"
   needed="$needed $nloptOwner "
-  # With the C++ runtime linked in, the programs load the C library from the system at their start
-  # and libtinfo when they drive a real terminal, and no C++ runtime; only dosing-pdf, which writes
-  # the PDF copies with a library that is shared only, loads it.
+  # With the C++ runtime linked in, the programs load the C library and terminfo's library from the
+  # system at their start, libm when they first calculate, and no C++ runtime; only dosing-pdf,
+  # which writes the PDF copies with a library that is shared only, loads it.
   if grep -q '^DOSING_STATIC_RUNTIME:BOOL=ON$' "$build/CMakeCache.txt" 2>/dev/null &&
     grep -q '^DOSING_FUZZ:BOOL=OFF$' "$build/CMakeCache.txt"; then
     for program in TRIAGE "${dosing_programs[@]}"; do
       loads=$(ldd "$work/unpacked/usr/lib/dosing-suite/$program" 2>&1)
       [[ $loads == *libc.so.6* ]] || fail "$program does not load the system's C library: $loads"
-      [[ $loads != *libtinfo* ]] || fail "$program loads libtinfo at its start, where no terminal needs it: $loads"
-      grep -qa "$tinfo" "$work/unpacked/usr/lib/dosing-suite/$program" ||
-        fail "$program does not name terminfo's library $tinfo, which it loads at a real terminal"
+      [[ $loads == *libtinfo* ]] || fail "$program does not load the system's terminfo library: $loads"
+      [[ $loads != *libm.so* ]] || fail "$program loads libm at its start, before it calculates: $loads"
       [[ $loads != *libstdc++* && $loads != *libgcc_s* ]] || fail "$program loads the C++ runtime: $loads"
     done
   fi

@@ -223,17 +223,20 @@ TEST_F(ScriptedBinaryTest, MainMenuIsTheFirstScreenAndInputEndingIsAFailure) {
   EXPECT_FALSE(fs::exists(work_ / "printer"));
 }
 
-// terminfo's library is loaded only for a real terminal: a whole scripted consultation, report and
-// all, never maps it, so a script's start pays nothing for it. The dynamic loader says what it
+// terminfo's library is the system's own, linked at the start: a whole consultation, report and
+// all, maps the shared one the system has, not a copy of its own. The dynamic loader says what it
 // loads (LD_DEBUG), the C library among it.
-TEST_F(ScriptedBinaryTest, AScriptedRunNeverLoadsTheTerminalLibrary) {
+TEST_F(ScriptedBinaryTest, TheTerminalLibraryIsTheSystemsOwn) {
   SavedSetting debug("LD_DEBUG");
   setenv("LD_DEBUG", "files", 1);
   const Outcome run = Run(kAminodoseConsultation);
   EXPECT_TRUE(run.exited);
   EXPECT_TRUE(fs::exists(work_ / "printer")) << run.err;  // the consultation went through to its report
   EXPECT_NE(run.err.find("file=libc.so.6"), std::string::npos) << run.err;
-  EXPECT_EQ(run.err.find("libtinfo"), std::string::npos) << run.err;
+  const size_t loaded = run.err.find("file=libtinfo.so");
+  ASSERT_NE(loaded, std::string::npos) << run.err;
+  const std::string line = run.err.substr(loaded, run.err.find('\n', loaded) - loaded);
+  EXPECT_NE(line.find("needed by"), std::string::npos) << line;
 }
 
 // The C library's mathematics is loaded when a program first calculates, not at its start: no

@@ -10,7 +10,7 @@
 #   its whole screen again, and a typed key works.
 # - TERM=dumb (no cursor addressing) and an unknown TERM get one clear line and a non-zero exit;
 #   TERM=vt100 and TERM=xterm-256color show the screens the scripted mode writes.
-# - terminfo's library that cannot be loaded gets one clear line and a non-zero exit.
+# - terminfo's library that cannot be loaded gets the loader's one clear line and a non-zero exit.
 #
 # Usage: tmux_signals_test.sh SUITE_DIR PROGRAM...     (the programs of the suite's list)
 set -u
@@ -163,14 +163,14 @@ for term in dumb no-such-terminal; do
   fi
 done
 
-# terminfo's library is loaded only when a terminal is to be driven: one that cannot be loaded (here
-# a file that is no library, found first on the library path) is one clear line and a non-zero
-# exit too, before anything is sent to the terminal.
+# terminfo's library is linked at the start: one that cannot be loaded (here a file that is no
+# library, found first on the library path) is the loader's one clear line and a non-zero exit,
+# before anything is sent to the terminal.
 mkdir -p "$work/broken-library"
 echo "not a library" >"$work/broken-library/$tinfo"
 type_line "clear; LD_LIBRARY_PATH=$work/broken-library TERM=xterm $suite/aminodose; echo ENDED-library \$?"
-if wait_text "ENDED-library 1" "terminfo's library broken"; then
-  lines=$(capture | tr -d '\n' | grep -c "the terminal library $tinfo cannot be loaded")
+if wait_text "ENDED-library 127" "terminfo's library broken"; then
+  lines=$(capture | tr -d '\n' | grep -c "error while loading shared libraries: $work/broken-library/$tinfo")
   [[ $lines == 1 ]] || fail "terminfo's library broken: the reason is not shown"
   record_settings "library-broken"
   same_settings "library-broken"

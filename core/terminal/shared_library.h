@@ -1,7 +1,7 @@
 #pragma once
 // A system library loaded by its soname when it is first needed, not at every start, so that a
-// program that never needs it never maps it (terminfo's library at a real terminal, the
-// optimisation library for an estimate, PostgreSQL's client for a postgresql: store).
+// program that never needs it never maps it (libm until a program calculates, the optimisation
+// library for an estimate, PostgreSQL's client for a postgresql: store).
 
 #include <string>
 

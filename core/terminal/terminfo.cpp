@@ -6,7 +6,6 @@
 #include <string>
 
 #include "core/terminal/screen.h"
-#include "core/terminal/shared_library.h"
 
 // term.h names each capability by its place in the entry the library calls current; here they
 // are read from the entry at hand, `entry`, which need not be current.
@@ -16,9 +15,10 @@
 namespace dosing {
 namespace {
 
-// terminfo's library, the system's, loaded when a terminal is first looked up: a program driven
-// by a script (every test and check) never loads it and pays nothing for it at its start. Only
-// these few of its functions are used.
+// terminfo's library, the system's, linked at the start: mapping it with the C library costs a
+// program less than loading it when a terminal is first looked up, and a program of the suite
+// drives a terminal far more often than a script drives one. Only these few of its functions are
+// used.
 struct Terminfo {
   int (*setupterm)(const char*, int, int*) = nullptr;
   TERMINAL* (*set_curterm)(TERMINAL*) = nullptr;
@@ -28,29 +28,10 @@ struct Terminfo {
   NCURSES_CONST char* const* strnames = nullptr;  // the string capabilities' names, in their places
 };
 
-// The library once loaded, or null with the reason in *why (when given).
-const Terminfo* LoadTerminfo(std::string* why) {
-  static Terminfo library;
-  static std::string fault;
-  static const bool loaded = [] {
-    SharedLibrary tinfo(DOSING_TERMINFO_LIBRARY);
-    tinfo.Find(library.setupterm, "setupterm");
-    tinfo.Find(library.set_curterm, "set_curterm");
-    tinfo.Find(library.del_curterm, "del_curterm");
-    tinfo.Find(library.tiparm, "tiparm");
-    tinfo.Find(library.tputs, "tputs");
-    tinfo.Find(library.strnames, "strnames");
-    if (tinfo.ok()) return true;
-    fault = "the terminal library " DOSING_TERMINFO_LIBRARY " cannot be loaded (" + tinfo.fault() +
-            "); reinstall it (ncurses)";
-    return false;
-  }();
-  if (!loaded && why != nullptr) *why = fault;
-  return loaded ? &library : nullptr;
+const Terminfo& Loaded() {
+  static const Terminfo library{::setupterm, ::set_curterm, ::del_curterm, ::tiparm, ::tputs, ::strnames};
+  return library;
 }
-
-// The library, where an entry was found with it.
-const Terminfo& Loaded() { return *LoadTerminfo(nullptr); }
 
 std::string* g_out = nullptr;  // where tputs puts what it gives, while one string is expanded
 
@@ -269,8 +250,7 @@ bool LookUpTerminal(const char* term, int fd, TerminalStrings* strings, std::str
   }
   std::string named = PrintableText(term);
   if (named.size() > 40) named = named.substr(0, 37) + "...";
-  const Terminfo* library = LoadTerminfo(why);
-  if (library == nullptr) return false;
+  const Terminfo* library = &Loaded();
   int error = 0;
   // A new entry each time: one looked up before is left to whoever holds it.
   library->set_curterm(nullptr);
