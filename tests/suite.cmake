@@ -97,3 +97,10 @@ add_test(NAME every_test_bounded
   COMMAND ${CMAKE_COMMAND} -DCTEST=${CMAKE_CTEST_COMMAND} -DBUILD_DIR=${CMAKE_BINARY_DIR}
           -P ${CMAKE_SOURCE_DIR}/tests/every_test_bounded.cmake)
 dosing_test_limits(every_test_bounded unit)
+# What a start runs lies side by side in each program's file (where lld links the programs).
+if(DOSING_LINK_MODE STREQUAL "runtime" AND DOSING_HAS_LLD)
+  dosing_script_test(startup_layout startup_layout_test.sh installed ARGS ${DOSING_SUITE_OUTPUT}
+                     ${DOSING_GENERATED}/dosing_programs.sh ${CMAKE_SOURCE_DIR}/cmake/startup_order.txt)
+else()
+  dosing_skipped_test(startup_layout "the programs are not linked by lld with the C++ runtime in, so no start-up layout is asked for")
+endif()
