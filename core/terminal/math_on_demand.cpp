@@ -41,8 +41,11 @@ Function Find(const char* name) {
 }  // namespace
 
 // Each one as <math.h> (or <fenv.h>) declares it: the first call finds libm's function of the same
-// name, and every call hands it the arguments as they came.
+// name, and every call hands it the arguments as they came. Each is hidden in the program's file
+// (the assembler's mark, as the compiler keeps the C library's own declaration of it): the
+// program's own calls reach it, while a library that links libm, such as NLopt, calls libm's.
 #define DOSING_FROM_LIBM(type, name, parameters, arguments)    \
+  __asm__(".hidden " #name);                                   \
   extern "C" type name parameters noexcept {                   \
     static const auto entry = Find<type(*) parameters>(#name); \
     return entry arguments;                                    \
