@@ -3,22 +3,15 @@
 #include <cstring>
 
 namespace dosing {
-namespace {
-
-// Whether two rows differ: a snapshot compares all 25 rows, and most are as they were.
-bool Differ(const Screen::RowCells& a, const Screen::RowCells& b) {
-  return std::memcmp(a.data(), b.data(), sizeof a) != 0;
-}
-
-}  // namespace
 
 void ScreenText::AppendSnapshot(const Screen& screen, std::string& out) {
   constexpr int kRows = Screen::kRows;
-  // The rows whose cells are not those the kept text was made from.
+  // The rows that may not hold the cells the kept text was made from: those not bearing the same
+  // mark. A row written with what it held is made again, to the same text.
   std::uint32_t differs = 0;
   static_assert(kRows <= 32);
   for (int row = 0; row < kRows; ++row) {
-    if (!made_ || Differ(screen.Cells(row + 1), rows_[static_cast<std::size_t>(row)])) differs |= 1u << row;
+    if (!made_ || screen.RowMark(row + 1) != marks_[static_cast<std::size_t>(row)]) differs |= 1u << row;
   }
   if (differs != 0) {
     // Put together anew: the rows that differ from their text, each stretch of rows between them
@@ -30,7 +23,7 @@ void ScreenText::AppendSnapshot(const Screen& screen, std::string& out) {
         at[static_cast<std::size_t>(row)] = static_cast<std::uint16_t>(spare_.size());
         screen.AppendRowText(spare_, row + 1);
         spare_ += '\n';
-        std::memcpy(rows_[static_cast<std::size_t>(row)].data(), screen.Cells(row + 1).data(), sizeof(Screen::RowCells));
+        marks_[static_cast<std::size_t>(row)] = screen.RowMark(row + 1);
         ++row;
         continue;
       }
