@@ -93,42 +93,53 @@ struct Field {
   std::function<void(Input&, int)> choose;
   std::function<void(Session&, Input&)> ask;  // kOwn
 
-  Field WithQuestionMark() const {
-    Field f = *this;
-    f.questionMark = true;
-    return f;
+  // Each gives the field with one thing more. A table is written as a chain of these on a field
+  // just made, so that one is changed in place and handed on: a copy of a field copies every one
+  // of its functions, the rules' texts with them.
+  Field WithQuestionMark() && {
+    questionMark = true;
+    return std::move(*this);
   }
-  Field AskedWhen(std::function<bool(const Input&)> when) const {
-    Field f = *this;
-    f.asked = std::move(when);
-    return f;
+  Field AskedWhen(std::function<bool(const Input&)> when) && {
+    asked = std::move(when);
+    return std::move(*this);
   }
   // Asked only when `when` holds; otherwise the number is `otherwise`, not what an earlier pass left.
-  Field AskedWhen(std::function<bool(const Input&)> when, float otherwise) const {
-    Field f = AskedWhen(std::move(when));
-    f.notAsked = otherwise;
-    return f;
+  Field AskedWhen(std::function<bool(const Input&)> when, float otherwise) && {
+    asked = std::move(when);
+    notAsked = otherwise;
+    return std::move(*this);
   }
-  Field Before(std::function<void(Session&)> draw) const {
-    Field f = *this;
-    f.before = std::move(draw);
-    return f;
+  Field Before(std::function<void(Session&)> draw) && {
+    before = std::move(draw);
+    return std::move(*this);
   }
-  Field Then(std::function<void(Session&, const Input&)> draw) const {
-    Field f = *this;
-    f.after = std::move(draw);
-    return f;
+  Field Then(std::function<void(Session&, const Input&)> draw) && {
+    after = std::move(draw);
+    return std::move(*this);
   }
-  Field After(FieldNote line) const {
-    Field f = *this;
-    f.note = line;
-    return f;
+  Field After(FieldNote line) && {
+    note = line;
+    return std::move(*this);
   }
-  Field DividedBy(float by) const {
-    Field f = *this;
-    f.divisor = by;
-    return f;
+  Field DividedBy(float by) && {
+    divisor = by;
+    return std::move(*this);
   }
+  // The same on a field kept elsewhere, which stays as it was.
+  Field WithQuestionMark() const& { return Field(*this).WithQuestionMark(); }
+  Field AskedWhen(std::function<bool(const Input&)> when) const& {
+    return Field(*this).AskedWhen(std::move(when));
+  }
+  Field AskedWhen(std::function<bool(const Input&)> when, float otherwise) const& {
+    return Field(*this).AskedWhen(std::move(when), otherwise);
+  }
+  Field Before(std::function<void(Session&)> draw) const& { return Field(*this).Before(std::move(draw)); }
+  Field Then(std::function<void(Session&, const Input&)> draw) const& {
+    return Field(*this).Then(std::move(draw));
+  }
+  Field After(FieldNote line) const& { return Field(*this).After(line); }
+  Field DividedBy(float by) const& { return Field(*this).DividedBy(by); }
 };
 
 namespace field_detail {
