@@ -351,10 +351,14 @@ TEST(ScreenTest, SnapshotFollowsEveryChange) {
     EXPECT_EQ(Snapshot(text, s), "before|" + FromCells(s));
     EXPECT_EQ(Snapshot(text, original), "before|" + FromCells(original));
     EXPECT_EQ(Snapshot(text, s), "before|" + FromCells(s));
-    // A row whose cells differ never bears the mark it bore, whatever changed it.
+    // A row whose cells differ never bears the mark it bore, whatever changed it, and one bearing
+    // the blank mark is blank.
     for (int r = 1; r <= Screen::kRows; ++r) {
       if (s.Cells(r) != original.Cells(r)) {
         EXPECT_NE(s.RowMark(r), original.RowMark(r)) << "row " << r;
+      }
+      if (s.RowMark(r) == Screen::kBlankRowMark) {
+        EXPECT_EQ(s.RowText(r), std::string(Screen::kCols, ' ')) << "row " << r;
       }
     }
   }

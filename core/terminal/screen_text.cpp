@@ -1,7 +1,5 @@
 #include "core/terminal/screen_text.h"
 
-#include <cstring>
-
 namespace dosing {
 
 void ScreenText::AppendSnapshot(const Screen& screen, std::string& out) {
@@ -21,7 +19,9 @@ void ScreenText::AppendSnapshot(const Screen& screen, std::string& out) {
     for (int row = 0; row < kRows;) {
       if ((differs & (1u << row)) != 0) {
         at[static_cast<std::size_t>(row)] = static_cast<std::uint16_t>(spare_.size());
-        screen.AppendRowText(spare_, row + 1);
+        // A row bearing the blank mark has nothing to narrow: a third of the rows made again are
+        // those a clear or a scroll blanked.
+        if (screen.RowMark(row + 1) != Screen::kBlankRowMark) screen.AppendRowText(spare_, row + 1);
         spare_ += '\n';
         marks_[static_cast<std::size_t>(row)] = screen.RowMark(row + 1);
         ++row;
