@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <bit>
 #include <cstring>
 
 #include "core/terminal/character_widths.h"
@@ -249,9 +250,12 @@ int Screen::AppendRowText(std::string& out, int row) const {
     constexpr std::uint64_t kEightBlanks = 0x2020202020202020u;
     for (std::uint64_t eight = 0; used > 0; used -= 8) {
       std::memcpy(&eight, bytes + used - 8, sizeof eight);
-      if (eight != kEightBlanks) break;
+      if (eight != kEightBlanks) {
+        // The blanks that end these eight, counted at once: the later columns are the higher bytes.
+        used -= std::countl_zero(eight ^ kEightBlanks) / 8;
+        break;
+      }
     }
-    while (used > 0 && bytes[used - 1] == ' ') --used;
     out.append(bytes, static_cast<std::size_t>(used));
     return used;
   }

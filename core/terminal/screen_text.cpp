@@ -1,15 +1,24 @@
 #include "core/terminal/screen_text.h"
 
+#include <algorithm>
+#include <bit>
+
 namespace dosing {
 
 void ScreenText::AppendSnapshot(const Screen& screen, std::string& out) {
   constexpr int kRows = Screen::kRows;
   // The rows that may not hold the cells the kept text was made from: those not bearing the same
-  // mark. A row written with what it held is made again, to the same text.
-  std::uint32_t differs = 0;
-  static_assert(kRows <= 32);
-  for (int row = 0; row < kRows; ++row) {
-    if (!made_ || screen.RowMark(row + 1) != marks_[static_cast<std::size_t>(row)]) differs |= 1u << row;
+  // mark. A row written with what it held is made again, to the same text. Found without a branch
+  // for each row: which rows changed differs at every answer, and a wrong guess costs more than
+  // the comparison.
+  static_assert(kRows < 32);
+  std::uint32_t differs = (1u << kRows) - 1;
+  if (made_) {
+    differs = 0;
+    for (int row = 0; row < kRows; ++row) {
+      const bool changed = screen.RowMark(row + 1) != marks_[static_cast<std::size_t>(row)];
+      differs |= static_cast<std::uint32_t>(changed) << row;
+    }
   }
   if (differs != 0) {
     // Put together anew: the rows that differ from their text, each stretch of rows between them
@@ -27,8 +36,8 @@ void ScreenText::AppendSnapshot(const Screen& screen, std::string& out) {
         ++row;
         continue;
       }
-      int end = row;
-      while (end < kRows && (differs & (1u << end)) == 0) ++end;
+      // Up to the next row that differs, or to the end.
+      const int end = std::min(kRows, row + std::countr_zero(differs >> row));
       const std::size_t from = at_[static_cast<std::size_t>(row)];
       const std::size_t to = at_[static_cast<std::size_t>(end)];
       for (int r = row; r < end; ++r) {
