@@ -29,6 +29,7 @@
 #include <cstddef>
 #include <functional>
 #include <initializer_list>
+#include <memory>
 #include <optional>
 #include <span>
 #include <string>
@@ -62,8 +63,9 @@ struct FieldNote {
   std::string_view text;
 };
 
+// What a field is: its place, its label, its kind, its rule, the member of the input it fills.
 template <class Input>
-struct Field {
+struct FieldDetails {
   int row = 0;
   int col = 0;
   std::string_view label;
@@ -92,43 +94,76 @@ struct Field {
   // kept as a value of its own: 1 for male, 0 for female.
   std::function<void(Input&, int)> choose;
   std::function<void(Session&, Input&)> ask;  // kOwn
+};
 
-  Field WithQuestionMark() const {
-    Field f = *this;
-    f.questionMark = true;
-    return f;
+// A field of a table. Its details are shared by its copies: a table is copied from the list it is
+// written in (and one list into another), and copying every function of every field would copy
+// what each holds (a rule's text, a menu's list) anew, at every pass of a screen. A field made
+// from another by the calls below has details of its own; the other stays as it was.
+template <class Input>
+class Field {
+ public:
+  explicit Field(FieldDetails<Input> details)
+      : details_(std::make_shared<FieldDetails<Input>>(std::move(details))) {}
+
+  const FieldDetails<Input>& Details() const { return *details_; }
+
+  // Each gives the field with one thing more. On a field just made (a chain of these, as tables
+  // are written) it is changed in place and handed on.
+  Field WithQuestionMark() && {
+    Own().questionMark = true;
+    return std::move(*this);
   }
-  Field AskedWhen(std::function<bool(const Input&)> when) const {
-    Field f = *this;
-    f.asked = std::move(when);
-    return f;
+  Field AskedWhen(std::function<bool(const Input&)> when) && {
+    Own().asked = std::move(when);
+    return std::move(*this);
   }
   // Asked only when `when` holds; otherwise the number is `otherwise`, not what an earlier pass left.
-  Field AskedWhen(std::function<bool(const Input&)> when, float otherwise) const {
-    Field f = AskedWhen(std::move(when));
-    f.notAsked = otherwise;
-    return f;
+  Field AskedWhen(std::function<bool(const Input&)> when, float otherwise) && {
+    FieldDetails<Input>& d = Own();
+    d.asked = std::move(when);
+    d.notAsked = otherwise;
+    return std::move(*this);
   }
-  Field Before(std::function<void(Session&)> draw) const {
-    Field f = *this;
-    f.before = std::move(draw);
-    return f;
+  Field Before(std::function<void(Session&)> draw) && {
+    Own().before = std::move(draw);
+    return std::move(*this);
   }
-  Field Then(std::function<void(Session&, const Input&)> draw) const {
-    Field f = *this;
-    f.after = std::move(draw);
-    return f;
+  Field Then(std::function<void(Session&, const Input&)> draw) && {
+    Own().after = std::move(draw);
+    return std::move(*this);
   }
-  Field After(FieldNote line) const {
-    Field f = *this;
-    f.note = line;
-    return f;
+  Field After(FieldNote line) && {
+    Own().note = line;
+    return std::move(*this);
   }
-  Field DividedBy(float by) const {
-    Field f = *this;
-    f.divisor = by;
-    return f;
+  Field DividedBy(float by) && {
+    Own().divisor = by;
+    return std::move(*this);
   }
+  // The same on a field kept elsewhere, which stays as it was.
+  Field WithQuestionMark() const& { return Field(*this).WithQuestionMark(); }
+  Field AskedWhen(std::function<bool(const Input&)> when) const& {
+    return Field(*this).AskedWhen(std::move(when));
+  }
+  Field AskedWhen(std::function<bool(const Input&)> when, float otherwise) const& {
+    return Field(*this).AskedWhen(std::move(when), otherwise);
+  }
+  Field Before(std::function<void(Session&)> draw) const& { return Field(*this).Before(std::move(draw)); }
+  Field Then(std::function<void(Session&, const Input&)> draw) const& {
+    return Field(*this).Then(std::move(draw));
+  }
+  Field After(FieldNote line) const& { return Field(*this).After(line); }
+  Field DividedBy(float by) const& { return Field(*this).DividedBy(by); }
+
+ private:
+  // The details, first made this field's own when another field shares them.
+  FieldDetails<Input>& Own() {
+    if (details_.use_count() > 1) details_ = std::make_shared<FieldDetails<Input>>(*details_);
+    return *details_;
+  }
+
+  std::shared_ptr<FieldDetails<Input>> details_;
 };
 
 namespace field_detail {
@@ -142,8 +177,8 @@ std::function<Value&(Input&)> Bind(Target target) {
   }
 }
 template <class Input>
-Field<Input> Placed(int row, int col, std::string_view label, FieldKind kind) {
-  Field<Input> f;
+FieldDetails<Input> Placed(int row, int col, std::string_view label, FieldKind kind) {
+  FieldDetails<Input> f;
   f.row = row;
   f.col = col;
   f.label = label;
@@ -160,8 +195,8 @@ Field<Input> NumberField(int row, int col, std::string_view label, Target target
   using Member = std::remove_cvref_t<std::invoke_result_t<Target&, Input&>>;
   constexpr bool exact = std::is_same_v<Member, double>;
   constexpr bool ruled = !std::is_null_pointer_v<Rule>;
-  Field<Input> f = field_detail::Placed<Input>(row, col, label,
-                                               exact ? FieldKind::kExactNumber : FieldKind::kNumber);
+  FieldDetails<Input> f = field_detail::Placed<Input>(
+      row, col, label, exact ? FieldKind::kExactNumber : FieldKind::kNumber);
   if constexpr (exact) {
     f.exact = field_detail::Bind<double, Input>(target);
     if constexpr (ruled) f.exactRule = TypedCheck(std::move(rule));
@@ -169,73 +204,74 @@ Field<Input> NumberField(int row, int col, std::string_view label, Target target
     f.number = field_detail::Bind<float, Input>(target);
     if constexpr (ruled) f.rule = NumberCheck(std::move(rule));
   }
-  return f;
+  return Field<Input>(std::move(f));
 }
 // Asked with its question mark, as every yes/no question of the programs is.
 template <class Input, class Target>
 Field<Input> YesNoField(int row, int col, std::string_view label, Target target) {
-  Field<Input> f = field_detail::Placed<Input>(row, col, label, FieldKind::kYesNo);
+  FieldDetails<Input> f = field_detail::Placed<Input>(row, col, label, FieldKind::kYesNo);
   f.flag = field_detail::Bind<bool, Input>(target);
   f.questionMark = true;
-  return f;
+  return Field<Input>(std::move(f));
 }
 template <class Input, class Target>
 Field<Input> SexField(int row, int col, Target target) {
-  Field<Input> f = field_detail::Placed<Input>(row, col, "SEX (M OR F) ", FieldKind::kSex);
+  FieldDetails<Input> f = field_detail::Placed<Input>(row, col, "SEX (M OR F) ", FieldKind::kSex);
   f.flag = field_detail::Bind<bool, Input>(target);
-  return f;
+  return Field<Input>(std::move(f));
 }
 // The same into a member that names the sex by values of its own.
 template <class Input, class Value, class Target>
 Field<Input> SexField(int row, int col, Target target, Value male, Value female) {
-  Field<Input> f = field_detail::Placed<Input>(row, col, "SEX (M OR F) ", FieldKind::kSex);
+  FieldDetails<Input> f = field_detail::Placed<Input>(row, col, "SEX (M OR F) ", FieldKind::kSex);
   f.choose = [member = field_detail::Bind<Value, Input>(target), male, female](Input& input, int isMale) {
     member(input) = isMale ? male : female;
   };
-  return f;
+  return Field<Input>(std::move(f));
 }
 template <class Input, class Target>
 Field<Input> TextField(int row, int col, std::string_view label, Target target) {
-  Field<Input> f = field_detail::Placed<Input>(row, col, label, FieldKind::kText);
+  FieldDetails<Input> f = field_detail::Placed<Input>(row, col, label, FieldKind::kText);
   f.text = field_detail::Bind<std::string, Input>(target);
-  return f;
+  return Field<Input>(std::move(f));
 }
 template <class Input, class Target>
 Field<Input> MenuField(int row, int col, std::string_view label, Target target, int low, int high) {
-  Field<Input> f = field_detail::Placed<Input>(row, col, label, FieldKind::kMenu);
+  FieldDetails<Input> f = field_detail::Placed<Input>(row, col, label, FieldKind::kMenu);
   f.choose = [number = field_detail::Bind<int, Input>(target)](Input& input, int choice) {
     number(input) = choice;
   };
   f.low = low;
   f.high = high;
-  return f;
+  return Field<Input>(std::move(f));
 }
 // A menu whose entries 1, 2, ... name the values of the list, in order, kept as the value named.
 template <class Input, class Value, class Target>
 Field<Input> MenuField(int row, int col, std::string_view label, Target target,
                        std::initializer_list<Value> entries) {
-  Field<Input> f = field_detail::Placed<Input>(row, col, label, FieldKind::kMenu);
+  FieldDetails<Input> f = field_detail::Placed<Input>(row, col, label, FieldKind::kMenu);
   f.choose = [member = field_detail::Bind<Value, Input>(target),
               values = std::vector<Value>(entries)](Input& input, int choice) {
     member(input) = values[static_cast<size_t>(choice) - 1];
   };
   f.low = 1;
   f.high = static_cast<int>(entries.size());
-  return f;
+  return Field<Input>(std::move(f));
 }
 // A question that asks itself at its place, writing into the input.
 template <class Input>
 Field<Input> OwnField(std::function<void(Session&, Input&)> ask) {
-  Field<Input> f;
+  FieldDetails<Input> f;
   f.kind = FieldKind::kOwn;
   f.ask = std::move(ask);
-  return f;
+  return Field<Input>(std::move(f));
 }
 
 // Asks one field at its place into the input. Kinds without a typed number never refuse: they ask
 // again until the answer is one they take.
 template <class Input>
-void AskField(Session& s, const Field<Input>& f, Input& input) {
+void AskField(Session& s, const Field<Input>& field, Input& input) {
+  const FieldDetails<Input>& f = field.Details();
   if (f.before) f.before(s);
   if (!f.note.text.empty()) PrintLineAt(s, f.note.row, f.note.col, f.note.text);
   switch (f.kind) {
@@ -277,9 +313,10 @@ void AskField(Session& s, const Field<Input>& f, Input& input) {
 // Asks the fields in order, each that is asked on this pass, into the input.
 template <class Input>
 void AskFields(Session& s, std::type_identity_t<std::span<const Field<Input>>> fields, Input& input) {
-  for (const Field<Input>& f : fields) {
+  for (const Field<Input>& field : fields) {
+    const FieldDetails<Input>& f = field.Details();
     if (!f.asked || f.asked(input)) {
-      AskField(s, f, input);
+      AskField(s, field, input);
     } else if (f.notAsked && f.number) {
       f.number(input) = *f.notAsked;
     }

@@ -143,6 +143,38 @@ TEST(FieldTableTest, MenusNameTheirValuesAndANumberNotAskedCanTakeItsOwnValue) {
   EXPECT_EQ(RowAt(r.Last(), 4), Row("    OTHER"));
 }
 
+// Copies of a field share its details; one made from another by the calls that add to a field
+// has its own, and the other, with every copy of it, stays as it was, whether the call was on the
+// kept field or on a copy handed on.
+TEST(FieldTableTest, AFieldMadeFromAnotherLeavesItAndItsCopiesAsTheyWere) {
+  const auto never = [](const Order&) { return false; };
+  const Field<Order> kept = NumberField<Order>(5, 5, "LEAD ", &Order::lead);
+  const Field<Order> copy = kept;
+  const Field<Order> variant = kept.WithQuestionMark().AskedWhen(never, 3).After({6, 5, "NOTE"});
+  Field<Order> handedOn = copy;
+  const Field<Order> divided = std::move(handedOn).DividedBy(60).Before([](Session&) {});
+  for (const Field<Order>* f : {&kept, &copy}) {
+    EXPECT_FALSE(f->Details().questionMark);
+    EXPECT_FALSE(f->Details().asked);
+    EXPECT_FALSE(f->Details().notAsked);
+    EXPECT_EQ(f->Details().note.text, "");
+    EXPECT_EQ(f->Details().divisor, 1);
+    EXPECT_FALSE(f->Details().before);
+  }
+  EXPECT_TRUE(variant.Details().questionMark);
+  EXPECT_TRUE(variant.Details().asked);
+  EXPECT_EQ(variant.Details().notAsked, 3);
+  EXPECT_EQ(variant.Details().note.text, "NOTE");
+  EXPECT_EQ(variant.Details().divisor, 1);
+  EXPECT_EQ(divided.Details().divisor, 60);
+  EXPECT_TRUE(divided.Details().before);
+  EXPECT_FALSE(divided.Details().questionMark);
+  // Each still fills the member it was made for.
+  Order order;
+  divided.Details().number(order) = 8;
+  EXPECT_EQ(order.lead, 8);
+}
+
 // A program that computes in double: the sex kept as a value of its own, a number kept with every
 // digit typed and refused where it is typed.
 enum class Sex { kMale, kFemale };

@@ -1,6 +1,8 @@
 #include "core/terminal/screen.h"
 
 #include <algorithm>
+#include <atomic>
+#include <bit>
 #include <cstring>
 
 #include "core/terminal/character_widths.h"
@@ -11,6 +13,10 @@ namespace {
 constexpr int kTabStop = 8;
 
 bool IsControl(char32_t c) { return c < 0x20 || (c >= 0x7f && c < 0xa0); }
+
+// One count for every grid of the process, so no two writes to any rows bear the same mark. It
+// starts past the blank row's mark.
+std::atomic<std::uint64_t> lastRowMark{Screen::kBlankRowMark};
 
 }  // namespace
 
@@ -95,6 +101,7 @@ constexpr Screen::RowCells kBlankRow = [] {
 
 void Screen::Clear() {
   for (RowCells& row : cells_) std::memcpy(row.data(), kBlankRow.data(), sizeof row);
+  marks_.fill(kBlankRowMark);
   row_ = 1;
   col_ = 1;
 }
@@ -104,7 +111,12 @@ void Screen::Locate(int row, int col) {
   col_ = std::clamp(col, 1, kCols);
 }
 
+void Screen::Marked() {
+  marks_[static_cast<std::size_t>(row_ - 1)] = lastRowMark.fetch_add(1, std::memory_order_relaxed) + 1;
+}
+
 void Screen::PutChar(char32_t c) {
+  Marked();
   cells_[row_ - 1][col_ - 1] = IsCellCharacter(c) ? c : U'?';
   if (col_ < kCols) {
     ++col_;
@@ -131,6 +143,7 @@ void Screen::Write(std::string_view text) {
         cells[n] = c;
       }
       if (n > 0) {
+        Marked();
         col_ += static_cast<int>(n);
         at += n;
       }
@@ -169,6 +182,7 @@ void Screen::Blanks(int n) {
   // PutChar does.
   const int along = std::min(n, kCols - col_);
   if (along > 0) {
+    Marked();
     std::fill_n(cells_[row_ - 1].begin() + (col_ - 1), along, U' ');
     col_ += along;
   }
@@ -236,9 +250,12 @@ int Screen::AppendRowText(std::string& out, int row) const {
     constexpr std::uint64_t kEightBlanks = 0x2020202020202020u;
     for (std::uint64_t eight = 0; used > 0; used -= 8) {
       std::memcpy(&eight, bytes + used - 8, sizeof eight);
-      if (eight != kEightBlanks) break;
+      if (eight != kEightBlanks) {
+        // The blanks that end these eight, counted at once: the later columns are the higher bytes.
+        used -= std::countl_zero(eight ^ kEightBlanks) / 8;
+        break;
+      }
     }
-    while (used > 0 && bytes[used - 1] == ' ') --used;
     out.append(bytes, static_cast<std::size_t>(used));
     return used;
   }
@@ -250,6 +267,8 @@ int Screen::AppendRowText(std::string& out, int row) const {
 void Screen::Scroll() {
   std::move(cells_.begin() + 1, cells_.end(), cells_.begin());
   std::memcpy(cells_.back().data(), kBlankRow.data(), sizeof kBlankRow);
+  std::move(marks_.begin() + 1, marks_.end(), marks_.begin());
+  marks_.back() = kBlankRowMark;
   ++scrolls_;
 }
 

@@ -15,8 +15,9 @@
 
 namespace dosing {
 
-// A plain value: the cells, the cursor and how often the grid has scrolled, nothing else, so two
-// screens compare equal when they show the same thing and a copy costs what the grid does.
+// A plain value: the cells, the cursor and how often the grid has scrolled, so two screens compare
+// equal when they show the same thing and a copy costs what the grid does. Beside the cells each row
+// bears a mark of its last change (see RowMark), which is not part of what the screen shows.
 class Screen {
  public:
   static constexpr int kRows = 25;
@@ -57,15 +58,28 @@ class Screen {
   int Col() const { return col_; }
   // How many times the grid has scrolled since it was made (lets line input follow its echo).
   std::uint64_t ScrollCount() const { return scrolls_; }
+  // The row's mark (row 1..kRows). Rows bearing the same mark hold the same cells, on this grid or
+  // any other, copied or not: a row written gets a mark no row has borne before (even when what is
+  // written is what it held), a blanked row the mark kBlankRowMark, and a row keeps its mark when the
+  // grid scrolls or is copied. So whoever keeps a row's text tells whether it still holds by the
+  // mark alone, without comparing 80 cells.
+  static constexpr std::uint64_t kBlankRowMark = 0;
+  std::uint64_t RowMark(int row) const { return marks_[static_cast<std::size_t>(row - 1)]; }
 
-  friend bool operator==(const Screen&, const Screen&) = default;
+  // What is shown: the marks are left out, so a row written again as it was leaves the screen equal.
+  friend bool operator==(const Screen& a, const Screen& b) {
+    return a.cells_ == b.cells_ && a.row_ == b.row_ && a.col_ == b.col_ && a.scrolls_ == b.scrolls_;
+  }
 
  private:
   void Scroll();
   // n blanks from the cursor, as PutChar writes them.
   void Blanks(int n);
+  // The cursor's row about to be written: it takes a new mark.
+  void Marked();
 
   std::array<RowCells, kRows> cells_;
+  std::array<std::uint64_t, kRows> marks_;
   int row_ = 1;
   int col_ = 1;
   std::uint64_t scrolls_ = 0;

@@ -331,7 +331,8 @@ std::string Snapshot(ScreenText& text, const Screen& s) {
 TEST(ScreenTest, SnapshotFollowsEveryChange) {
   for (const auto& change : kChanges) {
     SCOPED_TRACE(change.name);
-    Screen s = LetteredScreen();
+    const Screen original = LetteredScreen();
+    Screen s = original;
     ScreenText text;
     ASSERT_EQ(Snapshot(text, s), "before|" + FromCells(s));
     change.apply(s);
@@ -343,11 +344,64 @@ TEST(ScreenTest, SnapshotFollowsEveryChange) {
       rows += "\n";
     }
     EXPECT_EQ(rows + "\f\n", FromCells(s));
-    // Another screen after it, and the first one again.
-    const Screen before = LetteredScreen();
-    EXPECT_EQ(Snapshot(text, before), "before|" + FromCells(before));
+    // Another screen after it, the one it was copied from (most rows alike, and bearing the same
+    // marks), and the first one again.
+    const Screen other = LetteredScreen();
+    EXPECT_EQ(Snapshot(text, other), "before|" + FromCells(other));
     EXPECT_EQ(Snapshot(text, s), "before|" + FromCells(s));
+    EXPECT_EQ(Snapshot(text, original), "before|" + FromCells(original));
+    EXPECT_EQ(Snapshot(text, s), "before|" + FromCells(s));
+    // A row whose cells differ never bears the mark it bore, whatever changed it, and one bearing
+    // the blank mark is blank.
+    for (int r = 1; r <= Screen::kRows; ++r) {
+      if (s.Cells(r) != original.Cells(r)) {
+        EXPECT_NE(s.RowMark(r), original.RowMark(r)) << "row " << r;
+      }
+      if (s.RowMark(r) == Screen::kBlankRowMark) {
+        EXPECT_EQ(s.RowText(r), std::string(Screen::kCols, ' ')) << "row " << r;
+      }
+    }
   }
+}
+
+// The kept text is told a row's change by its mark alone, so copies of one grid, each written on
+// the same row as many times, must still each show their own cells; and a row changed and changed
+// back between two snapshots shows what it holds at each.
+TEST(ScreenTest, SnapshotOfCopiesAndOfARowChangedBack) {
+  const Screen first = LetteredScreen();
+  ScreenText text;
+  ASSERT_EQ(Snapshot(text, first), "before|" + FromCells(first));
+  Screen a = first;
+  Screen b = first;
+  a.Locate(2, 1);
+  a.Write("AAA");
+  b.Locate(2, 1);
+  b.Write("BBB");
+  EXPECT_EQ(Snapshot(text, a), "before|" + FromCells(a));
+  EXPECT_EQ(Snapshot(text, b), "before|" + FromCells(b));
+  a = b;  // assigned: the same cells, and their text is kept
+  EXPECT_EQ(Snapshot(text, a), "before|" + FromCells(b));
+  EXPECT_EQ(Snapshot(text, first), "before|" + FromCells(first));
+
+  Screen s = first;
+  s.Locate(4, 1);
+  s.Write("X");
+  EXPECT_EQ(Snapshot(text, s), "before|" + FromCells(s));
+  s.Locate(4, 1);
+  s.Write("D");  // as it was
+  EXPECT_EQ(Snapshot(text, s), "before|" + FromCells(first));
+  // Blanked by a clear and by a scroll, as the kept text of another blank grid has it.
+  const Screen blank;
+  EXPECT_EQ(Snapshot(text, blank), "before|" + FromCells(blank));
+  s.Clear();
+  EXPECT_EQ(Snapshot(text, s), "before|" + FromCells(blank));
+  for (int r = 1; r <= Screen::kRows; ++r) {
+    s.Locate(r, 1);
+    s.Write("row");
+  }
+  EXPECT_EQ(Snapshot(text, s), "before|" + FromCells(s));
+  for (int r = 1; r <= Screen::kRows; ++r) s.NewLine();
+  EXPECT_EQ(Snapshot(text, s), "before|" + FromCells(blank));
 }
 
 // A screen is a plain value: a copy is equal to what it was copied from and goes its own way after;
@@ -369,6 +423,18 @@ TEST(ScreenTest, ScreensAreValuesComparedWhole) {
     copy.Write("COPY");
     EXPECT_FALSE(copy == s);
     EXPECT_EQ(s.RowText(2), row2) << "the copy's writing left its original alone";
+  }
+  // The row marks are not part of it: a row written again as it was, the cursor put back, leaves
+  // the screen equal, and two screens written alike are equal.
+  {
+    const Screen before = LetteredScreen();
+    Screen s = before;
+    s.Locate(3, 1);
+    s.Write("C");
+    s.Locate(before.Row(), before.Col());
+    EXPECT_NE(s.RowMark(3), before.RowMark(3));
+    EXPECT_TRUE(s == before);
+    EXPECT_TRUE(LetteredScreen() == before);
   }
   // Each part of the value counts: a cell, the cursor, the scroll count.
   Screen a, b;

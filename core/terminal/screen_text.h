@@ -1,7 +1,7 @@
 #pragma once
 // A screen's whole text as the scripted backend writes it, kept from one screen to the next: a
 // consultation shows dozens of whole screens, and between two of them most rows stay as they were,
-// so only the rows whose cells changed are made into text again.
+// so only the rows written since (told by their marks, Screen::RowMark) are made into text again.
 
 #include <array>
 #include <cstdint>
@@ -18,9 +18,9 @@ class ScreenText {
   void AppendSnapshot(const Screen& screen, std::string& out);
 
  private:
-  // The rows the kept text was made from, the text, and where each row (and the form feed line
-  // after them) starts in it.
-  std::array<Screen::RowCells, Screen::kRows> rows_{};
+  // The marks of the rows the kept text was made from, the text, and where each row (and the form
+  // feed line after them) starts in it.
+  std::array<std::uint64_t, Screen::kRows> marks_{};
   bool made_ = false;
   std::string text_;
   std::string spare_;  // where the next one is put together
