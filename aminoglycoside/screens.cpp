@@ -157,7 +157,8 @@ std::vector<dosing::Field<Patient>> PatientFields() {
 
 // A patient these values cannot dose is asked again, with the reason under the questions.
 Next PatientEntry(dosing::Session& s, Record& c) {
-  const std::vector<dosing::Field<Patient>> fields = PatientFields();
+  // The same questions for every consultation, so made once.
+  static const std::vector<dosing::Field<Patient>> fields = PatientFields();
   FieldScreen<Patient> screen;
   screen.draw = [&] {
     Title(s, c.programTitle);

@@ -108,7 +108,8 @@ Next MainMenu(Session& s, Record& c) {
 
 Next PatientEntry(Session& s, Record& c) {
   // A patient these values cannot dose is asked again, with the reason under the questions.
-  const std::vector<Field<Record>> fields = PatientFields();
+  // The same questions for every consultation, so made once.
+  static const std::vector<Field<Record>> fields = PatientFields();
   FieldScreen<Record> screen;
   screen.draw = [&] { PatientTitle(s); };
   screen.fields = fields;

@@ -106,7 +106,8 @@ std::vector<Field<Patient>> PatientFields() {
 
 // Parameters that give no usable clearance are asked again, the reason under the questions.
 Next PatientEntry(dosing::Session& s, Record& c) {
-  const std::vector<Field<Patient>> fields = PatientFields();
+  // The same questions for every consultation, so made once.
+  static const std::vector<Field<Patient>> fields = PatientFields();
   FieldScreen<Patient> screen;
   screen.draw = [&] {
     ShowTitle(s, c);

@@ -114,7 +114,8 @@ std::vector<Field<Patient>> PatientFields() {
 }
 
 Next PatientEntry(dosing::Session& s, Record& c) {
-  const std::vector<Field<Patient>> fields = PatientFields();
+  // The same questions for every consultation, so made once.
+  static const std::vector<Field<Patient>> fields = PatientFields();
   // A patient these values cannot dose is asked again, with the reason under the questions.
   FieldScreen<Patient> screen;
   screen.draw = [&] {

@@ -173,7 +173,8 @@ std::vector<dosing::Field<Record>> SettingsFields() {
 // The adjustment from measured levels: the settings screen, then the sample dose and the levels
 // around it, and the patient's own kinetics from them.
 Next LevelsAdjustment(dosing::Session& s, Record& c) {
-  const std::vector<dosing::Field<Record>> fields = SettingsFields();
+  // The same questions for every consultation, so made once.
+  static const std::vector<dosing::Field<Record>> fields = SettingsFields();
   const LevelSettingsScreen<Record> settings = {.titleColumn = kTitleColumn,
                                                 .confirmRow = 19,
                                                 .confirmText = "IS ABOVE CORRECT (Y OR N) ",
