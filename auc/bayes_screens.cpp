@@ -359,12 +359,7 @@ void BayesRegimenScreen(Session& s, Record& c) {
   const std::string targetCaution = TargetCaution(c.typed.target);
   if (!targetCaution.empty()) LineAt(s, 3, 5, targetCaution);
   LineAt(s, 4, 5, "AT STEADY STATE ON THE ESTIMATE; LEVELS IN MG/L, AUC24 IN MG*H/L");
-  LineAt(s, 5, 5, "INTERVAL");
-  LineAt(s, 5, 15, "DOSE (MG)");
-  LineAt(s, 5, 28, "INFUSION");
-  LineAt(s, 5, 41, "CMAX");
-  LineAt(s, 5, 50, "CMIN");
-  LineAt(s, 5, 58, "AUC24");
+  ShowRegimenHeading(s, 5);
   int row = 6;
   for (const BayesRow& r : BayesTable(b.estimate, c.typed.target)) ShowRow(s, row++, r);
   LineAt(s, 11, 5, "* AUC24 WITHIN 400 TO 600 AND AT MOST 4500 MG A DAY; ! ABOVE 4500 MG A DAY");

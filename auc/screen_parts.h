@@ -32,6 +32,8 @@ void AskTarget(dosing::Session& s, AucConsultation& c);
 // its mark: a star where the AUC24 lies within 400 to 600 at no more than 4500 mg a day, "!" above
 // 4500 mg a day.
 void ShowRegimenRow(dosing::Session& s, int row, const Regimen& r, bool fits, RowMark mark);
+// The columns' heads above those rows, on the given row.
+void ShowRegimenHeading(dosing::Session& s, int row);
 // A number right-aligned in a field of the given width, so a column's digits stand one under
 // another.
 inline std::string Right(const std::string& text, size_t width) {

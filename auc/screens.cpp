@@ -254,6 +254,15 @@ void AskTarget(Session& s, Record& c) {
   LineAt(s, 2, 5, setAt + AsTyped(c.typed.target) + " MG*H/L");
 }
 
+void ShowRegimenHeading(Session& s, int row) {
+  LineAt(s, row, 5, "INTERVAL");
+  LineAt(s, row, 15, "DOSE (MG)");
+  LineAt(s, row, 28, "INFUSION");
+  LineAt(s, row, 41, "CMAX");
+  LineAt(s, row, 50, "CMIN");
+  LineAt(s, row, 58, "AUC24");
+}
+
 void ShowRegimenRow(Session& s, int row, const Regimen& r, bool fits, RowMark mark) {
   LineAt(s, row, 6, Right(Hours(r.interval), 2) + " H");
   // Each figure right-aligned to the column's right edge; a column is as wide as its largest
@@ -280,12 +289,7 @@ Next RegimenScreen(Session& s, Record& c) {
   AskTarget(s, c);
   Reassess(c);
   if (!c.values.targetCaution.empty()) LineAt(s, 3, 5, c.values.targetCaution);
-  LineAt(s, 5, 5, "INTERVAL");
-  LineAt(s, 5, 15, "DOSE (MG)");
-  LineAt(s, 5, 28, "INFUSION");
-  LineAt(s, 5, 41, "CMAX");
-  LineAt(s, 5, 50, "CMIN");
-  LineAt(s, 5, 58, "AUC24");
+  ShowRegimenHeading(s, 5);
   int row = 6;
   for (const TableRow& t : c.values.table) ShowRegimenRow(s, row++, t.regimen, t.fits, t.mark);
   LineAt(s, 11, 5, "LEVELS IN MG/L, AUC24 IN MG*H/L; * WITHIN 400 TO 600; ! ABOVE 4500 MG A DAY");

@@ -7,7 +7,6 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
@@ -21,6 +20,7 @@
 
 #include <gtest/gtest.h>
 
+#include "dosing_programs.h"
 #include "tests/support.h"
 
 extern char** environ;
@@ -250,13 +250,7 @@ TEST_F(ScriptedBinaryTest, TheMathematicsLibraryIsLoadedOnlyOnceAProgramCalculat
   SavedSetting debug("LD_DEBUG");
   setenv("LD_DEBUG", "files", 1);
   std::vector<std::string> programs = {"TRIAGE"};
-  const std::string list = DOSING_PROGRAM_LIST;
-  for (size_t at = 0; at < list.size();) {
-    const size_t comma = std::min(list.find(',', at), list.size());
-    const std::string entry = list.substr(at, comma - at);
-    programs.push_back(entry.substr(0, entry.find('=')));
-    at = comma + 1;
-  }
+  for (const auto& program : dosing::testing::kPrograms) programs.push_back(program.name);
   for (const std::string& name : programs) {
     const std::string binary = DOSING_SUITE_BUILD_DIR "/" + name;
     const Outcome run = Run("", binary.c_str());

@@ -1,10 +1,10 @@
-// The C library's mathematics (libm) loaded when a program first calculates, not at its start.
-// A program's first screen needs none of it, and mapping libm at every start cost about a tenth of
-// the start itself at a real terminal. Linked into the programs only (dosing_program, with the C++
-// runtime linked in): each function the programs' code calls is defined here and hands its
-// arguments to libm's own, found once, so every figure is libm's to the last bit. A libm function
-// the code comes to call that is not here brings libm back to the start (the linker takes it for
-// the call), and the test of what a program maps at its first screen says so.
+// The C library's mathematics (libm) loaded when a program first calculates, not at its start:
+// a program's first screen needs none of it, so no start maps it. Linked into the programs only
+// (dosing_program, with the C++ runtime linked in): each function the programs' code calls is
+// defined here and hands its arguments to libm's own, found once, so every figure is libm's to the
+// last bit. A libm function the code comes to call that is not here brings libm back to the start
+// (the linker takes it for the call), and the test of what a program maps at its first screen says
+// so.
 
 #include <fenv.h>
 #include <gnu/lib-names.h>

@@ -15,23 +15,9 @@
 namespace dosing {
 namespace {
 
-// terminfo's library, the system's, linked at the start: mapping it with the C library costs a
+// terminfo's library is the system's, linked at the start: mapping it with the C library costs a
 // program less than loading it when a terminal is first looked up, and a program of the suite
-// drives a terminal far more often than a script drives one. Only these few of its functions are
-// used.
-struct Terminfo {
-  int (*setupterm)(const char*, int, int*) = nullptr;
-  TERMINAL* (*set_curterm)(TERMINAL*) = nullptr;
-  int (*del_curterm)(TERMINAL*) = nullptr;
-  char* (*tiparm)(const char*, ...) = nullptr;
-  int (*tputs)(const char*, int, int (*)(int)) = nullptr;
-  NCURSES_CONST char* const* strnames = nullptr;  // the string capabilities' names, in their places
-};
-
-const Terminfo& Loaded() {
-  static const Terminfo library{::setupterm, ::set_curterm, ::del_curterm, ::tiparm, ::tputs, ::strnames};
-  return library;
-}
+// drives a terminal far more often than a script drives one.
 
 std::string* g_out = nullptr;  // where tputs puts what it gives, while one string is expanded
 
@@ -52,7 +38,7 @@ const char* PaddingEnd(const char* at) {
 // The capability's text with its padding worked out (the entry is the current one), or empty when
 // the terminal has none. A terminal with flow control of its own (xon) takes no padding: it says
 // when to wait.
-std::string Expand(const Terminfo& library, const char* text, bool flowControl) {
+std::string Expand(const char* text, bool flowControl) {
   std::string out;
   if (!Present(text)) return out;
   if (flowControl) {
@@ -67,7 +53,7 @@ std::string Expand(const Terminfo& library, const char* text, bool flowControl) 
     return out;
   }
   g_out = &out;
-  library.tputs(text, 1, PutToString);
+  tputs(text, 1, PutToString);
   g_out = nullptr;
   return out;
 }
@@ -166,10 +152,9 @@ std::string TerminalStrings::Worked(Counted kind, int a, int b) const {
                             static_cast<std::uint32_t>(b);
   auto found = worked_.find(key);
   if (found != worked_.end()) return found->second;
-  const Terminfo& library = Loaded();
-  library.set_curterm(entry_.get());
-  text = Expand(library, library.tiparm(form, a, b), flowControl_);
-  library.set_curterm(nullptr);
+  set_curterm(entry_.get());
+  text = Expand(tiparm(form, a, b), flowControl_);
+  set_curterm(nullptr);
   worked_[key] = text;
   return text;
 }
@@ -189,11 +174,10 @@ std::string TerminalStrings::Repeat(char c, int n) const { return n < 2 ? "" : W
 const std::vector<std::string>& TerminalStrings::Keys() const {
   if (keysFound_ || entry_ == nullptr) return keys_;
   keysFound_ = true;
-  const Terminfo& library = Loaded();
   const TERMTYPE* entry = reinterpret_cast<const TERMTYPE*>(entry_.get());
   // The entry's strings stand in the order of their names.
-  for (int i = 0; library.strnames[i] != nullptr; ++i) {
-    const char* name = library.strnames[i];
+  for (int i = 0; strnames[i] != nullptr; ++i) {
+    const char* name = strnames[i];
     if (name[0] != 'k' || name[1] == '\0' || std::string_view(name) == "kbs") continue;
     const char* key = CUR Strings[i];
     if (Present(key) && *key != '\0') keys_.emplace_back(key);
@@ -250,28 +234,27 @@ bool LookUpTerminal(const char* term, int fd, TerminalStrings* strings, std::str
   }
   std::string named = PrintableText(term);
   if (named.size() > 40) named = named.substr(0, 37) + "...";
-  const Terminfo* library = &Loaded();
   int error = 0;
   // A new entry each time: one looked up before is left to whoever holds it.
-  library->set_curterm(nullptr);
-  if (library->setupterm(term, fd, &error) != 0) {
-    library->set_curterm(nullptr);
+  set_curterm(nullptr);
+  if (setupterm(term, fd, &error) != 0) {
+    set_curterm(nullptr);
     *why = "the terminal type TERM=" + named + " is not known here" + advice;
     return false;
   }
   // The new entry is the current one; it is taken from there and is current only while padding or
   // a sequence with numbers is worked out.
-  TERMINAL* const current = library->set_curterm(nullptr);
+  TERMINAL* const current = set_curterm(nullptr);
   TerminalStrings found;
-  found.entry_ = std::shared_ptr<::term>(current, [](::term* entry) { Loaded().del_curterm(entry); });
+  found.entry_ = std::shared_ptr<::term>(current, [](::term* entry) { del_curterm(entry); });
   const TERMTYPE* entry = reinterpret_cast<const TERMTYPE*>(current);
   // The capabilities are read from the entry by their places, which term.h names: asking by
   // name would first build terminfo's tables of every name.
   found.flowControl_ = xon_xoff;
-  library->set_curterm(current);  // padding is worked out for the current entry
-  auto Capability = [&](const char* text) { return Expand(*library, text, found.flowControl_); };
+  set_curterm(current);  // padding is worked out for the current entry
+  auto Capability = [&](const char* text) { return Expand(text, found.flowControl_); };
   if (!Present(cursor_address)) {
-    library->set_curterm(nullptr);
+    set_curterm(nullptr);
     *why = "the terminal TERM=" + named + " cannot place the cursor, which this program needs" + advice;
     return false;
   }
@@ -312,7 +295,7 @@ bool LookUpTerminal(const char* term, int fd, TerminalStrings* strings, std::str
   found.scrollUp = Capability(scroll_forward);
   if (found.scrollUp.find('\r') != std::string::npos) found.scrollUp.clear();
   if (init_tabs == 8) found.nextTab = Capability(tab);
-  library->set_curterm(nullptr);
+  set_curterm(nullptr);
   *strings = std::move(found);
   return true;
 }
